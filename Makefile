@@ -1,0 +1,67 @@
+# The two commands of the README, and a few more for maintainers.
+#   make play [EDITION=a|b|c]   install what is missing, build, start the game
+#   make test                    install what is missing, build, run every test
+EDITION ?= a
+JOBS ?= $(shell nproc)
+BUILD := build
+
+.PHONY: play test deps build bench fuzz sanitize tsan format tidy clean fonts
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	@if [ -x $(BUILD)/slots-$(EDITION) ]; then \
+	  exec $(BUILD)/slots-$(EDITION); \
+	else \
+	  echo "make play: there is no program slots-$(EDITION) yet (EDITION is a, b or c)" >&2; exit 1; \
+	fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Address + undefined behaviour sanitizers over the whole test suite.
+sanitize: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=address,undefined
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# Thread sanitizer over the tests of the queues shared with other threads.
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=thread -DSLOTS_SDL=OFF
+	cmake --build build-tsan -j $(JOBS) --target concurrency_test
+	cd build-tsan && ctest --output-on-failure -R Concurrency
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLOTS_BENCH=ON -DSLOTS_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLOTS_FUZZ=ON -DSLOTS_TESTS=OFF -DSLOTS_SDL=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus && cp tests/fuzz/corpus/* build-fuzz/corpus/ 2>/dev/null || true
+	build-fuzz/tests/fuzz/picture_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
+
+# Regenerates the committed font tables from Debian's fonts-pc.
+fonts:
+	scripts/install-deps --tools
+	cmake -S tools -B build-tools -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-tools -j $(JOBS)
+	build-tools/fontgen /usr/share/fonts/pc > platform/font_tables.cpp
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+tidy: $(BUILD)/CMakeCache.txt
+	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'reels/*.cpp' 'casino/*.cpp')
+
+clean:
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools

@@ -1,0 +1,28 @@
+#include "platform/key_buffer.h"
+
+namespace slots {
+
+void KeyBuffer::Push(std::string key) {
+  std::lock_guard lock(mutex_);
+  keys_.push_back(std::move(key));
+}
+
+std::string KeyBuffer::Pop() {
+  std::lock_guard lock(mutex_);
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+bool KeyBuffer::empty() const {
+  std::lock_guard lock(mutex_);
+  return keys_.empty();
+}
+
+void KeyBuffer::Clear() {
+  std::lock_guard lock(mutex_);
+  keys_.clear();
+}
+
+}  // namespace slots

@@ -1,0 +1,36 @@
+#include "platform/machine.h"
+
+#include <cmath>
+
+#include "platform/error.h"
+
+namespace slots {
+
+int PauseTicks(double seconds) { return static_cast<int>(std::lround(seconds * kTicksPerSecond)); }
+
+Machine::Machine() {
+  screen_.set_paint_observer(
+      [this](Screen::PaintKind kind, std::uint64_t pixels) { ChargeDrawing(kind, pixels); });
+}
+
+void Machine::OpenScreen(ProfileId profile) {
+  screen_.OpenScreen(profile);
+  DoOpenScreen(profile);
+}
+
+void Machine::PlayTone(int frequency, double ticks) {
+  if (frequency < 37 || !(ticks >= 0 && ticks <= 65535)) {
+    Fail("PlayTone", "frequency " + std::to_string(frequency) + " Hz, duration " +
+                         std::to_string(ticks) + " ticks (needs at least 37 Hz, 0..65535 ticks)");
+  }
+  DoPlayTone(frequency, ticks);
+}
+
+void Machine::Pause(double seconds) {
+  if (!(seconds >= 0 && seconds <= 86400)) {
+    Fail("Pause", std::to_string(seconds) + " seconds (needs 0..86400)");
+  }
+  DoPause(PauseTicks(seconds));
+}
+
+}  // namespace slots

@@ -1,0 +1,61 @@
+#pragma once
+// Everything the game needs of the machine besides pure drawing: the screen it shows, the
+// speaker, pauses, the keyboard, the random source and the end of the program. Two
+// implementations: the real SDL2 machine and the scripted machine of the tests.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace slots {
+
+// One clock tick of the period time-of-day counter, in seconds.
+inline constexpr double kTicksPerSecond = 18.2065;
+
+// Whole ticks a pause of `seconds` waits: 0.2 s gives 4, 0.5 s 9, 3.5 s 64.
+int PauseTicks(double seconds);
+
+class Machine {
+ public:
+  Machine();
+  virtual ~Machine() = default;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Opens the profile's screen (and shapes the window for it).
+  void OpenScreen(ProfileId profile);
+  // Queues a tone (frequency at least 37 Hz, duration 0..65535 ticks); waits only while
+  // 32 tones are already waiting.
+  void PlayTone(int frequency, double ticks);
+  // Waits until the tick counter has changed round(seconds x 18.2065) times.
+  void Pause(double seconds);
+  // The oldest waiting key, "" when none: one character, or character 0 and a scan code.
+  virtual std::string PollKey() = 0;
+  // Waits for a key and returns it, sleeping meanwhile.
+  virtual std::string WaitKey() = 0;
+  // Uniform in [0, 1).
+  virtual double NextRandom() = 0;
+  // Seeds the random source; the game seeds it with SecondsSinceMidnight() once.
+  virtual void SeedRandom(std::uint32_t seed) = 0;
+  virtual std::uint32_t SecondsSinceMidnight() = 0;
+  // Silences the speaker and discards queued tones. The game then ends its run.
+  virtual void ShutDown() = 0;
+  // Shows the screen now.
+  virtual void Present() = 0;
+
+ protected:
+  virtual void DoOpenScreen(ProfileId profile) = 0;
+  virtual void DoPlayTone(int frequency, double ticks) = 0;
+  virtual void DoPause(int ticks) = 0;
+  // Charges the period machine's time for a fill of `pixels` pixels.
+  virtual void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) = 0;
+
+ private:
+  Screen screen_;
+};
+
+}  // namespace slots

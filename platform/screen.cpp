@@ -1,0 +1,204 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/font.h"
+
+namespace slots {
+
+Screen::Screen() { OpenScreen(ProfileId::A); }
+
+void Screen::OpenScreen(ProfileId id) {
+  profile_ = &GetProfile(id);
+  pixels_.assign(static_cast<std::size_t>(profile_->width) * profile_->height, 0);
+  viewport_ = {0, 0, profile_->width - 1, profile_->height - 1};
+  current_ = {profile_->width / 2, profile_->height / 2};
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+  text_colour_ = fill_colour_ = path_colour_ = profile_->HighestColour();
+  palette_ = 1;
+  ++generation_;
+}
+
+void Screen::Painted(PaintKind kind, std::uint64_t pixels) {
+  ++generation_;
+  if (paint_observer_ && pixels > 0) paint_observer_(kind, pixels);
+}
+
+void Screen::FillRectAbsolute(const Rect& r, int colour) {
+  const int x1 = std::max(r.x1, 0);
+  const int y1 = std::max(r.y1, 0);
+  const int x2 = std::min(r.x2, width() - 1);
+  const int y2 = std::min(r.y2, height() - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const auto c = static_cast<std::uint8_t>(profile_->Reduce(colour));
+  for (int y = y1; y <= y2; ++y) {
+    std::fill_n(pixels_.begin() + Index(x1, y), x2 - x1 + 1, c);
+  }
+  Painted(PaintKind::Block, static_cast<std::uint64_t>(x2 - x1 + 1) * (y2 - y1 + 1));
+}
+
+void Screen::SetViewport(int x1, int y1, int x2, int y2, std::optional<int> fill,
+                         std::optional<int> border) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2 || x1 < 0 || y1 < 0 || x2 >= width() || y2 >= height()) {
+    Fail("SetViewport", "corners (" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" +
+                            std::to_string(x2) + "," + std::to_string(y2) +
+                            ") are equal or off the " + std::to_string(width()) + "x" +
+                            std::to_string(height()) + " screen");
+  }
+  viewport_ = {x1, y1, x2, y2};
+  if (fill) FillRectAbsolute(viewport_, *fill);
+  if (border) {
+    const Rect ring{x1 - 1, y1 - 1, x2 + 1, y2 + 1};
+    FillRectAbsolute({ring.x1, ring.y1, ring.x2, ring.y1}, *border);
+    FillRectAbsolute({ring.x1, ring.y2, ring.x2, ring.y2}, *border);
+    FillRectAbsolute({ring.x1, ring.y1, ring.x1, ring.y2}, *border);
+    FillRectAbsolute({ring.x2, ring.y1, ring.x2, ring.y2}, *border);
+  }
+}
+
+void Screen::ClearViewport() {
+  FillRectAbsolute(viewport_, 0);
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+}
+
+void Screen::SetTextColour(int colour) {
+  text_colour_ = fill_colour_ = profile_->Reduce(colour);
+}
+
+void Screen::SelectPalette(int palette) {
+  if (profile_->id != ProfileId::C || (palette != 0 && palette != 1)) {
+    Fail("SelectPalette", "palette " + std::to_string(palette) +
+                              " (only 0 or 1, and only on the four-colour screen)");
+  }
+  palette_ = palette;
+  fill_colour_ = 3;
+  ++generation_;
+}
+
+void Screen::MoveCursor(int row, int col) {
+  if (row < 1 || row > profile_->text_rows || col < 1 || col > profile_->text_cols) {
+    Fail("MoveCursor", "row " + std::to_string(row) + ", column " + std::to_string(col) +
+                           " is outside the " + std::to_string(profile_->text_cols) + "x" +
+                           std::to_string(profile_->text_rows) + " text grid");
+  }
+  cursor_row_ = row;
+  cursor_col_ = col;
+}
+
+void Screen::EndLine() {
+  cursor_col_ = 1;
+  // Scrolling never happens: the game never ends a line on the last rows.
+  if (cursor_row_ < profile_->text_rows) ++cursor_row_;
+}
+
+void Screen::PrintText(std::string_view text) {
+  const int cols = profile_->text_cols;
+  const auto length = static_cast<int>(text.size());
+  if (cursor_col_ + length - 1 > cols && length <= cols) EndLine();
+  for (char ch : text) {
+    DrawGlyph(cursor_row_, cursor_col_, static_cast<std::uint8_t>(ch));
+    if (++cursor_col_ > cols) EndLine();
+  }
+  ++generation_;
+}
+
+void Screen::DrawGlyph(int row, int col, std::uint8_t code) {
+  const int cw = profile_->cell_w;
+  const int ch = profile_->cell_h;
+  const int x0 = cw * (col - 1);
+  const int y0 = ch * (row - 1);
+  const std::uint8_t* glyph = nullptr;
+  std::uint8_t ink = 0;
+  switch (profile_->id) {
+    case ProfileId::A:
+      glyph = GlyphEga(code);
+      ink = static_cast<std::uint8_t>(text_colour_);
+      break;
+    case ProfileId::B:
+      glyph = GlyphMda(code);
+      ink = 1;  // text is always lit on the monochrome screen
+      break;
+    case ProfileId::C:
+      glyph = GlyphCga(code);
+      ink = static_cast<std::uint8_t>(text_colour_);
+      break;
+  }
+  // The 9th column of the monochrome cell repeats the 8th for the line-drawing codes.
+  const bool repeat_ninth = code >= 176 && code <= 223;
+  const int rows = std::min(ch, height() - y0);
+  for (int gy = 0; gy < rows; ++gy) {
+    const std::uint8_t bits = glyph[gy];
+    std::uint8_t* out = &pixels_[Index(x0, y0 + gy)];
+    for (int gx = 0; gx < 8; ++gx) out[gx] = (bits & (0x80 >> gx)) ? ink : 0;
+    if (cw == 9) out[8] = (repeat_ninth && (bits & 1)) ? ink : 0;
+  }
+}
+
+void Screen::PlotPoint(int x, int y, int colour) {
+  PutClipped(viewport_.x1 + x, viewport_.y1 + y, profile_->Reduce(colour));
+  current_ = {x, y};
+  ++generation_;
+}
+
+void Screen::LineAbsolute(int x1, int y1, int x2, int y2, int colour) {
+  // Bresenham; every pixel is clipped to the viewport on its own, so a clipped line keeps
+  // exactly the pixels of the whole line that fall inside.
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (;;) {
+    PutClipped(x, y, colour);
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  ++generation_;
+}
+
+void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
+  const int ox = viewport_.x1;
+  const int oy = viewport_.y1;
+  LineAbsolute(ox + x1, oy + y1, ox + x2, oy + y2, profile_->Reduce(colour));
+  current_ = {x2, y2};
+}
+
+void Screen::DrawBox(int x1, int y1, int x2, int y2, int colour) {
+  const int c = profile_->Reduce(colour);
+  const int ox = viewport_.x1;
+  const int oy = viewport_.y1;
+  LineAbsolute(ox + x1, oy + y1, ox + x2, oy + y1, c);
+  LineAbsolute(ox + x2, oy + y1, ox + x2, oy + y2, c);
+  LineAbsolute(ox + x2, oy + y2, ox + x1, oy + y2, c);
+  LineAbsolute(ox + x1, oy + y2, ox + x1, oy + y1, c);
+  current_ = {x2, y2};
+}
+
+void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  current_ = {x2, y2};
+  const int ox = viewport_.x1;
+  const int oy = viewport_.y1;
+  Rect r{std::min(x1, x2) + ox, std::min(y1, y2) + oy, std::max(x1, x2) + ox,
+         std::max(y1, y2) + oy};
+  r = {std::max(r.x1, viewport_.x1), std::max(r.y1, viewport_.y1), std::min(r.x2, viewport_.x2),
+       std::min(r.y2, viewport_.y2)};
+  FillRectAbsolute(r, colour);
+}
+
+}  // namespace slots

@@ -1,0 +1,114 @@
+#pragma once
+// The one graphics screen of a program: an indexed framebuffer (one byte per pixel, the
+// colour number) with its drawing state, text printing and every drawing primitive. Pure
+// computation on memory; a Machine shows the pixels.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/profile.h"
+
+namespace slots {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Rect {  // inclusive corners, absolute pixels
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+class Screen {
+ public:
+  // What kind of painting an operation did; the period machine took different times.
+  enum class PaintKind : std::uint8_t { Block, Area, Pattern };
+  // Called after every fill with the number of pixels it painted, so a machine can charge
+  // the period machine's drawing time.
+  using PaintObserver = std::function<void(PaintKind kind, std::uint64_t pixels)>;
+
+  Screen();
+
+  // --- screen and drawing state -------------------------------------------------------
+  void OpenScreen(ProfileId profile);
+  void SetViewport(int x1, int y1, int x2, int y2, std::optional<int> fill = {},
+                   std::optional<int> border = {});
+  void ClearViewport();
+  void SetTextColour(int colour);
+  void SelectPalette(int palette);
+  void MoveCursor(int row, int col);
+  void PrintText(std::string_view text);
+  void EndLine();
+
+  // --- drawing primitives (viewport coordinates) ---------------------------------------
+  void PlotPoint(int x, int y, int colour);
+  void DrawLine(int x1, int y1, int x2, int y2, int colour);
+  void DrawBox(int x1, int y1, int x2, int y2, int colour);
+  void FillBox(int x1, int y1, int x2, int y2, int colour);
+  // Angles in radians; both or neither. A negative angle also draws the radius line.
+  void DrawEllipse(int x, int y, int r, int colour, std::optional<double> start = {},
+                   std::optional<double> end = {}, std::optional<double> aspect = {});
+  void FillArea(int x, int y, int fill, std::optional<int> border = {});
+  void FillAreaWithPattern(int x, int y, std::string_view pattern,
+                           std::optional<int> border = {});
+  void DrawPath(std::string_view commands);
+  void LoadScreenPicture(const std::string& file_name);
+
+  // --- reading the screen -------------------------------------------------------------
+  const Profile& profile() const { return *profile_; }
+  int width() const { return profile_->width; }
+  int height() const { return profile_->height; }
+  std::uint8_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }  // absolute
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  Rect viewport() const { return viewport_; }
+  Point current_point() const { return current_; }
+  int cursor_row() const { return cursor_row_; }
+  int cursor_col() const { return cursor_col_; }
+  int text_colour() const { return text_colour_; }
+  int fill_colour() const { return fill_colour_; }
+  int path_colour() const { return path_colour_; }
+  int palette() const { return palette_; }
+  // Counts every change of the pixels, so a presenter can skip unchanged frames.
+  std::uint64_t generation() const { return generation_; }
+
+  void set_paint_observer(PaintObserver observer) { paint_observer_ = std::move(observer); }
+
+ private:
+  int Index(int x, int y) const { return y * profile_->width + x; }
+  bool InViewport(int ax, int ay) const {
+    return ax >= viewport_.x1 && ax <= viewport_.x2 && ay >= viewport_.y1 && ay <= viewport_.y2;
+  }
+  // Absolute pixel, clipped to the viewport.
+  void PutClipped(int ax, int ay, int colour) {
+    if (InViewport(ax, ay)) pixels_[Index(ax, ay)] = static_cast<std::uint8_t>(colour);
+  }
+  void FillRectAbsolute(const Rect& r, int colour);  // clipped to the screen
+  void LineAbsolute(int x1, int y1, int x2, int y2, int colour);  // clipped to viewport
+  void DrawGlyph(int row, int col, std::uint8_t code);
+  // Every fill reports here: block fills (viewports, boxes), area fills, pattern fills.
+  void Painted(PaintKind kind, std::uint64_t pixels);
+
+  const Profile* profile_;
+  std::vector<std::uint8_t> pixels_;
+  Rect viewport_;
+  Point current_;
+  int cursor_row_ = 1;
+  int cursor_col_ = 1;
+  int text_colour_ = 0;
+  int fill_colour_ = 0;
+  int path_colour_ = 0;
+  int palette_ = 1;
+  std::uint64_t generation_ = 0;
+  PaintObserver paint_observer_;
+};
+
+}  // namespace slots

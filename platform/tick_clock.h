@@ -1,0 +1,23 @@
+#pragma once
+// The time-of-day tick counter (18.2065 Hz) derived from a monotonic clock.
+
+#include <chrono>
+#include <cstdint>
+
+namespace slots {
+
+class TickClock {
+ public:
+  using Clock = std::chrono::steady_clock;
+  TickClock() : start_(Clock::now()) {}
+  // Ticks since the clock was made.
+  std::int64_t Ticks() const { return TicksAt(Clock::now()); }
+  std::int64_t TicksAt(Clock::time_point t) const;
+  // When tick number `tick` begins.
+  Clock::time_point TimeOfTick(std::int64_t tick) const;
+
+ private:
+  Clock::time_point start_;
+};
+
+}  // namespace slots
