@@ -16,6 +16,10 @@ inline constexpr double kTicksPerSecond = 18.2065;
 // Whole ticks a pause of `seconds` waits: 0.2 s gives 4, 0.5 s 9, 3.5 s 64.
 int PauseTicks(double seconds);
 
+// Thrown by a machine when the player closes the window or interrupts the program: the
+// program ends cleanly with exit status 0.
+struct QuitRequested {};
+
 class Machine {
  public:
   Machine();
