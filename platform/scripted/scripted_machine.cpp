@@ -1,1 +1,137 @@
-// stub
+#include "platform/scripted/scripted_machine.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "platform/draw_cost.h"
+#include "platform/error.h"
+#include "platform/palette.h"
+
+namespace slots {
+
+namespace {
+constexpr double kNanosPerTick = 1e9 / kTicksPerSecond;
+
+std::int64_t TickAt(std::int64_t ns) {
+  return static_cast<std::int64_t>(std::floor(static_cast<double>(ns) / kNanosPerTick));
+}
+// The first nanosecond of tick number `tick`.
+std::int64_t StartOfTick(std::int64_t tick) {
+  auto ns = static_cast<std::int64_t>(std::ceil(static_cast<double>(tick) * kNanosPerTick));
+  while (TickAt(ns) < tick) ++ns;
+  return ns;
+}
+}  // namespace
+
+ScriptedMachine::ScriptedMachine(std::uint32_t seed) : random_(seed) {}
+
+void ScriptedMachine::Type(const std::string& key) { keys_.push_back({0, key}); }
+
+void ScriptedMachine::TypeKeys(const std::vector<std::string>& keys) {
+  for (const auto& k : keys) Type(k);
+}
+
+void ScriptedMachine::TypeAt(double seconds, const std::string& key) {
+  keys_.push_back({static_cast<std::int64_t>(std::llround(seconds * 1e9)), key});
+}
+
+void ScriptedMachine::ForceRandom(const std::vector<double>& values) {
+  forced_.insert(forced_.end(), values.begin(), values.end());
+}
+
+void ScriptedMachine::ForceStops(const std::vector<int>& stops) {
+  for (int p : stops) forced_.push_back((p - 0.5) / 19.0);
+}
+
+std::int64_t ScriptedMachine::ticks() const { return TickAt(now_ns_); }
+
+std::string ScriptedMachine::PollKey() {
+  if (keys_.empty() || keys_.front().at_ns > now_ns_) return {};
+  std::string key = std::move(keys_.front().key);
+  keys_.pop_front();
+  return key;
+}
+
+std::string ScriptedMachine::WaitKey() {
+  Present();
+  if (keys_.empty()) throw ScriptExhausted{};
+  AdvanceTo(keys_.front().at_ns);
+  return PollKey();
+}
+
+double ScriptedMachine::NextRandom() {
+  if (!forced_.empty()) {
+    const double x = forced_.front();
+    forced_.pop_front();
+    return x;
+  }
+  return random_.Next();
+}
+
+void ScriptedMachine::ShutDown() {
+  shut_down_ = true;
+  // Tones that have not started yet never sound.
+  std::erase_if(tones_, [this](const LoggedTone& t) { return t.start * 1e9 > now_ns_ + 0.5; });
+  speaker_free_ns_ = now_ns_;
+}
+
+void ScriptedMachine::DoPlayTone(int frequency, double ticks) {
+  // Tones play back to back; 32 may wait besides the one sounding, so a full queue makes
+  // the caller wait until the oldest waiting tone starts.
+  const auto waiting = [this] {
+    return std::count_if(tones_.begin(), tones_.end(),
+                         [this](const LoggedTone& t) { return t.start * 1e9 > now_ns_ + 0.5; });
+  };
+  while (waiting() >= 32) {
+    const auto next = std::find_if(tones_.begin(), tones_.end(), [this](const LoggedTone& t) {
+      return t.start * 1e9 > now_ns_ + 0.5;
+    });
+    AdvanceTo(static_cast<std::int64_t>(std::ceil(next->start * 1e9)));
+  }
+  const std::int64_t start = std::max(now_ns_, speaker_free_ns_);
+  speaker_free_ns_ = start + static_cast<std::int64_t>(std::llround(ticks * kNanosPerTick));
+  tones_.push_back({static_cast<double>(start) * 1e-9, frequency, ticks});
+}
+
+void ScriptedMachine::DoPause(int ticks) {
+  Present();
+  if (ticks <= 0) return;
+  AdvanceTo(StartOfTick(TickAt(now_ns_) + ticks));
+}
+
+void ScriptedMachine::ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) {
+  now_ns_ += static_cast<std::int64_t>(std::llround(DrawCostNanos(kind, pixels)));
+}
+
+void ScriptedMachine::SaveFrame(const std::string& path) const {
+  std::vector<std::uint8_t> rgb(screen().pixels().size() * 3);
+  ScreenToRgb(screen(), rgb.data());
+  WritePng(path, screen().width(), screen().height(), rgb.data());
+}
+
+void WritePng(const std::string& path, int width, int height, const std::uint8_t* rgb) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) Fail("WritePng", "cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    Fail("WritePng", "libpng failed writing " + path);
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, rgb + static_cast<std::size_t>(y) * width * 3);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+}
+
+}  // namespace slots

@@ -1,0 +1,147 @@
+#include "game/edition.h"
+
+#include <string>
+
+namespace slots {
+
+namespace {
+
+constexpr char kBlock = static_cast<char>(219);
+
+// The strips, reel 1 first, positions 1..19 each; the same on both editions.
+constexpr int kStrips[3][19] = {
+    {5, 1, 5, 1, 2, 6, 7, 4, 6, 5, 3, 7, 3, 6, 2, 3, 2, 3, 4},
+    {4, 2, 4, 3, 5, 7, 3, 4, 5, 6, 2, 4, 6, 4, 3, 2, 4, 5, 4},
+    {6, 3, 5, 4, 1, 5, 7, 1, 5, 3, 1, 3, 5, 3, 4, 5, 4, 5, 1},
+};
+
+// The big-win melody: frequency in Hz and duration in ticks; 18000 Hz is a rest.
+constexpr int kMelody[27][2] = {
+    {1000, 3},  {18000, 1}, {1000, 8},  {18000, 1}, {900, 3},   {850, 3},  {18000, 1},
+    {850, 6},   {18000, 1}, {800, 3},   {850, 3},   {18000, 1}, {850, 12}, {18000, 2},
+    {800, 3},   {850, 3},   {18000, 1}, {850, 6},   {800, 3},   {850, 3},  {1000, 8},
+    {18000, 1}, {850, 3},   {1000, 3},  {900, 10},  {18000, 2}, {760, 16}};
+
+std::vector<DataItem> MakeData(const std::string& title, const std::vector<std::string>& labels,
+                               const int (&reel_left)[3], const int (&reel_right)[3],
+                               const int (&colours)[7]) {
+  std::vector<DataItem> data;
+  data.emplace_back(title);
+  for (const auto& label : labels) data.emplace_back(label);
+  constexpr int kRowTop[3] = {110, 150, 190};
+  constexpr int kRowBottom[3] = {140, 180, 220};
+  for (int i = 0; i < 3; ++i) {
+    data.emplace_back(kRowTop[i]);
+    data.emplace_back(kRowBottom[i]);
+    data.emplace_back(reel_left[i]);
+    data.emplace_back(reel_right[i]);
+  }
+  for (int c : colours) data.emplace_back(c);
+  for (const auto& reel : kStrips) {
+    for (int symbol : reel) data.emplace_back(symbol);
+  }
+  for (const auto& note : kMelody) {
+    data.emplace_back(note[0]);
+    data.emplace_back(note[1]);
+  }
+  return data;
+}
+
+EditionValues MakeA() {
+  EditionValues e;
+  e.id = EditionId::A;
+  e.profile = ProfileId::A;
+  e.window_title = "Slots A";
+  e.data =
+      MakeData("CASINO SERVICE",
+               {"<A> Account", "<I> Information", "<P> Play", "<E> End Play", "<I> Incr. Credit",
+                "<S> Settle", "<N> New Account", "<P> Play", "<M> Pay Marker"},
+               {230, 295, 360}, {280, 345, 410}, {9, 1, 2, 6, 8, 0, 7});
+  e.play_messages = {"  INSERT COINS  ", "   ONE PLAYED   ", "   TWO PLAYED   ",
+                     "  THREE PLAYED  "};
+  e.payoff_table = {2, 3, 10, 14, 20, 150, 500};
+
+  e.opening_box = {{172, 277, 355, 324}, 0, 2};
+  e.opening_texts = {{21, 23, " YOU HAVE $100 CREDIT ", {}},
+                     {22, 23, " THE CASHIER HAS YOUR ", {}},
+                     {23, 23, "        MARKER        ", {}}};
+  e.opening_pause = 3.5;
+  e.opening_erase = {{172, 277, 355, 324}, 6, 6};
+
+  e.automatic_pause = 0;
+  e.coin_plate_before_lamps = {{{244, 278, 420, 295}, 6, 6}};
+  e.coin_plate_after_lamps = {{{244, 278, 379, 295}, 2, 0}};
+  e.coin_message_row = 21;
+  e.coin_message_col = 32;
+  e.coin_message_colour = 4;
+  e.automode_on_label = Label{24, 35, " AUTOMODE ", 4};
+  e.automode_off_label = Label{24, 35, std::string(10, kBlock), 6};
+  e.quit_before_cashier = false;
+  e.quit_clears_viewport = true;
+
+  e.money_format = "$######";
+  e.count_format = " ######";
+  e.money_colour = 4;
+
+  e.service_panel = {{25, 249, 445, 335}, 6, 6};
+  e.panel_shows_automode = true;
+  e.message_colour = 6;
+  e.credit_box = Box{{26, 260, 276, 324}, 0, 2};
+  e.account_boxes = {{{26, 250, 356, 334}, 6, 6}, {{30, 260, 332, 324}, 0, 6}};
+  e.settle_texts = {" YOUR WINNINGS HAVE PAID YOUR MARKER", " IF YOU WANT WE CAN START A NEW ONE.",
+                    " YOUR BALANCE IS             ",        "      WE WILL ACCEPT YOUR CHECK. ",
+                    "             YOU'VE WON      ",        "   WE HOPE YOU RETURN TO PLAY AGAIN"};
+  return e;
+}
+
+EditionValues MakeB() {
+  EditionValues e;
+  e.id = EditionId::B;
+  e.profile = ProfileId::B;
+  e.window_title = "Slots B";
+  e.data = MakeData(" CASINO SERVICE",
+                    {" <A>ccount     ", " <I>nformation ", " <P>lay        ", " <E>nd Play    ",
+                     "<I>ncr. Credit ", "<S>ettle       ", "<N>ew Account  ", "<P>lay         ",
+                     "<M>arker Pay  "},
+                    {270, 335, 400}, {320, 385, 450}, {1, 1, 1, 1, 1, 1, 1});
+  e.play_messages = {"INSERT COINS", " ONE PLAYED ", " TWO PLAYED ", "THREE PLAYED"};
+  e.payoff_table = {2, 3, 10, 14, 20, 150, 500};
+
+  e.opening_box = {{193, 277, 400, 324}, 0, 15};
+  e.opening_texts = {{21, 23, " YOU HAVE $100 CREDIT ", {}},
+                     {22, 23, " THE CASHIER HAS YOUR ", {}},
+                     {23, 23, "        MARKER        ", {}}};
+  e.opening_pause = 0;
+  e.opening_erase = {{193, 277, 400, 324}, 0, 0};
+
+  e.automatic_pause = 1;
+  e.coin_plate_before_lamps = {{{290, 278, 435, 295}, 0, 15}};
+  e.coin_plate_after_lamps = {{{290, 278, 435, 295}, 0, 15}};
+  e.coin_message_row = 21;
+  e.coin_message_col = 35;
+  e.automode_on_box = Box{{575, 55, 665, 70}, 0, 15};
+  e.automode_on_label = Label{5, 66, "AUTOMODE", {}};
+  e.automode_off_box = Box{{575, 55, 665, 70}, 0, 0};
+  e.quit_before_cashier = true;
+  e.quit_clears_viewport = false;
+
+  e.money_format = "$#####";
+  e.count_format = " #####";
+
+  e.service_panel = {{26, 250, 500, 338}, 0, 0};
+  e.settle_texts = {
+      " YOUR WINNINGS HAVE PAID YOUR MARKER ", " IF YOU WANT WE CAN START A NEW ONE. ",
+      " YOUR BALANCE IS                     ", "      WE WILL ACCEPT YOUR CHECK.     ",
+      "             YOU'VE WON              ", "   WE HOPE YOU RETURN TO PLAY AGAIN  "};
+  return e;
+}
+
+}  // namespace
+
+const EditionValues& Edition(EditionId id) {
+  static const EditionValues a = MakeA();
+  static const EditionValues b = MakeB();
+  return id == EditionId::A ? a : b;
+}
+
+}  // namespace slots

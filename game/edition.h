@@ -1,0 +1,85 @@
+#pragma once
+// An edition is data: the values and coordinates in which slots-a and slots-b differ.
+// Where an edition draws something structurally different, the routine that draws it is
+// picked by the edition in one place.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/profile.h"
+#include "platform/screen.h"
+
+namespace slots {
+
+enum class EditionId { A, B };
+
+// One item of an edition's ordered constant list: a text or a number.
+using DataItem = std::variant<std::string, int>;
+
+// A viewport with optional fill and border, as SetViewport takes it.
+struct Box {
+  Rect rect;
+  std::optional<int> fill;
+  std::optional<int> border;
+};
+
+// Text printed at a row and column, in a colour when the edition sets colours.
+struct Label {
+  int row = 0;
+  int col = 0;
+  std::string text;
+  std::optional<int> colour;
+};
+
+struct EditionValues {
+  EditionId id;
+  ProfileId profile;
+  std::string window_title;
+
+  // The constant list read by LoadMenuTexts and LoadTables, in order: the service menu
+  // heading, the nine menu labels, twelve geometry values, seven colours, 57 strip entries
+  // and 27 melody pairs (140 items).
+  std::vector<DataItem> data;
+  std::vector<std::string> play_messages;  // 4 coin texts
+  std::vector<int> payoff_table;           // 7 values
+
+  // Opening.
+  Box opening_box;
+  std::vector<Label> opening_texts;
+  double opening_pause = 0;
+  Box opening_erase;
+
+  // Play loop.
+  double automatic_pause = 0;                // after charging an automatic play
+  std::vector<Box> coin_plate_before_lamps;  // drawn before the lamps are switched off
+  std::vector<Box> coin_plate_after_lamps;   // drawn after
+  int coin_message_row = 0;
+  int coin_message_col = 0;
+  std::optional<int> coin_message_colour;
+  // The AUTOMODE indicator: an optional box, then an optional text.
+  std::optional<Box> automode_on_box;
+  std::optional<Label> automode_on_label;
+  std::optional<Box> automode_off_box;
+  std::optional<Label> automode_off_label;
+  bool quit_before_cashier = false;  // WaitForKey tests Q before C
+  bool quit_clears_viewport = true;
+
+  // Money panel: the number formats of the credits/marker and of plays/payoffs.
+  std::string money_format;
+  std::string count_format;
+  std::optional<int> money_colour;
+
+  // Service panel and the cashier's messages.
+  Box service_panel;
+  bool panel_shows_automode = false;
+  std::optional<int> message_colour;      // text colour of the cashier's messages
+  std::optional<Box> credit_box;          // IncreaseCredit's box
+  std::vector<Box> account_boxes;         // drawn by SettleAccount and NewAccount first
+  std::vector<std::string> settle_texts;  // paid, new one, balance, check, won, return
+};
+
+const EditionValues& Edition(EditionId id);
+
+}  // namespace slots

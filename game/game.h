@@ -1,0 +1,56 @@
+#pragma once
+// The one context every routine works on: the state, the constant tables, the edition's
+// values and the machine with its screen.
+
+#include "game/edition.h"
+#include "game/state.h"
+#include "platform/machine.h"
+
+namespace slots {
+
+// The states the program moves between. Each state's routine runs it to its end and
+// names the next one; nothing returns into a state it has left.
+enum class GameStep {
+  LoopTop,      // the top of the play loop
+  Spin,         // SpinReels and the win presentation
+  ServiceMenu,  // the casino service menu
+  CashierMenu,  // the cashier menu
+  IncreaseCredit,
+  Settle,
+  NewAccount,
+  PayMarker,
+  Information,
+  EndPlay,
+  End,  // the program is over
+};
+
+// Thrown by a routine deep inside a state that must leave it (a key wait that sees C or
+// Q); only the dispatcher catches it.
+struct Transfer {
+  GameStep to;
+};
+
+struct Game {
+  Game(Machine& m, const EditionValues& e) : machine(m), screen(m.screen()), edition(e) {}
+
+  Machine& machine;
+  Screen& screen;
+  const EditionValues& edition;
+  GameState state;
+  Tables tables;
+
+  bool IsA() const { return edition.id == EditionId::A; }
+};
+
+// Seeds the random source, sets the two menu selections and fills the menu texts.
+void LoadMenuTexts(Game& game);
+// Fills every other constant table.
+void LoadTables(Game& game);
+
+// Text colour, only on editions that set text colours.
+void SetColour(Game& game, const std::optional<int>& colour);
+void PrintAt(Game& game, int row, int col, std::string_view text);
+void PrintLabel(Game& game, const Label& label);
+void SetBox(Game& game, const Box& box);
+
+}  // namespace slots

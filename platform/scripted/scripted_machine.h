@@ -1,0 +1,99 @@
+#pragma once
+// The machine of the tests: a virtual clock (pauses and drawing cost no real time), keys
+// from a script, every tone logged with its virtual start time, PNG frames on request, a
+// fixed random seed and random numbers that a test can force.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/random.h"
+
+namespace slots {
+
+// Thrown when the game waits for a key and the script has none left: the scenario is over.
+struct ScriptExhausted {};
+
+struct LoggedTone {
+  double start = 0;  // virtual seconds
+  int frequency = 0;
+  double ticks = 0;
+  double end() const { return start + ticks / kTicksPerSecond; }
+};
+
+class ScriptedMachine : public Machine {
+ public:
+  explicit ScriptedMachine(std::uint32_t seed = 12345);
+
+  // --- the script ---------------------------------------------------------------------
+  // Keys available at once, in order ("\r" Enter, " " space, Key::Up ...).
+  void Type(const std::string& key);
+  void TypeKeys(const std::vector<std::string>& keys);
+  // A key that is pressed at virtual time `seconds` (if that lies ahead).
+  void TypeAt(double seconds, const std::string& key);
+  // The next random numbers NextRandom returns, before the seeded source resumes.
+  void ForceRandom(const std::vector<double>& values);
+  // Forces the stops a spin draws: position p (1..19) is the number (p - 0.5) / 19.
+  void ForceStops(const std::vector<int>& stops);
+  void set_seconds_since_midnight(std::uint32_t s) { seconds_since_midnight_ = s; }
+
+  // --- what happened ------------------------------------------------------------------
+  double now() const { return static_cast<double>(now_ns_) * 1e-9; }  // virtual seconds
+  std::int64_t ticks() const;
+  const std::vector<LoggedTone>& tones() const { return tones_; }
+  void ClearToneLog() { tones_.clear(); }
+  bool shut_down() const { return shut_down_; }
+  int presents() const { return presents_; }
+  std::size_t keys_left() const { return keys_.size(); }
+  // Writes the screen as it is now to a PNG file.
+  void SaveFrame(const std::string& path) const;
+
+  // --- Machine ------------------------------------------------------------------------
+  std::string PollKey() override;
+  std::string WaitKey() override;
+  double NextRandom() override;
+  void SeedRandom(std::uint32_t seed) override { random_.Seed(seed); }
+  std::uint32_t SecondsSinceMidnight() override { return seconds_since_midnight_; }
+  void ShutDown() override;
+  void Present() override { ++presents_; }
+
+  // Named keys without a character.
+  struct Key {
+    static inline const std::string Up{'\0', 72};
+    static inline const std::string Down{'\0', 80};
+    static inline const std::string Left{'\0', 75};
+    static inline const std::string Right{'\0', 77};
+  };
+
+ protected:
+  void DoOpenScreen(ProfileId) override {}
+  void DoPlayTone(int frequency, double ticks) override;
+  void DoPause(int ticks) override;
+  void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
+
+ private:
+  struct ScriptedKey {
+    std::int64_t at_ns;
+    std::string key;
+  };
+  void AdvanceTo(std::int64_t ns) {
+    if (ns > now_ns_) now_ns_ = ns;
+  }
+
+  std::int64_t now_ns_ = 0;
+  std::deque<ScriptedKey> keys_;
+  std::deque<double> forced_;
+  Random random_;
+  std::vector<LoggedTone> tones_;
+  std::int64_t speaker_free_ns_ = 0;  // when the last queued tone ends
+  std::uint32_t seconds_since_midnight_ = 0;
+  bool shut_down_ = false;
+  int presents_ = 0;
+};
+
+// Writes 8-bit RGB rows to a PNG file; throws ProgramError when it cannot.
+void WritePng(const std::string& path, int width, int height, const std::uint8_t* rgb);
+
+}  // namespace slots
