@@ -1,8 +1,11 @@
 #include "casino/play_loop.h"
 
+#include "casino/cabinet.h"
 #include "casino/ledger.h"
 #include "casino/states.h"
+#include "reels/lamps.h"
 #include "reels/money_panel.h"
+#include "reels/payoff_chart.h"
 
 namespace slots {
 
@@ -11,6 +14,8 @@ void StartProgram(Game& game) {
   LoadMenuTexts(game);
   LoadTables(game);
   game.state.automode = 0;
+  DrawCabinet(game);
+  DrawPayoffChart(game);
   ShowOpening(game);
   RunStates(game, GameStep::LoopTop);
 }
@@ -60,11 +65,13 @@ GameStep PlayLoop(Game& game) {
   // Manual play: the coin message plate, the lamps off, then the coin entry.
   for (const Box& box : e.coin_plate_before_lamps) SetBox(game, box);
   s.coins_played = 0;
+  ClearPaylineLamps(game);
   for (const Box& box : e.coin_plate_after_lamps) SetBox(game, box);
   for (;;) {
     const int coins = static_cast<int>(s.coins_played);
     SetColour(game, e.coin_message_colour);
     PrintAt(game, e.coin_message_row, e.coin_message_col, game.tables.play_messages[coins]);
+    LightPaylineLamp(game, coins);
     s.last_coins = s.coins_played;
     if (s.space_spin_pending == 1) {
       s.space_spin_pending = 0;

@@ -1,8 +1,11 @@
 #include "casino/states.h"
 
 #include "casino/ledger.h"
+#include "casino/menus.h"
 #include "casino/play_loop.h"
+#include "casino/screens.h"
 #include "platform/error.h"
+#include "reels/spin.h"
 
 namespace slots {
 
@@ -11,11 +14,15 @@ GameStep RunState(Game& game, GameStep step) {
     case GameStep::LoopTop:
       return PlayLoop(game);
     case GameStep::Spin:
-      // The reels are not built yet: a spin asked for ends at the loop top.
-      return GameStep::LoopTop;
+      return SpinReels(game);
     case GameStep::ServiceMenu:
-      // The menus are not built yet: back to the loop top.
-      return GameStep::LoopTop;
+      return ServiceMenu(game);
+    case GameStep::CashierMenu:
+      return CashierMenu(game);
+    case GameStep::Information:
+      return ShowInformation(game);
+    case GameStep::EndPlay:
+      return EndPlay(game);
     case GameStep::IncreaseCredit:
       return IncreaseCredit(game);
     case GameStep::Settle:
@@ -24,9 +31,6 @@ GameStep RunState(Game& game, GameStep step) {
       return NewAccount(game);
     case GameStep::PayMarker:
       return PayMarker(game);
-    case GameStep::CashierMenu:
-    case GameStep::Information:
-    case GameStep::EndPlay:
     case GameStep::End:
       break;
   }
