@@ -57,12 +57,13 @@ std::string FormatNumber(std::string_view mask, double number) {
   }
   const std::string_view field = mask.substr(start, width);
 
-  std::string text = PlainWhole(std::round(number));  // std::round: halves away from zero
-  if (field.find('$') != std::string_view::npos) text.insert(0, "$");
-  if (text.size() > width) {
-    text = "%" + PlainWhole(std::round(number));
+  const std::string digits = PlainWhole(std::round(number));  // halves away from zero
+  const std::size_t dollar = field.find('$') != std::string_view::npos ? 1 : 0;
+  std::string text;
+  if (dollar + digits.size() > width) {
+    text.append("%").append(digits);
   } else {
-    text.insert(0, width - text.size(), ' ');
+    text.append(width - dollar - digits.size(), ' ').append(dollar, '$').append(digits);
   }
   return std::string(mask.substr(0, start)) + text + std::string(mask.substr(start + width));
 }
