@@ -58,14 +58,20 @@ std::string FormatNumber(std::string_view mask, double number) {
   const std::string_view field = mask.substr(start, width);
 
   const std::string digits = PlainWhole(std::round(number));  // halves away from zero
-  const std::size_t dollar = field.find('$') != std::string_view::npos ? 1 : 0;
-  std::string text;
-  if (dollar + digits.size() > width) {
-    text.append("%").append(digits);
+  const bool dollar = field.find('$') != std::string_view::npos;
+  const std::size_t needed = digits.size() + (dollar ? 1 : 0);
+
+  std::string out(mask.substr(0, start));
+  if (needed > width) {
+    out += '%';  // does not fit: the plain number, the field's width is not kept
+    out += digits;
   } else {
-    text.append(width - dollar - digits.size(), ' ').append(dollar, '$').append(digits);
+    out.append(width - needed, ' ');
+    if (dollar) out += '$';
+    out += digits;
   }
-  return std::string(mask.substr(0, start)) + text + std::string(mask.substr(start + width));
+  out += mask.substr(start + width);
+  return out;
 }
 
 }  // namespace slots
