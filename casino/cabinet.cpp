@@ -58,9 +58,10 @@ void DrawCabinetA(Game& game) {
 
   // The mitred corners of the frame.
   s.SetViewport(0, 0, 639, 349);
-  DrawMitres(s, {{{6, 3}, {18, 12}}, {{635, 3}, {623, 12}}, {{6, 347}, {18, 338}},
-                 {{635, 347}, {623, 338}}},
-             0);
+  DrawMitres(
+      s,
+      {{{6, 3}, {18, 12}}, {{635, 3}, {623, 12}}, {{6, 347}, {18, 338}}, {{635, 347}, {623, 338}}},
+      0);
 
   // The reel area: a grey surround and the white window with the nine cells.
   s.SetViewport(210, 90, 430, 240, 7, 0);
@@ -69,9 +70,10 @@ void DrawCabinetA(Game& game) {
 
   // The reel area's bevel: its four slanted sides turn dark grey.
   s.SetViewport(210, 90, 430, 240);
-  DrawMitres(s, {{{0, 0}, {10, 10}}, {{0, 150}, {10, 140}}, {{220, 0}, {210, 10}},
-                 {{220, 150}, {210, 140}}},
-             0);
+  DrawMitres(
+      s,
+      {{{0, 0}, {10, 10}}, {{0, 150}, {10, 140}}, {{220, 0}, {210, 10}}, {{220, 150}, {210, 140}}},
+      0);
   s.DrawBox(5, 5, 215, 145, 0);
   s.FillArea(218, 20, 8, 0);
   s.FillArea(100, 148, 8, 0);
@@ -84,8 +86,8 @@ void DrawCabinetA(Game& game) {
   s.SetViewport(190, 30, 446, 79, 0, 0);
   s.SetViewport(180, 23, 456, 86);
   s.DrawBox(4, 3, 272, 60, 0);
-  DrawMitres(s, {{{0, 0}, {9, 7}}, {{276, 0}, {268, 6}}, {{0, 63}, {9, 57}}, {{276, 63}, {268, 57}}},
-             0);
+  DrawMitres(
+      s, {{{0, 0}, {9, 7}}, {{276, 0}, {268, 6}}, {{0, 63}, {9, 57}}, {{276, 63}, {268, 57}}}, 0);
   s.FillArea(274, 63, 8, 0);
   s.FillArea(275, 7, 8, 0);
   s.FillArea(8, 7, 8, 0);
@@ -158,8 +160,8 @@ void DrawCabinetB(Game& game) {
   s.DrawBox(226, 25, 494, 85, 15);
   s.FillArea(227, 26, 15, 15);
   s.SetViewport(226, 25, 494, 85);
-  DrawMitres(s, {{{0, 0}, {6, 6}}, {{268, 0}, {262, 6}}, {{0, 60}, {6, 54}}, {{268, 60}, {262, 54}}},
-             0);
+  DrawMitres(
+      s, {{{0, 0}, {6, 6}}, {{268, 0}, {262, 6}}, {{0, 60}, {6, 54}}, {{268, 60}, {262, 54}}}, 0);
   s.DrawBox(3, 3, 265, 57, 0);
   s.SetViewport(190, 30, 446, 79);
 
@@ -195,7 +197,8 @@ void DrawLogo(Game& game) {
 
   // L.
   const Point l[] = {{67, 3}, {67, 45}, {125, 45}, {125, 38}, {75, 38}, {75, 3}, {67, 3}};
-  for (std::size_t i = 1; i < std::size(l); ++i) s.DrawLine(l[i - 1].x, l[i - 1].y, l[i].x, l[i].y, 11);
+  for (std::size_t i = 1; i < std::size(l); ++i)
+    s.DrawLine(l[i - 1].x, l[i - 1].y, l[i].x, l[i].y, 11);
   s.FillArea(68, 10, 4, 11);
 
   // O.
@@ -206,7 +209,8 @@ void DrawLogo(Game& game) {
   // T.
   const Point t[] = {{195, 3},  {253, 3},  {253, 10}, {228, 10}, {228, 45},
                      {220, 45}, {220, 10}, {195, 10}, {195, 3}};
-  for (std::size_t i = 1; i < std::size(t); ++i) s.DrawLine(t[i - 1].x, t[i - 1].y, t[i].x, t[i].y, 11);
+  for (std::size_t i = 1; i < std::size(t); ++i)
+    s.DrawLine(t[i - 1].x, t[i - 1].y, t[i].x, t[i].y, 11);
   s.FillArea(198, 8, 4, 11);
 }
 
@@ -216,8 +220,8 @@ void DrawCounterPanel(Game& game, int x, int y, int row, int col, std::string_vi
   if (look.counter_text_colour) s.SetTextColour(*look.counter_text_colour);
   s.SetViewport(x, y, x + 140, y + 22, 7, 0);
   s.DrawBox(4, 3, 136, 19, 0);
-  DrawMitres(s, {{{0, 0}, {5, 4}}, {{0, 22}, {5, 18}}, {{140, 0}, {135, 4}}, {{140, 22}, {135, 18}}},
-             0);
+  DrawMitres(
+      s, {{{0, 0}, {5, 4}}, {{0, 22}, {5, 18}}, {{140, 0}, {135, 4}}, {{140, 22}, {135, 18}}}, 0);
   s.SetViewport(x + 6, y + 5, x + 134, y + 17, 0, 0);  // the black field
   PrintAt(game, row, col, std::string(label) + std::string(look.counter_blanks, ' '));
 }

@@ -90,7 +90,8 @@ DrawingValues DrawingValuesB() {
   s.bell_highlight = 0;
 
   ChartLook& c = d.chart;
-  c.frame = {{{535, 91, 693, 276}, 0, 15}, {{538, 94, 690, 273}, 0, 15}, {{541, 97, 687, 270}, 0, 15}};
+  c.frame = {
+      {{535, 91, 693, 276}, 0, 15}, {{538, 94, 690, 273}, 0, 15}, {{541, 97, 687, 270}, 0, 15}};
   c.strip_x1 = 544;
   c.strip_x2 = 684;
   c.strip_fill = 15;

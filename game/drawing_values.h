@@ -33,7 +33,7 @@ struct SymbolLook {
   std::vector<Point> ball_highlights;
   double plum_aspect = 0;
   int plum_fill = 0;
-  int bell_line = 0;              // base box, dome and flanks
+  int bell_line = 0;             // base box, dome and flanks
   std::optional<int> bell_fill;  // none: the bell stays an outline
   int bell_highlight = 0;
 };

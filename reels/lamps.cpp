@@ -21,7 +21,8 @@ void ClearPaylineLamps(Game& game) {
   if (look.unlit_rim && look.unlit_fill) {
     // Every rim first, then every fill, centre line first.
     for (int line = 1; line <= 3; ++line) {
-      for (const Point& c : look.centres[line]) s.DrawEllipse(c.x, c.y, look.radius, *look.unlit_rim);
+      for (const Point& c : look.centres[line])
+        s.DrawEllipse(c.x, c.y, look.radius, *look.unlit_rim);
     }
     for (int line = 1; line <= 3; ++line) {
       for (const Point& c : look.centres[line]) {

@@ -1,6 +1,10 @@
 #include "reels/payoff_chart.h"
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace slots {
 
@@ -44,9 +48,9 @@ struct SevenRow {
 };
 const std::vector<SevenRow>& SevenRows() {
   static const std::vector<SevenRow> rows = {
-      {4, {{9, 18}}, {19}},           {5, {{9, 18}}, {19}},  {6, {{9, 10}, {17, 18}}, {11, 19}},
-      {7, {{17, 18}}, {19}},          {8, {{16, 17}}, {18}}, {9, {{15, 16}}, {17}},
-      {10, {{14, 15}}, {16}},         {11, {{13, 14}}, {15}}, {12, {{13, 14}}, {15}},
+      {4, {{9, 18}}, {19}},   {5, {{9, 18}}, {19}},   {6, {{9, 10}, {17, 18}}, {11, 19}},
+      {7, {{17, 18}}, {19}},  {8, {{16, 17}}, {18}},  {9, {{15, 16}}, {17}},
+      {10, {{14, 15}}, {16}}, {11, {{13, 14}}, {15}}, {12, {{13, 14}}, {15}},
       {13, {{13, 14}}, {15}},
   };
   return rows;
@@ -55,7 +59,7 @@ const std::vector<SevenRow>& SevenRows() {
 // The payout digits, 8 wide by 10 high with empty rows 0 and 9: the lit columns of rows
 // 1 to 8 as runs. Only the digits the chart shows are drawn.
 using DigitRow = std::vector<std::pair<int, int>>;
-const std::vector<DigitRow>* DigitGlyph(int digit) {
+const std::vector<DigitRow>& DigitGlyph(int digit) {
   static const std::vector<DigitRow> zero = {{{2, 5}},         {{1, 1}, {6, 6}}, {{1, 1}, {6, 6}},
                                              {{1, 1}, {6, 6}}, {{1, 1}, {6, 6}}, {{1, 1}, {6, 6}},
                                              {{1, 1}, {6, 6}}, {{2, 5}}};
@@ -70,17 +74,17 @@ const std::vector<DigitRow>* DigitGlyph(int digit) {
                                              {{6, 6}}, {{6, 6}}, {{1, 1}, {6, 6}}, {{2, 5}}};
   switch (digit) {
     case 0:
-      return &zero;
+      return zero;
     case 1:
-      return &one;
+      return one;
     case 2:
-      return &two;
+      return two;
     case 4:
-      return &four;
+      return four;
     case 5:
-      return &five;
+      return five;
     default:
-      return nullptr;
+      Fail("DrawPayoffChart", "no glyph for the digit " + std::to_string(digit));
   }
 }
 
@@ -172,9 +176,9 @@ void DrawPayout(Screen& s, const ChartLook& look, int payout) {
   int d = 129;
   for (int rest = payout; rest > 0; rest /= 10, d -= 10) {
     s.FillBox(d, 3, d + 7, 12, look.digit_box);
-    const std::vector<DigitRow>* glyph = DigitGlyph(rest % 10);
+    const std::vector<DigitRow>& glyph = DigitGlyph(rest % 10);
     for (int row = 1; row <= 8; ++row) {
-      for (const auto& [from, to] : (*glyph)[row - 1]) {
+      for (const auto& [from, to] : glyph[row - 1]) {
         for (int col = from; col <= to; ++col) s.PlotPoint(d + col, 3 + row, look.digit);
       }
     }
