@@ -91,6 +91,9 @@ EditionValues MakeA() {
   e.settle_texts = {" YOUR WINNINGS HAVE PAID YOUR MARKER", " IF YOU WANT WE CAN START A NEW ONE.",
                     " YOUR BALANCE IS             ",        "      WE WILL ACCEPT YOUR CHECK. ",
                     "             YOU'VE WON      ",        "   WE HOPE YOU RETURN TO PLAY AGAIN"};
+
+  // Pictures.
+  e.drawing = DrawingValuesA();
   return e;
 }
 
@@ -133,6 +136,9 @@ EditionValues MakeB() {
       " YOUR WINNINGS HAVE PAID YOUR MARKER ", " IF YOU WANT WE CAN START A NEW ONE. ",
       " YOUR BALANCE IS                     ", "      WE WILL ACCEPT YOUR CHECK.     ",
       "             YOU'VE WON              ", "   WE HOPE YOU RETURN TO PLAY AGAIN  "};
+
+  // Pictures.
+  e.drawing = DrawingValuesB();
   return e;
 }
 

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/drawing_values.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 
@@ -78,6 +79,9 @@ struct EditionValues {
   std::optional<Box> credit_box;          // IncreaseCredit's box
   std::vector<Box> account_boxes;         // drawn by SettleAccount and NewAccount first
   std::vector<std::string> settle_texts;  // paid, new one, balance, check, won, return
+
+  // --- Pictures: reel symbols, payoff chart, payline lamps, cabinet parts ---------------
+  DrawingValues drawing;
 };
 
 const EditionValues& Edition(EditionId id);
