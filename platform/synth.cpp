@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -84,11 +85,16 @@ void SquareSynth::AddStep(std::int64_t base, double offset, double height) {
   const double position = (offset - whole) * kPhases;
   const int p = std::min(static_cast<int>(position), kPhases - 1);
   const float a = static_cast<float>(position - p);
-  const auto& row0 = Table().rows[p];
-  const auto& row1 = Table().rows[p + 1];
-  for (int k = 0; k < kStepTaps; ++k) {
-    const float d = row0[k] + a * (row1[k] - row0[k]);
-    ring_[(sample + 1 + k) & (kRingSize - 1)] += height * d;
+  const StepTable& table = Table();
+  const float* row0 = table.rows[p].data();
+  const float* row1 = table.rows[p + 1].data();
+  // Two straight runs over the ring (before and after it wraps), so that they vectorise.
+  const int start = static_cast<int>((sample + 1) & (kRingSize - 1));
+  const int first = std::min(kStepTaps, kRingSize - start);
+  double* to = ring_.data() + start;
+  for (int k = 0; k < first; ++k) to[k] += height * (row0[k] + a * (row1[k] - row0[k]));
+  for (int k = first; k < kStepTaps; ++k) {
+    ring_[static_cast<std::size_t>(k - first)] += height * (row0[k] + a * (row1[k] - row0[k]));
   }
   last_step_sample_ = std::max(last_step_sample_, sample + kStepTaps);
 }

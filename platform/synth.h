@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "platform/tone_queue.h"
 
@@ -24,7 +23,9 @@ class SquareSynth {
 
   explicit SquareSynth(int sample_rate = 48000, float amplitude = 0.25f);
 
-  // Fills `out` (mono float samples) from the queue; silence when it runs dry.
+  // Fills `out` (mono float samples) from the queue; silence when it runs dry. While
+  // nothing sounds, the queue is looked at every 256 samples (and at the start of each
+  // call), so a tone queued then starts within 256 samples.
   void Render(ToneQueue& queue, std::span<float> out);
   // Drops the tone sounding now (the queue is cleared by its owner, before this call).
   // Safe from any thread; takes effect at the start of the next Render.
