@@ -1,26 +1,36 @@
 #pragma once
-// What painting cost the period machine, per pixel, by kind of fill. Both machines charge
-// these: the real one waits when the emulated time runs ahead of the clock, the scripted
-// one advances its virtual clock, so the pace of the spin can be measured in tests.
+// What painting cost the period machine, per pixel and per kind of fill. Both machines
+// charge these costs: the real one waits for them on the real clock, the scripted one adds
+// them to its virtual clock. They pace the drawing so that animations such as the reels'
+// blur passes are seen as they were.
+
+#include <chrono>
+#include <cstdint>
 
 #include "platform/screen.h"
 
 namespace slots {
 
-inline constexpr double kBlockNanosPerPixel = 500;     // viewport and box fills
-inline constexpr double kAreaNanosPerPixel = 1000;     // boundary fills
-inline constexpr double kPatternNanosPerPixel = 8000;  // pattern fills
+// Nanoseconds per painted pixel.
+inline constexpr std::int64_t kBlockNsPerPixel = 500;     // viewport fills, boxes
+inline constexpr std::int64_t kAreaNsPerPixel = 1000;     // flood fills with a colour
+inline constexpr std::int64_t kPatternNsPerPixel = 8000;  // flood fills with a tile pattern
 
-inline double DrawCostNanos(Screen::PaintKind kind, std::uint64_t pixels) {
+constexpr std::int64_t DrawCostNsPerPixel(Screen::PaintKind kind) {
   switch (kind) {
     case Screen::PaintKind::Block:
-      return kBlockNanosPerPixel * static_cast<double>(pixels);
+      return kBlockNsPerPixel;
     case Screen::PaintKind::Area:
-      return kAreaNanosPerPixel * static_cast<double>(pixels);
+      return kAreaNsPerPixel;
     case Screen::PaintKind::Pattern:
-      return kPatternNanosPerPixel * static_cast<double>(pixels);
+      return kPatternNsPerPixel;
   }
   return 0;
+}
+
+// The period machine's time for painting `pixels` pixels of the given kind.
+constexpr std::chrono::nanoseconds DrawingTime(Screen::PaintKind kind, std::uint64_t pixels) {
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(pixels) * DrawCostNsPerPixel(kind));
 }
 
 }  // namespace slots

@@ -110,7 +110,7 @@ void ScriptedMachine::DoPause(int ticks) {
 }
 
 void ScriptedMachine::ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) {
-  now_ns_ += static_cast<std::int64_t>(std::llround(DrawCostNanos(kind, pixels)));
+  now_ns_ += DrawingTime(kind, pixels).count();
 }
 
 void ScriptedMachine::SaveFrame(const std::string& path) const {

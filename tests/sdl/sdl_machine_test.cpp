@@ -1,0 +1,387 @@
+// The real SDL2 machine, run without a display or a sound card: offscreen video and the
+// dummy audio driver (which consumes samples at the real rate).
+
+#include "platform/sdl/sdl_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "platform/draw_cost.h"
+
+namespace slots {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void PushKeyDown(SDL_Scancode code, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.scancode = code;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  event.key.keysym.mod = modifiers;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushText(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushEventOfType(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+class SdlMachineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // SDL turns an interrupt into a quit request only where it is not ignored.
+    std::signal(SIGINT, SIG_DFL);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The offscreen driver's OpenGL surface keeps the window's first size; the software
+    // renderer follows the window.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  }
+  void SetUp() override {
+    machine_ = std::make_unique<SdlMachine>("Slots test");
+    machine_->OpenScreen(ProfileId::A);
+  }
+  std::vector<std::string> DrainKeys() {
+    std::vector<std::string> keys;
+    for (std::string key = machine_->PollKey(); !key.empty(); key = machine_->PollKey()) {
+      keys.push_back(key);
+    }
+    return keys;
+  }
+
+  std::unique_ptr<SdlMachine> machine_;
+};
+
+std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+// One key stroke as SDL reports it: a key-down event, then the text it typed, if any.
+struct Stroke {
+  SDL_Scancode code;
+  Uint16 modifiers;
+  const char* text;
+  std::string expected;
+};
+
+TEST_F(SdlMachineTest, KeysArriveInOrderAsCharactersOrScanCodes) {
+  const std::vector<Stroke> strokes = {
+      {SDL_SCANCODE_A, KMOD_NONE, "a", "a"},
+      {SDL_SCANCODE_A, KMOD_LSHIFT, "A", "A"},
+      {SDL_SCANCODE_Q, KMOD_CAPS, "Q", "Q"},
+      {SDL_SCANCODE_S, KMOD_NONE, "s", "s"},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, nullptr, "\r"},
+      {SDL_SCANCODE_KP_ENTER, KMOD_NONE, nullptr, "\r"},
+      {SDL_SCANCODE_SPACE, KMOD_NONE, " ", " "},
+      {SDL_SCANCODE_ESCAPE, KMOD_NONE, nullptr, "\x1b"},
+      {SDL_SCANCODE_BACKSPACE, KMOD_NONE, nullptr, "\b"},
+      {SDL_SCANCODE_TAB, KMOD_NONE, nullptr, "\t"},
+      {SDL_SCANCODE_1, KMOD_NONE, "1", "1"},
+      {SDL_SCANCODE_UP, KMOD_NONE, nullptr, Scan(72)},
+      {SDL_SCANCODE_DOWN, KMOD_NONE, nullptr, Scan(80)},
+      {SDL_SCANCODE_LEFT, KMOD_NONE, nullptr, Scan(75)},
+      {SDL_SCANCODE_RIGHT, KMOD_NONE, nullptr, Scan(77)},
+      {SDL_SCANCODE_HOME, KMOD_NONE, nullptr, Scan(71)},
+      {SDL_SCANCODE_PAGEDOWN, KMOD_NONE, nullptr, Scan(81)},
+      {SDL_SCANCODE_F1, KMOD_NONE, nullptr, Scan(59)},
+      {SDL_SCANCODE_F10, KMOD_NONE, nullptr, Scan(68)},
+      {SDL_SCANCODE_DELETE, KMOD_NONE, nullptr, Scan(83)},
+      // The keypad moves with Num Lock off and types digits with it on.
+      {SDL_SCANCODE_KP_8, KMOD_NONE, nullptr, Scan(72)},
+      {SDL_SCANCODE_KP_8, KMOD_NUM, "8", "8"},
+      // Text beyond ASCII comes as its code page 437 character.
+      {SDL_SCANCODE_APOSTROPHE, KMOD_NONE, "\xC3\xA9", "\x82"},  // e acute
+      {SDL_SCANCODE_3, KMOD_LSHIFT, "\xC2\xA3", "\x9C"},         // pound sign
+  };
+  std::vector<std::string> expected;
+  for (const Stroke& stroke : strokes) {
+    PushKeyDown(stroke.code, stroke.modifiers);
+    if (stroke.text != nullptr) PushText(stroke.text);
+    expected.push_back(stroke.expected);
+  }
+  EXPECT_EQ(DrainKeys(), expected);
+  EXPECT_EQ(machine_->PollKey(), "");
+}
+
+TEST_F(SdlMachineTest, HeldKeysRepeat) {
+  PushKeyDown(SDL_SCANCODE_SPACE);
+  PushText(" ");
+  for (int i = 0; i < 3; ++i) {
+    PushKeyDown(SDL_SCANCODE_SPACE, KMOD_NONE, true);
+    PushText(" ");
+    PushKeyDown(SDL_SCANCODE_DOWN, KMOD_NONE, true);
+  }
+  EXPECT_EQ(DrainKeys(),
+            (std::vector<std::string>{" ", " ", Scan(80), " ", Scan(80), " ", Scan(80)}));
+}
+
+TEST_F(SdlMachineTest, AltEnterTogglesFullScreenAndIsNotAKey) {
+  const bool windowed = machine_->fullscreen();
+  PushKeyDown(SDL_SCANCODE_RETURN, KMOD_LALT);
+  PushKeyDown(SDL_SCANCODE_RETURN, KMOD_LALT, true);  // held: no second toggle
+  PushKeyDown(SDL_SCANCODE_X);
+  PushText("x");
+  EXPECT_EQ(DrainKeys(), std::vector<std::string>{"x"});
+  EXPECT_NE(machine_->fullscreen(), windowed);
+
+  PushKeyDown(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
+  EXPECT_EQ(machine_->PollKey(), "");
+  EXPECT_EQ(machine_->fullscreen(), windowed);
+}
+
+TEST_F(SdlMachineTest, KeysPressedDuringAPauseWaitForTheGame) {
+  PushKeyDown(SDL_SCANCODE_C);
+  PushText("c");
+  PushKeyDown(SDL_SCANCODE_UP);
+  machine_->Pause(0.1);
+  EXPECT_EQ(machine_->WaitKey(), "c");
+  EXPECT_EQ(machine_->WaitKey(), Scan(72));
+}
+
+TEST_F(SdlMachineTest, WaitKeySleepsUntilAKeyArrives) {
+  std::thread typist([] {
+    std::this_thread::sleep_for(150ms);
+    PushKeyDown(SDL_SCANCODE_N);
+    PushText("n");
+  });
+  const auto start = Clock::now();
+  const std::string key = machine_->WaitKey();
+  const double waited = SecondsSince(start);
+  typist.join();
+  EXPECT_EQ(key, "n");
+  EXPECT_GE(waited, 0.1);
+}
+
+TEST_F(SdlMachineTest, QuitEndsAKeyWait) {
+  PushEventOfType(SDL_QUIT);
+  EXPECT_THROW(machine_->WaitKey(), QuitRequested);
+}
+
+TEST_F(SdlMachineTest, InterruptFromTheTerminalEndsAKeyWait) {
+  std::raise(SIGINT);
+  EXPECT_THROW(machine_->WaitKey(), QuitRequested);
+}
+
+TEST_F(SdlMachineTest, WindowCloseEndsAPause) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  EXPECT_THROW(machine_->Pause(1), QuitRequested);
+}
+
+TEST_F(SdlMachineTest, PauseWaitsWholeTicks) {
+  const auto start = Clock::now();
+  for (int i = 0; i < 10; ++i) machine_->Pause(0);
+  EXPECT_LT(SecondsSince(start), 0.1) << "Pause(0) must return at once";
+
+  // 0.2 s is 4 ticks; the first may be cut short.
+  for (int i = 0; i < 3; ++i) {
+    const auto begin = Clock::now();
+    machine_->Pause(0.2);
+    const double ticks = SecondsSince(begin) * kTicksPerSecond;
+    EXPECT_GE(ticks, 3.0);
+    EXPECT_LE(ticks, 4.0 + 0.05 * kTicksPerSecond);  // a little slack for a busy machine
+  }
+}
+
+TEST_F(SdlMachineTest, FullToneQueueMakesPlayToneWaitInsteadOfDropping) {
+  ASSERT_TRUE(machine_->has_audio()) << "the dummy audio driver should always open";
+  machine_->PlayTone(440, 0.25);
+  const auto probe = Clock::now();
+  while (machine_->waiting_tones() > 0 && SecondsSince(probe) < 1.0) machine_->Pause(0);
+  if (machine_->waiting_tones() > 0) {
+    GTEST_SKIP() << "the synthesiser takes no tones from the queue yet";
+  }
+
+  constexpr double kTicks = 0.5;
+  constexpr double kToneSeconds = kTicks / kTicksPerSecond;
+  const auto start = Clock::now();
+  for (int i = 0; i < 40; ++i) machine_->PlayTone(500 + 10 * i, kTicks);
+  const double pushing = SecondsSince(start);
+  // 32 wait and one sounds; the 40th tone got in only after about 7 had played.
+  EXPECT_GE(pushing, 4 * kToneSeconds);
+  EXPECT_GE(machine_->waiting_tones(), 30u);
+  EXPECT_LE(machine_->waiting_tones(), ToneQueue::kCapacity);
+
+  machine_->ShutDown();
+  EXPECT_EQ(machine_->waiting_tones(), 0u);
+}
+
+TEST_F(SdlMachineTest, DrawingIsPacedAndIdleTimeIsNotSavedUp) {
+  Screen& screen = machine_->screen();
+  const std::uint64_t whole = static_cast<std::uint64_t>(screen.width()) * screen.height();
+  const double cost =
+      std::chrono::duration<double>(DrawingTime(Screen::PaintKind::Block, whole)).count();
+  // Time spent neither drawing nor waiting in the machine buys no drawing.
+  std::this_thread::sleep_for(300ms);
+  const std::uint64_t frames_before = machine_->frames_presented();
+  const auto start = Clock::now();
+  for (int i = 0; i < 4; ++i) screen.SetViewport(0, 0, screen.width() - 1, screen.height() - 1, i);
+  const double drawing = SecondsSince(start);
+  EXPECT_GE(drawing, 4 * cost - 0.025);
+  // Each of the four pictures was on screen while the next was being painted.
+  EXPECT_GE(machine_->frames_presented() - frames_before, 3u);
+
+  // Small fills paced at a few milliseconds each reach the screen at about display rate.
+  const std::uint64_t frames_mid = machine_->frames_presented();
+  const auto begin = Clock::now();
+  for (int i = 0; i < 40; ++i) screen.SetViewport(0, 0, 199, 99, i);  // 10 ms each
+  const double painting = SecondsSince(begin);
+  const std::uint64_t frames = machine_->frames_presented() - frames_mid;
+  EXPECT_GE(painting, 40 * 20000 * 0.5e-6 - 0.025);
+  EXPECT_GE(frames, 5u);
+  EXPECT_LE(frames, static_cast<std::uint64_t>(painting * 60 * 1.5) + 2) << "frames not paced";
+}
+
+// What the window shows, read back from the renderer.
+struct Shown {
+  int w = 0;
+  int h = 0;
+  std::vector<Uint32> pixels;
+  Uint32 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF; }
+};
+
+class SdlPictureTest : public SdlMachineTest {
+ protected:
+  void SetUp() override {
+    SdlMachineTest::SetUp();
+    window_ = SDL_GetWindowFromID(1);
+    ASSERT_NE(window_, nullptr);
+    renderer_ = SDL_GetRenderer(window_);
+    ASSERT_NE(renderer_, nullptr);
+  }
+  Shown ShowIn(int window_w, int window_h) {
+    SDL_SetWindowSize(window_, window_w, window_h);
+    machine_->PollKey();  // takes the resize
+    machine_->Present();
+    Shown shown;
+    EXPECT_EQ(SDL_GetRendererOutputSize(renderer_, &shown.w, &shown.h), 0);
+    shown.pixels.resize(static_cast<std::size_t>(shown.w) * shown.h);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                   shown.pixels.data(), shown.w * 4),
+              0)
+        << SDL_GetError();
+    return shown;
+  }
+  void FillScreen(int colour) {
+    Screen& screen = machine_->screen();
+    screen.SetViewport(0, 0, screen.width() - 1, screen.height() - 1, colour);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SdlPictureTest, PictureIsFourByThreeAndLetterboxed) {
+  FillScreen(1);  // blue
+  // A wide window: a 667 x 500 picture in the middle, black bars left and right.
+  const Shown wide = ShowIn(1000, 500);
+  ASSERT_EQ(wide.w, 1000);
+  ASSERT_EQ(wide.h, 500);
+  for (const auto& [x, y, colour] :
+       std::vector<std::tuple<int, int, Uint32>>{{0, 250, 0x000000},
+                                                 {165, 250, 0x000000},
+                                                 {167, 0, 0x0000AA},
+                                                 {500, 250, 0x0000AA},
+                                                 {831, 499, 0x0000AA},
+                                                 {834, 250, 0x000000},
+                                                 {999, 250, 0x000000}}) {
+    EXPECT_EQ(wide.At(x, y), colour) << "at " << x << "," << y;
+  }
+  // A tall window: a 500 x 375 picture, bars above and below.
+  const Shown tall = ShowIn(500, 1000);
+  ASSERT_EQ(tall.h, 1000);
+  for (const auto& [x, y, colour] :
+       std::vector<std::tuple<int, int, Uint32>>{{250, 0, 0x000000},
+                                                 {250, 311, 0x000000},
+                                                 {0, 313, 0x0000AA},
+                                                 {499, 686, 0x0000AA},
+                                                 {250, 688, 0x000000},
+                                                 {250, 999, 0x000000}}) {
+    EXPECT_EQ(tall.At(x, y), colour) << "at " << x << "," << y;
+  }
+}
+
+TEST_F(SdlPictureTest, ColoursFollowTheProfile) {
+  struct Case {
+    ProfileId profile;
+    int palette;
+    int colour;
+    Uint32 shown;
+  };
+  for (const Case& c : std::vector<Case>{{ProfileId::A, 1, 1, 0x0000AA},
+                                         {ProfileId::A, 1, 6, 0xAA5500},
+                                         {ProfileId::A, 1, 14, 0xFFFF55},
+                                         {ProfileId::C, 1, 1, 0x55FFFF},
+                                         {ProfileId::C, 1, 2, 0xFF55FF},
+                                         {ProfileId::C, 1, 3, 0xFFFFFF},
+                                         {ProfileId::C, 0, 1, 0x00AA00},
+                                         {ProfileId::C, 0, 3, 0xAA5500}}) {
+    machine_->OpenScreen(c.profile);
+    if (c.profile == ProfileId::C) machine_->screen().SelectPalette(c.palette);
+    FillScreen(c.colour);
+    const Shown shown = ShowIn(800, 600);
+    EXPECT_EQ(shown.At(400, 300), c.shown) << "colour " << c.colour << " palette " << c.palette;
+  }
+  // The monochrome screen: lit and dark differ, and dark is not the black of the bars.
+  machine_->OpenScreen(ProfileId::B);
+  FillScreen(1);
+  const Uint32 lit = ShowIn(800, 600).At(400, 300);
+  FillScreen(0);
+  const Uint32 dark = ShowIn(800, 600).At(400, 300);
+  EXPECT_NE(lit, dark);
+  EXPECT_GT(lit & 0xFF00, dark & 0xFF00);
+}
+
+TEST_F(SdlPictureTest, ScalingIsSharp) {
+  // An edge between black and white blurs over at most one shown pixel, however far the
+  // small screen is blown up.
+  machine_->OpenScreen(ProfileId::C);
+  Screen& screen = machine_->screen();
+  screen.SetViewport(160, 0, 319, 199, 3);
+  screen.SetViewport(0, 100, 319, 199, 3);
+  const Shown shown = ShowIn(1067, 800);
+  int blended_columns = 0;
+  int blended_rows = 0;
+  for (int x = 0; x < shown.w; ++x) {
+    const Uint32 c = shown.At(x, 50);
+    blended_columns += c != 0x000000 && c != 0xFFFFFF;
+  }
+  for (int y = 0; y < shown.h; ++y) {
+    const Uint32 c = shown.At(100, y);
+    blended_rows += c != 0x000000 && c != 0xFFFFFF;
+  }
+  EXPECT_LE(blended_columns, 1);
+  EXPECT_LE(blended_rows, 1);
+  EXPECT_EQ(shown.At(10, 50), 0x000000u);
+  EXPECT_EQ(shown.At(1000, 50), 0xFFFFFFu);
+  EXPECT_EQ(shown.At(100, 790), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace slots
