@@ -6,10 +6,10 @@ namespace {
 constexpr std::array<std::uint32_t, 16> kEga = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-// A soft white phosphor for the monochrome screen.
-constexpr std::array<std::uint32_t, 16> kMono = {0x000000, 0xE8E8D8};
-// Four-colour palettes 0 and 1 (bright tints).
-constexpr std::array<std::uint32_t, 16> kCga0 = {0x000000, 0x55FF55, 0xFF5555, 0xFFFF55};
+// The monochrome screen: an amber phosphor on dark glass; colours above 1 never occur.
+constexpr std::array<std::uint32_t, 16> kMono = {0x0C0700, 0xFFB400};
+// Four-colour palettes 0 (green, red, brown) and 1 (cyan, magenta, white).
+constexpr std::array<std::uint32_t, 16> kCga0 = {0x000000, 0x00AA00, 0xAA0000, 0xAA5500};
 constexpr std::array<std::uint32_t, 16> kCga1 = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
 }  // namespace
 

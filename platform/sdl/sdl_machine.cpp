@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/draw_cost.h"
+#include "platform/palette.h"
 #include "platform/error.h"
 
 namespace slots {
@@ -28,33 +29,11 @@ constexpr auto kDrawingSlack = 1ms;
 // wake-up) and make it up later; time spent on anything else is not saved up.
 constexpr auto kDrawingCatchUp = 20ms;
 
-// Default 16-colour palette of the EGA (0xAARRGGBB).
-constexpr std::array<Uint32, 16> kEgaColours = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
-// Monochrome screen: an amber phosphor on dark glass.
-constexpr Uint32 kMonoDark = 0xFF0C0700;
-constexpr Uint32 kMonoLit = 0xFFFFB400;
-// Four-colour screen: palette 1 (cyan, magenta, white) and palette 0 (green, red, brown).
-constexpr std::array<Uint32, 4> kCgaPalette1 = {0xFF000000, 0xFF55FFFF, 0xFFFF55FF, 0xFFFFFFFF};
-constexpr std::array<Uint32, 4> kCgaPalette0 = {0xFF000000, 0xFF00AA00, 0xFFAA0000, 0xFFAA5500};
-
+// The screen's palette as opaque ARGB.
 std::array<Uint32, 16> ColoursOf(const Screen& screen) {
   std::array<Uint32, 16> colours{};
-  switch (screen.profile().id) {
-    case ProfileId::A:
-      colours = kEgaColours;
-      break;
-    case ProfileId::B:
-      colours.fill(kMonoDark);
-      colours[1] = kMonoLit;
-      break;
-    case ProfileId::C: {
-      const auto& palette = screen.palette() == 0 ? kCgaPalette0 : kCgaPalette1;
-      std::copy(palette.begin(), palette.end(), colours.begin());
-      break;
-    }
-  }
+  const auto rgb = ScreenPalette(screen);
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | rgb[i];
   return colours;
 }
 
