@@ -29,7 +29,7 @@ std::int64_t StartOfTick(std::int64_t tick) {
 
 ScriptedMachine::ScriptedMachine(std::uint32_t seed) : random_(seed) {}
 
-void ScriptedMachine::Type(const std::string& key) { keys_.push_back({0, key}); }
+void ScriptedMachine::Type(const std::string& key) { keys_.push_back({kWhenWaiting, key}); }
 
 void ScriptedMachine::TypeKeys(const std::vector<std::string>& keys) {
   for (const auto& k : keys) Type(k);
@@ -50,7 +50,13 @@ void ScriptedMachine::ForceStops(const std::vector<int>& stops) {
 std::int64_t ScriptedMachine::ticks() const { return TickAt(now_ns_); }
 
 std::string ScriptedMachine::PollKey() {
-  if (keys_.empty() || keys_.front().at_ns > now_ns_) return {};
+  if (keys_.empty()) return {};
+  const std::int64_t at = keys_.front().at_ns;
+  if (at == kWhenWaiting || at > now_ns_) return {};
+  return TakeKey();
+}
+
+std::string ScriptedMachine::TakeKey() {
   std::string key = std::move(keys_.front().key);
   keys_.pop_front();
   return key;
@@ -60,7 +66,7 @@ std::string ScriptedMachine::WaitKey() {
   Present();
   if (keys_.empty()) throw ScriptExhausted{};
   AdvanceTo(keys_.front().at_ns);
-  return PollKey();
+  return TakeKey();
 }
 
 double ScriptedMachine::NextRandom() {

@@ -28,10 +28,12 @@ class ScriptedMachine : public Machine {
   explicit ScriptedMachine(std::uint32_t seed = 12345);
 
   // --- the script ---------------------------------------------------------------------
-  // Keys available at once, in order ("\r" Enter, " " space, Key::Up ...).
+  // Keys are taken in script order. A typed key is pressed when the game next waits for a
+  // key ("\r" Enter, " " space, Key::Up ...); until then a poll does not see it.
   void Type(const std::string& key);
   void TypeKeys(const std::vector<std::string>& keys);
-  // A key that is pressed at virtual time `seconds` (if that lies ahead).
+  // A key pressed at virtual time `seconds` (at once if that has passed): polls see it
+  // from then on, so it can reach the game between spins.
   void TypeAt(double seconds, const std::string& key);
   // The next random numbers NextRandom returns, before the seeded source resumes.
   void ForceRandom(const std::vector<double>& values);
@@ -75,9 +77,11 @@ class ScriptedMachine : public Machine {
 
  private:
   struct ScriptedKey {
-    std::int64_t at_ns;
+    std::int64_t at_ns;  // kWhenWaiting: pressed when the game waits for a key
     std::string key;
   };
+  static constexpr std::int64_t kWhenWaiting = -1;
+  std::string TakeKey();
   void AdvanceTo(std::int64_t ns) {
     if (ns > now_ns_) now_ns_ = ns;
   }

@@ -1,0 +1,192 @@
+// The spine on the scripted machine: start-up, the opening, coin entry, AUTOMODE and the
+// quit keys, for editions A and B.
+
+#include "casino/play_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scripted/scripted_machine.h"
+
+namespace slots {
+namespace {
+
+constexpr char kEnter[] = "\r";
+
+struct Scenario {
+  explicit Scenario(EditionId id) : game(machine, Edition(id)) {}
+  // Runs the program until it ends or the script runs out; true when it ended.
+  bool Start(const std::vector<std::string>& keys) {
+    machine.TypeKeys(keys);
+    try {
+      StartProgram(game);
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  // The characters of the text row `row` from column `col`, `n` long, read back from the
+  // screen by printing candidates on a scratch screen would be slow; instead compare the
+  // cells with a scratch screen that prints `expected` there.
+  bool ShowsText(int row, int col, const std::string& expected, int colour) const {
+    Screen scratch;
+    scratch.OpenScreen(machine.screen().profile().id);
+    scratch.SetTextColour(colour);
+    scratch.MoveCursor(row, col);
+    scratch.PrintText(expected);
+    const Profile& p = scratch.profile();
+    for (int y = (row - 1) * p.cell_h; y < row * p.cell_h && y < p.height; ++y) {
+      for (int x = (col - 1) * p.cell_w;
+           x < (col - 1 + static_cast<int>(expected.size())) * p.cell_w; ++x) {
+        if (scratch.Pixel(x, y) != machine.screen().Pixel(x, y)) return false;
+      }
+    }
+    return true;
+  }
+  ScriptedMachine machine;
+  Game game;
+};
+
+TEST(PlayLoop, OpeningLoadsTheAccountAfterItsPause) {
+  Scenario a(EditionId::A);
+  EXPECT_FALSE(a.Start({}));
+  const GameState& s = a.game.state;
+  EXPECT_EQ(s.slot_credits, 100);
+  EXPECT_EQ(s.marker, 100);
+  EXPECT_EQ(s.plays, 0);
+  EXPECT_EQ(s.payoffs, 0);
+  EXPECT_EQ(s.automode, 0);
+  EXPECT_EQ(s.service_choice, 1);
+  EXPECT_EQ(s.cashier_choice, 1);
+  // 3.5 s is 64 ticks; the first of them may be short.
+  EXPECT_GE(a.machine.ticks(), 64);
+  // The opening box is erased into the cabinet's brown; the coin plate shows its message.
+  EXPECT_EQ(a.machine.screen().Pixel(172, 277), 6);
+  EXPECT_TRUE(a.ShowsText(21, 32, "  INSERT COINS  ", 4));
+  EXPECT_EQ(a.machine.screen().Pixel(244, 278), 2);  // the green plate (under the text row)
+
+  Scenario b(EditionId::B);
+  EXPECT_FALSE(b.Start({}));
+  EXPECT_EQ(b.game.state.slot_credits, 100);
+  EXPECT_LT(b.machine.now(), 1.0);  // edition B opens without a pause
+  EXPECT_TRUE(b.ShowsText(21, 35, "INSERT COINS", 1));
+}
+
+TEST(PlayLoop, TablesComeFromTheEditionsConstantList) {
+  Scenario a(EditionId::A);
+  a.Start({});
+  const Tables& t = a.game.tables;
+  EXPECT_EQ(t.service_title, "CASINO SERVICE");
+  EXPECT_EQ(t.menu_labels[1], "<A> Account");
+  EXPECT_EQ(t.menu_labels[9], "<M> Pay Marker");
+  EXPECT_EQ(t.row_top[3], 190);
+  EXPECT_EQ(t.reel_right[1], 280);
+  EXPECT_EQ(t.symbol_colours[7], 7);
+  EXPECT_EQ(t.reel_strips[1][1], 5);
+  EXPECT_EQ(t.reel_strips[19][3], 1);
+  EXPECT_EQ(t.reel_strips[6][2], 7);
+  EXPECT_EQ(t.melody_freqs[1], 1000);
+  EXPECT_EQ(t.melody_ticks[27], 16);
+  EXPECT_EQ(t.melody_length, 27);
+  EXPECT_EQ(t.payoff_table[7], 500);
+  EXPECT_EQ(t.click_freq, 100);
+  float melody_ticks = 0;
+  for (int n = 1; n <= 27; ++n) melody_ticks += t.melody_ticks[n];
+  EXPECT_EQ(melody_ticks, 110);
+
+  Scenario b(EditionId::B);
+  b.Start({});
+  EXPECT_EQ(b.game.tables.service_title, " CASINO SERVICE");
+  EXPECT_EQ(b.game.tables.menu_labels[9], "<M>arker Pay  ");
+  EXPECT_EQ(b.game.tables.reel_left[1], 270);
+  EXPECT_EQ(b.game.tables.symbol_colours[3], 1);
+  EXPECT_EQ(b.game.tables.play_messages[3], "THREE PLAYED");
+}
+
+TEST(PlayLoop, CoinEntryCharges) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;         // pressed while the game waits
+    std::vector<std::string> during_spin;  // pressed after those, read by the next poll
+    float plays;
+    float coins_waiting;  // coins in when the script ran out
+  };
+  const Case cases[] = {
+      {"one Enter waits for more", {kEnter}, {}, 1, 1},
+      {"space with no coin inserts one and spins", {" "}, {}, 1, 0},
+      {"space after two coins spins them", {kEnter, kEnter, " "}, {}, 2, 0},
+      {"the third coin spins by itself", {kEnter, kEnter, kEnter}, {kEnter}, 3, 0},
+      {"other keys only redraw the message",
+       {"x", "7", ScriptedMachine::Key::Left, kEnter},
+       {},
+       1,
+       1},
+  };
+  for (const Case& c : cases) {
+    for (EditionId id : {EditionId::A, EditionId::B}) {
+      Scenario run(id);
+      run.machine.TypeKeys(c.keys);
+      for (const auto& key : c.during_spin) run.machine.TypeAt(0, key);
+      EXPECT_FALSE(run.Start({})) << c.name;
+      EXPECT_EQ(run.game.state.plays, c.plays) << c.name;
+      EXPECT_EQ(run.game.state.slot_credits, 100 - c.plays) << c.name;
+      EXPECT_EQ(run.game.state.coins_played, c.coins_waiting) << c.name;
+    }
+  }
+}
+
+TEST(PlayLoop, AutomaticPlayRepeatsTheLastCoinsUntilS) {
+  // A, two coins and space: one manual spin, then one automatic spin for each key that
+  // the loop top's poll discards, until S stops it.
+  Scenario a(EditionId::A);
+  for (const char* key : {"A", kEnter, kEnter, " "}) a.machine.Type(key);
+  for (const char* key : {"x", "x", "x", "S"}) a.machine.TypeAt(0, key);
+  EXPECT_FALSE(a.Start({}));
+  const GameState& s = a.game.state;
+  EXPECT_EQ(s.automode, 0);
+  EXPECT_EQ(s.plays, 2 + 3 * 2);
+  EXPECT_EQ(s.slot_credits, 100 - 8);
+  EXPECT_TRUE(a.ShowsText(24, 35, std::string(10, static_cast<char>(219)), 6));
+
+  // Edition B pauses a second after charging each automatic play.
+  Scenario b(EditionId::B);
+  for (const char* key : {"a", kEnter, " "}) b.machine.Type(key);
+  for (const char* key : {"x", "x", "s"}) b.machine.TypeAt(0, key);
+  EXPECT_FALSE(b.Start({}));
+  EXPECT_EQ(b.game.state.plays, 1 + 2);
+  EXPECT_GE(b.machine.now(), 2 * (18.0 / kTicksPerSecond));
+}
+
+TEST(PlayLoop, AutomodeIndicator) {
+  Scenario a(EditionId::A);
+  a.Start({"A"});
+  EXPECT_EQ(a.game.state.automode, 1);
+  EXPECT_TRUE(a.ShowsText(24, 35, " AUTOMODE ", 4));
+
+  Scenario b(EditionId::B);
+  b.Start({"a"});
+  EXPECT_TRUE(b.ShowsText(5, 66, "AUTOMODE", 1));
+  EXPECT_EQ(b.machine.screen().Pixel(574, 54), 1);  // the lit frame of its box
+  Scenario b_off(EditionId::B);
+  b_off.Start({"a", "s"});
+  EXPECT_EQ(b_off.machine.screen().Pixel(574, 54), 0);
+  EXPECT_EQ(b_off.machine.screen().Pixel(600, 60), 0);
+}
+
+TEST(PlayLoop, QuitEndsTheProgramFromCoinEntry) {
+  for (const char* key : {"Q", "q"}) {
+    for (EditionId id : {EditionId::A, EditionId::B}) {
+      Scenario run(id);
+      run.machine.Type(kEnter);
+      EXPECT_TRUE(run.Start({key}));
+      EXPECT_TRUE(run.machine.shut_down());
+      EXPECT_EQ(run.game.state.plays, 1);
+    }
+  }
+  // Edition A clears the viewport in force (the coin message plate) before it ends.
+  Scenario a(EditionId::A);
+  a.Start({"Q"});
+  EXPECT_EQ(a.machine.screen().Pixel(300, 285), 0);
+}
+
+}  // namespace
+}  // namespace slots
