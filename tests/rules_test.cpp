@@ -12,9 +12,10 @@
 #include "platform/scripted/scripted_machine.h"
 
 namespace slots {
-namespace {
 
 void PrintTo(EditionId id, std::ostream* os) { *os << (id == EditionId::A ? "A" : "B"); }
+
+namespace {
 
 enum Sym { kLemon = 1, kCherries, kBall, kPlum, kBell, kBar, kSeven };
 
