@@ -1,7 +1,3 @@
-#include "platform/screen.h"
-
 #include <gtest/gtest.h>
-TEST(Screen, Opens) {
-  slots::Screen s;
-  EXPECT_EQ(s.width(), 640);
-}
+#include "platform/screen.h"
+TEST(Screen, Opens) { slots::Screen s; EXPECT_EQ(s.width(), 640); }
