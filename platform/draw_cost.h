@@ -7,9 +7,13 @@
 
 namespace slots {
 
-inline constexpr double kBlockNanosPerPixel = 500;     // viewport and box fills
-inline constexpr double kAreaNanosPerPixel = 1000;     // boundary fills
-inline constexpr double kPatternNanosPerPixel = 8000;  // pattern fills
+// Calibrated on the spin: its blur paints 45 cells of 51 x 31 pixels with pattern fills
+// (plus their viewport fills and borders) and lasts about 1.1 s, each of its five passes
+// about 0.22 s on the screen. Block fills stay cheap enough that the whole cabinet is
+// drawn well within a second.
+inline constexpr double kBlockNanosPerPixel = 500;      // viewport and box fills
+inline constexpr double kAreaNanosPerPixel = 1000;      // boundary fills
+inline constexpr double kPatternNanosPerPixel = 15000;  // pattern fills
 
 inline double DrawCostNanos(Screen::PaintKind kind, std::uint64_t pixels) {
   switch (kind) {
