@@ -45,8 +45,9 @@ bench: deps
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLOTS_FUZZ=ON -DSLOTS_TESTS=OFF -DSLOTS_SDL=OFF
-	cmake --build build-fuzz -j $(JOBS)
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLOTS_FUZZ=ON -DSLOTS_TESTS=OFF -DSLOTS_SDL=OFF \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+	cmake --build build-fuzz -j $(JOBS) --target picture_fuzz
 	mkdir -p build-fuzz/corpus && cp tests/fuzz/corpus/* build-fuzz/corpus/ 2>/dev/null || true
 	build-fuzz/tests/fuzz/picture_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
 

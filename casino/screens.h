@@ -4,9 +4,10 @@
 
 namespace slots {
 
-// The information pages; gives the service menu.
+// The information pages, shown one after another with their pauses and no key read;
+// gives the service menu.
 GameStep ShowInformation(Game& game);
-// The farewell; gives the end of the program.
+// The farewell, then the black screen; gives the end of the program.
 GameStep EndPlay(Game& game);
 
 }  // namespace slots

@@ -1,7 +1,9 @@
 #include "game/edition.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace slots {
 
@@ -53,6 +55,86 @@ std::vector<DataItem> MakeData(const std::string& title, const std::vector<std::
   }
   return data;
 }
+
+// --- Menus and screens ------------------------------------------------------------------
+
+std::vector<Label> Lines(int col, std::initializer_list<std::pair<int, const char*>> rows) {
+  std::vector<Label> lines;
+  for (const auto& [row, text] : rows) lines.push_back({row, col, text, {}});
+  return lines;
+}
+
+std::vector<Label> InformationPage1() {
+  return Lines(5, {{19, "   The Casino offers various services to assist you"},
+                   {20, "so that your SLOT machine play will be enjoyable."},
+                   {21, "You can hit C to contact the cashier so that you"},
+                   {22, "may set up your personal casino account, increase "},
+                   {23, "your credit limit, settle your account, etc,"}});
+}
+std::vector<Label> InformationPage2() {
+  return Lines(5, {{19, "   During play <ENTER> will insert coins for you,"},
+                   {20, "and the <SPACEBAR> will start the SLOT spinning."},
+                   {21, "One to three coins may be played each spin, the"},
+                   {22, "first activates the center line, then second the"},
+                   {23, "top line, and the third the bottom line."}});
+}
+std::vector<Label> FarewellLines() {
+  return Lines(18, {{21, "   THANK YOU FOR PLAYING"},
+                    {22, "  AND WHEN YOU ARE IN THE"},
+                    {23, "  AREA TRY THE SLOT AGAIN"}});
+}
+
+void SetMenusA(EditionValues& e) {
+  e.service_menu = {{26, 250, 156, 326}, 6, 6, 4, 2, "", ""};
+  e.cashier_menu = {{26, 250, 164, 334}, 6, 6, 4, 2, "", ""};
+  e.cashier_key_viewport = {26, 250, 444, 334};
+  e.hint_boxes = {{{172, 277, 400, 324}, 6, 6}, {{172, 277, 355, 324}, 0, 6}};
+  e.hint_texts = {{21, 23, " Use arrows + <Enter> ", 6},
+                  {22, 23, "           or         ", {}},
+                  {23, 23, "first letter to select", {}}};
+
+  e.information_box = Box{{26, 250, 444, 334}, 0, 6};
+  e.information_colour = 4;
+  e.information_pages = {{InformationPage1(), false, 10},
+                         {InformationPage2(), false, 10},
+                         {Lines(5, {{20, "   The SLOT will start automatically whenever"},
+                                    {21, "            three coins are inserted,"},
+                                    {22, "             or the spacebar touched."},
+                                    {24, "               GOOD LUCK - HAVE FUN "}}),
+                          false, 5}};
+
+  e.farewell_box = Box{{130, 270, 356, 330}, 0, 6};
+  e.farewell_texts = FarewellLines();
+  e.farewell_pause = 3;
+  e.farewell_black = {{0, 0, 639, 349}, 0, 0};
+  e.farewell_clears = true;
+}
+
+void SetMenusB(EditionValues& e) {
+  e.service_menu = {{30, 250, 190, 325}, 15, {}, 2, 15, " ", "*"};
+  e.cashier_menu = {{30, 250, 190, 335}, 15, {}, 1, 15, " ", "*"};
+  e.cashier_key_viewport = {26, 250, 444, 334};
+
+  e.information_pages = {{InformationPage1(), false, 8},
+                         {InformationPage2(), false, 8},
+                         {Lines(5, {{20, "   You can activate the AUTOMODE by touching "},
+                                    {21, "   A, and deactivate it by touching S."},
+                                    {22, "   When the number of coins has been selected"},
+                                    {23, "   that number will play automatically."}}),
+                          true, 8},
+                         {Lines(5, {{20, "   The SLOT will start automatically whenever"},
+                                    {21, "            three coins are inserted,"},
+                                    {22, "             or the spacebar touched."},
+                                    {23, "               GOOD LUCK - HAVE FUN "}}),
+                          false, 5}};
+
+  e.farewell_texts = FarewellLines();
+  e.farewell_pause = 3;
+  e.farewell_black = {{0, 0, 719, 347}, 0, 0};
+  e.farewell_clears = false;
+}
+
+// --- end of menus and screens -----------------------------------------------------------
 
 EditionValues MakeA() {
   EditionValues e;
@@ -114,6 +196,10 @@ EditionValues MakeA() {
   e.settle_texts = {" YOUR WINNINGS HAVE PAID YOUR MARKER", " IF YOU WANT WE CAN START A NEW ONE.",
                     " YOUR BALANCE IS             ",        "      WE WILL ACCEPT YOUR CHECK. ",
                     "             YOU'VE WON      ",        "   WE HOPE YOU RETURN TO PLAY AGAIN"};
+
+  // Pictures.
+  e.drawing = DrawingValuesA();
+  SetMenusA(e);
   return e;
 }
 
@@ -173,6 +259,10 @@ EditionValues MakeB() {
       " YOUR WINNINGS HAVE PAID YOUR MARKER ", " IF YOU WANT WE CAN START A NEW ONE. ",
       " YOUR BALANCE IS                     ", "      WE WILL ACCEPT YOUR CHECK.     ",
       "             YOU'VE WON              ", "   WE HOPE YOU RETURN TO PLAY AGAIN  "};
+
+  // Pictures.
+  e.drawing = DrawingValuesB();
+  SetMenusB(e);
   return e;
 }
 

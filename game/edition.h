@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/drawing_values.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 
@@ -39,6 +40,30 @@ struct BlurPass {
   std::string tile;
   std::optional<int> repaint;
 };
+
+// --- Menus and screens ------------------------------------------------------------------
+
+// One menu: its box, the heading colour and how the entries are drawn. Every entry is
+// printed as `entry_prefix` + label in `entry_colour`; the highlighted one is printed once
+// more over it as `highlight_prefix` + label in `highlight_colour`.
+struct MenuLook {
+  Rect box;  // set filled 0, bordered `frame`
+  int frame = 0;
+  std::optional<int> heading_colour;
+  std::optional<int> entry_colour;
+  std::optional<int> highlight_colour;
+  std::string entry_prefix;
+  std::string highlight_prefix;
+};
+
+// One information page: its texts, then a pause.
+struct InformationPage {
+  std::vector<Label> lines;
+  bool line_ends = false;  // each line is followed by a line end
+  double pause = 0;
+};
+
+// --- end of menus and screens -----------------------------------------------------------
 
 struct EditionValues {
   EditionId id;
@@ -107,6 +132,29 @@ struct EditionValues {
   std::optional<Box> credit_box;          // IncreaseCredit's box
   std::vector<Box> account_boxes;         // drawn by SettleAccount and NewAccount first
   std::vector<std::string> settle_texts;  // paid, new one, balance, check, won, return
+
+  // --- Pictures: reel symbols, payoff chart, payline lamps, cabinet parts ---------------
+  DrawingValues drawing;
+  // --- Menus and screens ----------------------------------------------------------------
+  MenuLook service_menu;
+  MenuLook cashier_menu;
+  Rect cashier_key_viewport;  // set, not filled, while the cashier menu waits for a key
+  // The hint box beside the menus: erased and drawn by these boxes, then its texts.
+  std::vector<Box> hint_boxes;
+  std::vector<Label> hint_texts;
+  // Information: each page is shown on this box (set afresh for every page) or, without
+  // one, on the cleared service panel.
+  std::optional<Box> information_box;
+  std::optional<int> information_colour;
+  std::vector<InformationPage> information_pages;
+  // Farewell: the box (if any), the texts in the colour ClearServicePanel leaves, a
+  // pause, then the black screen, cleared once more where `farewell_clears` says so.
+  std::optional<Box> farewell_box;
+  std::vector<Label> farewell_texts;
+  double farewell_pause = 0;
+  Box farewell_black;
+  bool farewell_clears = false;
+  // --- end of menus and screens ---------------------------------------------------------
 };
 
 const EditionValues& Edition(EditionId id);

@@ -5,7 +5,8 @@
 // keeps its pending seeds on an explicit stack and marks visited pixels in a mask; only
 // then is it painted. Painting therefore never changes which pixels belong to the
 // region, whatever colours the fill or the pattern put down, and no fill can exhaust the
-// call stack however large or maze-like its region is.
+// call stack however large or maze-like its region is: pending work is kept on a stack of
+// its own.
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,11 @@ struct Span {
 
 // Finds the region of the seed (absolute ax, ay) inside `clip`, bounded by pixels of
 // colour `border`. `width` is the screen width. The spans are disjoint.
+//
+// The scanline fill after Heckbert: each pending entry is a run of pixels x1..x2 already
+// in the region on the row y - dy, whose neighbours on row y are still to be examined; a
+// new span that reaches past the ends of that run also sends the part beyond back to the
+// row it came from. No pixel is examined more than a few times.
 class RegionFinder {
  public:
   const std::vector<Span>& Find(const std::vector<std::uint8_t>& pixels, int width,
@@ -36,34 +42,45 @@ class RegionFinder {
     if (visited_.size() < pixels.size()) visited_.resize(pixels.size(), 0);
     const std::uint8_t* px = pixels.data();
     std::uint8_t* seen = visited_.data();
-    auto open = [&](std::size_t i) { return px[i] != border && !seen[i]; };
+    if (px[static_cast<std::size_t>(ay) * width + ax] == border) return spans_;
 
-    stack_.clear();
-    stack_.push_back({ax, ay});
-    while (!stack_.empty()) {
-      const Point p = stack_.back();
-      stack_.pop_back();
-      const std::size_t row = static_cast<std::size_t>(p.y) * width;
-      if (!open(row + p.x)) continue;
-      int x1 = p.x;
-      while (x1 > clip.x1 && open(row + x1 - 1)) --x1;
-      int x2 = p.x;
-      while (x2 < clip.x2 && open(row + x2 + 1)) ++x2;
-      std::memset(seen + row + x1, 1, static_cast<std::size_t>(x2 - x1 + 1));
-      spans_.push_back({p.y, x1, x2});
-      // One pending seed for each run of open pixels next to the span, above and below.
-      for (const int ny : {p.y - 1, p.y + 1}) {
-        if (ny < clip.y1 || ny > clip.y2) continue;
-        const std::size_t nrow = static_cast<std::size_t>(ny) * width;
-        bool in_run = false;
-        for (int x = x1; x <= x2; ++x) {
-          if (open(nrow + x)) {
-            if (!in_run) stack_.push_back({x, ny});
-            in_run = true;
-          } else {
-            in_run = false;
-          }
+    pending_.clear();
+    auto push = [&](int y, int x1, int x2, int dy) {
+      if (y + dy >= clip.y1 && y + dy <= clip.y2) pending_.push_back({y, x1, x2, dy});
+    };
+    push(ay, ax, ax, 1);
+    push(ay + 1, ax, ax, -1);  // taken first: the seed's own row
+    while (!pending_.empty()) {
+      const Pending p = pending_.back();
+      pending_.pop_back();
+      const int y = p.y + p.dy;
+      const std::size_t row = static_cast<std::size_t>(y) * width;
+      const std::uint8_t* prow = px + row;
+      std::uint8_t* srow = seen + row;
+      auto open = [&](int x) { return prow[x] != border && !srow[x]; };
+
+      int x = p.x1;
+      while (x >= clip.x1 && open(x)) srow[x--] = 1;
+      int left = x + 1;
+      if (x < p.x1) {
+        if (left < p.x1) push(y, left, p.x1 - 1, -p.dy);
+        x = p.x1 + 1;
+      } else {
+        // The run's first neighbour is closed: find the next open one along the run.
+        for (++x; x <= p.x2 && !open(x); ++x) {
         }
+        if (x > p.x2) continue;
+        left = x;
+      }
+      for (;;) {
+        while (x <= clip.x2 && open(x)) srow[x++] = 1;
+        spans_.push_back({y, left, x - 1});
+        push(y, left, x - 1, p.dy);
+        if (x > p.x2 + 1) push(y, p.x2 + 1, x - 1, -p.dy);
+        for (++x; x <= p.x2 && !open(x); ++x) {
+        }
+        if (x > p.x2) break;
+        left = x;
       }
     }
     // Leave the mask clear for the next fill.
@@ -75,8 +92,14 @@ class RegionFinder {
   }
 
  private:
+  struct Pending {
+    int y;
+    int x1;
+    int x2;
+    int dy;
+  };
   std::vector<std::uint8_t> visited_;  // all zero between fills
-  std::vector<Point> stack_;
+  std::vector<Pending> pending_;
   std::vector<Span> spans_;
 };
 

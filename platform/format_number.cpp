@@ -57,14 +57,21 @@ std::string FormatNumber(std::string_view mask, double number) {
   }
   const std::string_view field = mask.substr(start, width);
 
-  std::string text = PlainWhole(std::round(number));  // std::round: halves away from zero
-  if (field.find('$') != std::string_view::npos) text.insert(0, "$");
-  if (text.size() > width) {
-    text = "%" + PlainWhole(std::round(number));
+  const std::string digits = PlainWhole(std::round(number));  // halves away from zero
+  const bool dollar = field.find('$') != std::string_view::npos;
+  const std::size_t needed = digits.size() + (dollar ? 1 : 0);
+
+  std::string out(mask.substr(0, start));
+  if (needed > width) {
+    out += '%';  // does not fit: the plain number, the field's width is not kept
+    out += digits;
   } else {
-    text.insert(0, width - text.size(), ' ');
+    out.append(width - needed, ' ');
+    if (dollar) out += '$';
+    out += digits;
   }
-  return std::string(mask.substr(0, start)) + text + std::string(mask.substr(start + width));
+  out += mask.substr(start + width);
+  return out;
 }
 
 }  // namespace slots

@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "programs/run_program.h"
+
+int main() { return slots::RunProgram(slots::EditionId::B, "slots-b"); }

@@ -220,8 +220,7 @@ TEST(DrawEllipse, OutlineIsClosedThinAndOnTheEllipse) {
       EXPECT_EQ(s.Pixel(0, 0), 0);
       EXPECT_EQ(s.Pixel(300, 170), 4);
     }
-    // Thin: no pixel of the outline has three neighbours on its own side of the curve,
-    // i.e. no 2x2 block is fully lit.
+    // Thin: no 2x2 block is fully lit.
     for (const auto& [x, y] : outline) {
       EXPECT_FALSE(outline.count({x + 1, y}) && outline.count({x, y + 1}) &&
                    outline.count({x + 1, y + 1}))

@@ -248,8 +248,8 @@ TEST(FillAreaWithPattern, FourPlaneRowsOnProfileA) {
 }
 
 TEST(FillAreaWithPattern, PlanesMakeEveryColourOnProfileA) {
-  // One row whose planes spell the colours 0..7 in the first 8 pixels... and 8..15 in
-  // the next row: bit i of the colour of pixel k is bit (7-k) of byte i.
+  // Two rows whose planes spell the colours 0..7 and 8..15 in their 8 pixels: bit i of
+  // the colour of pixel k is bit 7-k of the row's byte i.
   std::string pattern(8, '\0');
   for (int row = 0; row < 2; ++row) {
     for (int k = 0; k < 8; ++k) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted/scripted_machine.h"
+#include "tests/menu_scenario.h"
 
 namespace slots {
 namespace {
@@ -28,23 +29,9 @@ struct Scenario {
       return false;
     }
   }
-  // The characters of the text row `row` from column `col`, `n` long, read back from the
-  // screen by printing candidates on a scratch screen would be slow; instead compare the
-  // cells with a scratch screen that prints `expected` there.
-  bool ShowsText(int row, int col, const std::string& expected, int colour) const {
-    Screen scratch;
-    scratch.OpenScreen(machine.screen().profile().id);
-    scratch.SetTextColour(colour);
-    scratch.MoveCursor(row, col);
-    scratch.PrintText(expected);
-    const Profile& p = scratch.profile();
-    for (int y = (row - 1) * p.cell_h; y < row * p.cell_h && y < p.height; ++y) {
-      for (int x = (col - 1) * p.cell_w;
-           x < (col - 1 + static_cast<int>(expected.size())) * p.cell_w; ++x) {
-        if (scratch.Pixel(x, y) != machine.screen().Pixel(x, y)) return false;
-      }
-    }
-    return true;
+  ::testing::AssertionResult ShowsText(int row, int col, const std::string& text,
+                                       int colour) const {
+    return scenario::ShowsText(machine.screen(), row, col, text, colour);
   }
   ScriptedMachine machine;
   Game game;

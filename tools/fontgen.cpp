@@ -65,7 +65,7 @@ struct FontSpec {
   const char* table;     // name of the generated array
   const char* function;  // accessor declared in platform/font.h
   const char* comment;
-  int pixel_size;  // size at which one font unit grid step is one whole pixel
+  int pixel_size;  // the pixel size at which the outlines lie on whole pixels
   int rows;        // cell height
   int advance;     // the face's own cell width (the monochrome face draws 9 columns)
 };
@@ -85,7 +85,8 @@ constexpr int kCellWidth = 8;
 }
 
 std::string Describe(int code) {
-  std::string s = "code " + std::to_string(code);
+  std::string s = "code ";
+  s += std::to_string(code);
   char buf[16];
   std::snprintf(buf, sizeof buf, " (U+%04X)", static_cast<unsigned>(kCp437[code]));
   return s + buf;
@@ -186,7 +187,10 @@ std::vector<Glyph> Rasterise(FT_Library library, const std::string& dir, const F
       for (int r = 0; r < spec.rows; ++r) {
         if (code >= 176 && code <= 223 && (glyphs[code][r] & 1)) rule |= 1u << r;
       }
-      if (rule != ninth) ninth_differs += " " + std::to_string(code);
+      if (rule != ninth) {
+        ninth_differs += ' ';
+        ninth_differs += std::to_string(code);
+      }
     }
   }
   if (!ninth_differs.empty()) {

@@ -1,0 +1,30 @@
+// A whole start-up, up to the first coin entry, on the scripted machine: the screen, the
+// tables, the cabinet and the chart, the opening. Its virtual pauses cost no real time.
+
+#include <benchmark/benchmark.h>
+
+#include "casino/play_loop.h"
+#include "platform/scripted/scripted_machine.h"
+
+namespace slots {
+namespace {
+
+void BM_StartUpToCoinEntry(benchmark::State& state) {
+  const auto edition = static_cast<EditionId>(state.range(0));
+  for (auto _ : state) {
+    ScriptedMachine machine;
+    Game game(machine, Edition(edition));
+    try {
+      StartProgram(game);
+    } catch (const ScriptExhausted&) {
+    }
+    benchmark::DoNotOptimize(machine.screen().pixels().data());
+  }
+}
+BENCHMARK(BM_StartUpToCoinEntry)
+    ->Arg(static_cast<int>(EditionId::A))
+    ->Arg(static_cast<int>(EditionId::B))
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace slots

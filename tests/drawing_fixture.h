@@ -1,0 +1,77 @@
+#pragma once
+// A game on the scripted machine with its screen opened and its tables loaded, for the
+// tests of the cabinet and reel pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+#include "platform/scripted/scripted_machine.h"
+
+namespace slots {
+
+struct DrawingGame {
+  explicit DrawingGame(EditionId id) : game(machine, Edition(id)) {
+    machine.OpenScreen(game.edition.profile);
+    LoadMenuTexts(game);
+    LoadTables(game);
+  }
+  Screen& screen() { return game.screen; }
+  int Pixel(int x, int y) const { return machine.screen().Pixel(x, y); }
+
+  // Sets the viewport of cell (row, reel) as the spin's reveal does: filled with the
+  // symbol's colour and bordered black.
+  void SetCell(int row, int reel, int symbol) {
+    const Tables& t = game.tables;
+    game.screen.SetViewport(t.reel_left[reel], t.row_top[row], t.reel_right[reel],
+                            t.row_bottom[row], t.symbol_colours[symbol], 0);
+  }
+
+  // How many pixels of each colour the absolute rectangle holds.
+  std::map<int, int> Colours(const Rect& r) const {
+    std::map<int, int> count;
+    for (int y = r.y1; y <= r.y2; ++y) {
+      for (int x = r.x1; x <= r.x2; ++x) ++count[Pixel(x, y)];
+    }
+    return count;
+  }
+
+  // Saves the screen to /tmp when SLOTS_FRAMES is set, for looking at the pictures.
+  void SaveFrameIfAsked(const std::string& name) const {
+    if (std::getenv("SLOTS_FRAMES") != nullptr) machine.SaveFrame("/tmp/" + name + ".png");
+  }
+
+  ScriptedMachine machine;
+  Game game;
+};
+
+// Whether `text` shows at (row, col) exactly as PrintText draws it in `colour` (the colour
+// does not matter on the monochrome screen).
+inline ::testing::AssertionResult ShowsText(const Screen& screen, int row, int col,
+                                            std::string_view text, int colour) {
+  Screen ref;
+  ref.OpenScreen(screen.profile().id);
+  ref.SetTextColour(colour);
+  ref.MoveCursor(row, col);
+  ref.PrintText(text);
+  const Profile& p = screen.profile();
+  for (int y = p.cell_h * (row - 1); y < p.cell_h * row; ++y) {
+    for (int x = p.cell_w * (col - 1); x < p.cell_w * (col - 1 + static_cast<int>(text.size()));
+         ++x) {
+      if (screen.Pixel(x, y) != ref.Pixel(x, y)) {
+        return ::testing::AssertionFailure()
+               << "\"" << text << "\" at row " << row << ", column " << col << ": pixel (" << x
+               << "," << y << ") is " << int{screen.Pixel(x, y)} << ", not "
+               << int{ref.Pixel(x, y)};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace slots

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Smoke test of a real program: starts it in a window on a virtual X display, types a few
+# keys as a player would, and expects Q to end it with exit status 0.
+# Usage: smoke.sh PROGRAM "WINDOW TITLE"
+set -euo pipefail
+program=$1
+title=$2
+
+if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
+  export SMOKE_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+export SDL_AUDIODRIVER=dummy
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$program" 2>"$log" &
+pid=$!
+
+window=$(timeout 20 xdotool search --sync --name "$title" | head -n 1)
+# The opening box stands for 3.5 s; keys typed before the play loop starts are dropped.
+sleep 5
+for key in Return Return a s; do
+  xdotool key --window "$window" "$key"
+  sleep 0.3
+done
+xdotool key --window "$window" q
+
+status=0
+for _ in $(seq 1 100); do
+  if ! kill -0 "$pid" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "smoke: $program did not end after Q" >&2
+  kill "$pid"
+  exit 1
+fi
+wait "$pid" || status=$?
+cat "$log" >&2
+if [ "$status" -ne 0 ]; then
+  echo "smoke: $program ended with status $status" >&2
+  exit 1
+fi
+echo "smoke: $program ended cleanly after Q"
