@@ -88,6 +88,21 @@ TEST_P(Spin, BlurPassesTakeVisibleTime) {
   std::printf("blur phase %.3f s, pass 1 %.3f s\n", blur, clicks[2].start - start);
 }
 
+// Drawing the cabinet and the chart costs the same emulated time: start-up reaches the
+// opening message well within two seconds.
+TEST_P(Spin, StartUpReachesTheOpeningWithinTwoSeconds) {
+  Scenario fresh(GetParam());
+  double opening = -1;
+  fresh.machine.on_pause = [&](int) {
+    if (opening < 0) opening = fresh.machine.now();
+  };
+  fresh.Start();
+  // Edition B does not pause on its opening: the whole start-up counts.
+  if (opening < 0) opening = fresh.machine.now();
+  EXPECT_LE(opening, 2.0);
+  std::printf("start-up to the opening %.3f s\n", opening);
+}
+
 // The first reel stops while the others still show the last pass of the blur.
 TEST_P(Spin, BlurTilesFillTheCellsAndTheLeftReelStopsFirst) {
   Game& game = run.game;
