@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace slots {
@@ -23,6 +24,12 @@ constexpr int kMelody[27][2] = {
     {850, 6},   {18000, 1}, {800, 3},   {850, 3},   {18000, 1}, {850, 12}, {18000, 2},
     {800, 3},   {850, 3},   {18000, 1}, {850, 6},   {800, 3},   {850, 3},  {1000, 8},
     {18000, 1}, {850, 3},   {1000, 3},  {900, 10},  {18000, 2}, {760, 16}};
+
+// The tiles of the spin's blur, pass 1..5 (byte values).
+using std::string_view_literals::operator""sv;
+constexpr std::string_view kBlurTiles[5] = {
+    "\xAE\xA5"sv, "\x11\x33\x04\x03\x11\x33"sv, "\x22\x44\x04\x03\x22\x44"sv,
+    "\xAB\xBC\x05\x06\xAB\xBC"sv, "\x03\x04\x55\x05\x06\x55\x04\x03"sv};
 
 std::vector<DataItem> MakeData(const std::string& title, const std::vector<std::string>& labels,
                                const int (&reel_left)[3], const int (&reel_right)[3],
@@ -161,6 +168,22 @@ EditionValues MakeA() {
   e.quit_before_cashier = false;
   e.quit_clears_viewport = true;
 
+  e.blur_fill = 1;
+  e.blur_border = 0;
+  for (const auto tile : kBlurTiles) e.blur_passes.push_back({std::string(tile), {}});
+  e.spin_end_pause = 0;
+
+  e.win_colour = 4;
+  e.big_win_colour = 3;
+  e.win_figure_col = 17;
+  e.win_tone_pause = 0.6;
+  e.no_win_pause = 0.7;
+  e.countup_prints_singly = true;
+  e.win_paid_text = " WINNER PAID    ";
+  e.win_paid_pause = 0.5;
+  e.win_clear_width = 14;
+  e.big_win_erase_label = Label{19, 6, std::string(29, kBlock), 6};
+
   e.money_format = "$######";
   e.count_format = " ######";
   e.money_colour = 4;
@@ -210,6 +233,23 @@ EditionValues MakeB() {
   e.automode_off_box = Box{{575, 55, 665, 70}, 0, 0};
   e.quit_before_cashier = true;
   e.quit_clears_viewport = false;
+
+  // Passes 1 and 5 paint tile 1, then fill from the cell's centre with colour 18, which
+  // the two-colour screen reduces to 0; passes 2 and 4 paint tile 2, pass 3 tile 3.
+  e.blur_fill = 0;
+  e.blur_border = 1;
+  const std::string tile1(kBlurTiles[0]), tile2(kBlurTiles[1]), tile3(kBlurTiles[2]);
+  e.blur_passes = {{tile1, 18}, {tile2, {}}, {tile3, {}}, {tile2, {}}, {tile1, 18}};
+  e.spin_end_pause = 0.5;
+
+  e.win_figure_col = 15;
+  e.win_tone_pause = 1;
+  e.no_win_pause = 0;
+  e.countup_prints_singly = false;
+  e.win_paid_text = " WINNER PAID  ";
+  e.win_paid_pause = 1.5;
+  e.win_clear_width = 12;
+  e.big_win_erase_box = Box{{30, 246, 320, 268}, 0, 0};
 
   e.money_format = "$#####";
   e.count_format = " #####";

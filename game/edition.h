@@ -34,6 +34,13 @@ struct Label {
   std::optional<int> colour;
 };
 
+// One pass of the spin's blur: the tile painted into every cell and, where an edition
+// paints over it, the colour filled from the cell's centre afterwards.
+struct BlurPass {
+  std::string tile;
+  std::optional<int> repaint;
+};
+
 // --- Menus and screens ------------------------------------------------------------------
 
 // One menu: its box, the heading colour and how the entries are drawn. Every entry is
@@ -90,6 +97,28 @@ struct EditionValues {
   std::optional<Label> automode_off_label;
   bool quit_before_cashier = false;  // WaitForKey tests Q before C
   bool quit_clears_viewport = true;
+
+  // The spin.
+  int blur_fill = 0;                  // the blur cell viewport's fill
+  int blur_border = 0;                // and border
+  std::vector<BlurPass> blur_passes;  // 5 passes
+  double spin_end_pause = 0;          // after the win presentation
+
+  // The win presentation.
+  std::optional<int> win_colour;      // " WINNER ", the figure and " WINNER PAID"
+  std::optional<int> big_win_colour;  // " BIG WINNERS PAID BY CASHIER "
+  int win_figure_col = 0;             // the win figure on row 9
+  double win_tone_pause = 0;
+  double no_win_pause = 0;
+  // A count-up step prints credits, payoffs and the remaining win one by one; otherwise it
+  // reprints the whole money panel and leaves the starting win shown.
+  bool countup_prints_singly = true;
+  std::string win_paid_text;
+  double win_paid_pause = 0;
+  int win_clear_width = 0;  // spaces that blank the winner line
+  // How the big winners' message goes: painted over with text or with a box.
+  std::optional<Label> big_win_erase_label;
+  std::optional<Box> big_win_erase_box;
 
   // Money panel: the number formats of the credits/marker and of plays/payoffs.
   std::string money_format;

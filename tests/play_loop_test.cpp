@@ -14,7 +14,11 @@ namespace {
 constexpr char kEnter[] = "\r";
 
 struct Scenario {
-  explicit Scenario(EditionId id) : game(machine, Edition(id)) {}
+  // Every spin of these scenarios stops at 1, 1, 1, which pays nothing on any line, so
+  // that the account moves by the coins alone.
+  explicit Scenario(EditionId id) : game(machine, Edition(id)) {
+    for (int spin = 0; spin < 20; ++spin) machine.ForceStops({1, 1, 1});
+  }
   // Runs the program until it ends or the script runs out; true when it ended.
   bool Start(const std::vector<std::string>& keys) {
     machine.TypeKeys(keys);

@@ -1,0 +1,156 @@
+#pragma once
+// Scenarios of a whole program on the scripted machine: the game runs from start-up (or
+// from a state a test sets up) until its key script runs out, and the test reads back the
+// state, the tone log and the screen, also at every pause the game made on the way.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "casino/play_loop.h"
+#include "game/game.h"
+#include "platform/font.h"
+#include "platform/scripted/scripted_machine.h"
+
+namespace slots::testing {
+
+inline constexpr char kEnter[] = "\r";
+inline constexpr char kBlock = static_cast<char>(219);
+
+// The scripted machine, with a look at the game whenever it pauses or polls the keys.
+class WatchedMachine : public ScriptedMachine {
+ public:
+  using ScriptedMachine::ScriptedMachine;
+  // Called at the start of every pause, before the virtual clock moves, with its ticks.
+  std::function<void(int ticks)> on_pause;
+  // Called at every PollKey, i.e. at the top of every pass of the play loop.
+  std::function<void()> on_poll;
+
+  std::string PollKey() override {
+    if (on_poll) on_poll();
+    return ScriptedMachine::PollKey();
+  }
+
+ protected:
+  void DoPause(int ticks) override {
+    if (on_pause) on_pause(ticks);
+    ScriptedMachine::DoPause(ticks);
+  }
+};
+
+// The characters printed at a text row from a column, read back from the screen's pixels:
+// printable ASCII and the full block; '?' where a cell holds no such glyph.
+inline std::string TextAt(const Screen& screen, int row, int col, int length) {
+  const Profile& p = screen.profile();
+  auto glyph = [&p](int code) {
+    switch (p.id) {
+      case ProfileId::A:
+        return GlyphEga(static_cast<std::uint8_t>(code));
+      case ProfileId::B:
+        return GlyphMda(static_cast<std::uint8_t>(code));
+      case ProfileId::C:
+        break;
+    }
+    return GlyphCga(static_cast<std::uint8_t>(code));
+  };
+  std::string text;
+  for (int c = col; c < col + length; ++c) {
+    const int x0 = (c - 1) * p.cell_w;
+    const int y0 = (row - 1) * p.cell_h;
+    char found = '?';
+    for (int code = 32; code <= 219 && found == '?'; code = code == 126 ? 219 : code + 1) {
+      const std::uint8_t* g = glyph(code);
+      bool same = true;
+      for (int gy = 0; gy < p.cell_h && same; ++gy) {
+        for (int gx = 0; gx < 8 && same; ++gx) {
+          const bool ink = screen.Pixel(x0 + gx, y0 + gy) != 0;
+          same = ink == ((g[gy] & (0x80 >> gx)) != 0);
+        }
+      }
+      if (same) found = static_cast<char>(code);
+    }
+    text += found;
+  }
+  return text;
+}
+
+// The colour of the ink in a text cell; -1 when the cell has none (a space).
+inline int InkAt(const Screen& screen, int row, int col) {
+  const Profile& p = screen.profile();
+  for (int y = (row - 1) * p.cell_h; y < row * p.cell_h; ++y) {
+    for (int x = (col - 1) * p.cell_w; x < col * p.cell_w; ++x) {
+      if (screen.Pixel(x, y) != 0) return screen.Pixel(x, y);
+    }
+  }
+  return -1;
+}
+
+struct Scenario {
+  explicit Scenario(EditionId id) : game(machine, Edition(id)) {}
+
+  // Runs the program from start-up with `keys` typed; true when it ended, false when the
+  // script ran out.
+  bool Start(const std::vector<std::string>& keys = {}) {
+    machine.TypeKeys(keys);
+    try {
+      StartProgram(game);
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+
+  // Opens the screen and loads the tables as start-up does, without the cabinet and the
+  // opening; the account is then set up by the test.
+  void SetUp() {
+    machine.OpenScreen(game.edition.profile);
+    LoadMenuTexts(game);
+    LoadTables(game);
+  }
+
+  // Runs the states from `first` with `keys` typed; true when the program ended.
+  bool RunFrom(GameStep first, const std::vector<std::string>& keys = {}) {
+    machine.TypeKeys(keys);
+    try {
+      RunStates(game, first);
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+
+  std::string Text(int row, int col, int length) const {
+    return TextAt(machine.screen(), row, col, length);
+  }
+  int Ink(int row, int col) const { return InkAt(machine.screen(), row, col); }
+
+  WatchedMachine machine;
+  Game game;
+};
+
+// What the game showed at one pause.
+struct PauseShot {
+  double at = 0;  // virtual seconds at the start of the pause
+  int ticks = 0;
+  GameState state;
+  std::vector<std::string> rows;  // the watched texts, in the order asked for
+};
+
+struct Watch {
+  int row;
+  int col;
+  int length;
+};
+
+// Notes the state and the watched texts at every pause of `scenario`.
+inline void RecordPauses(Scenario& scenario, std::vector<PauseShot>& shots,
+                         std::vector<Watch> watches) {
+  scenario.machine.on_pause = [&scenario, &shots, watches](int ticks) {
+    PauseShot shot{scenario.machine.now(), ticks, scenario.game.state, {}};
+    for (const Watch& w : watches) shot.rows.push_back(scenario.Text(w.row, w.col, w.length));
+    shots.push_back(std::move(shot));
+  };
+}
+
+}  // namespace slots::testing
