@@ -140,4 +140,22 @@ void WritePng(const std::string& path, int width, int height, const std::uint8_t
   png_destroy_write_struct(&png, &info);
 }
 
+RgbImage ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    Fail("ReadPng", "cannot read " + path + ": " + image.message);
+  }
+  image.format = PNG_FORMAT_RGB;
+  RgbImage out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    Fail("ReadPng", "cannot decode " + path + ": " + image.message);
+  }
+  return out;
+}
+
 }  // namespace slots

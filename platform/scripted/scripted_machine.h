@@ -100,4 +100,12 @@ class ScriptedMachine : public Machine {
 // Writes 8-bit RGB rows to a PNG file; throws ProgramError when it cannot.
 void WritePng(const std::string& path, int width, int height, const std::uint8_t* rgb);
 
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // 8-bit RGB rows
+};
+// Reads a PNG file as 8-bit RGB; throws ProgramError when it cannot.
+RgbImage ReadPng(const std::string& path);
+
 }  // namespace slots
