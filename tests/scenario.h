@@ -10,8 +10,8 @@
 
 #include "casino/play_loop.h"
 #include "game/game.h"
-#include "platform/font.h"
 #include "platform/scripted/scripted_machine.h"
+#include "tests/menu_scenario.h"
 
 namespace slots::testing {
 
@@ -39,40 +39,10 @@ class WatchedMachine : public ScriptedMachine {
   }
 };
 
-// The characters printed at a text row from a column, read back from the screen's pixels:
-// printable ASCII and the full block; '?' where a cell holds no such glyph.
+// The characters printed at a text row from a column, read back from the screen's pixels;
+// '?' where a cell holds no glyph.
 inline std::string TextAt(const Screen& screen, int row, int col, int length) {
-  const Profile& p = screen.profile();
-  auto glyph = [&p](int code) {
-    switch (p.id) {
-      case ProfileId::A:
-        return GlyphEga(static_cast<std::uint8_t>(code));
-      case ProfileId::B:
-        return GlyphMda(static_cast<std::uint8_t>(code));
-      case ProfileId::C:
-        break;
-    }
-    return GlyphCga(static_cast<std::uint8_t>(code));
-  };
-  std::string text;
-  for (int c = col; c < col + length; ++c) {
-    const int x0 = (c - 1) * p.cell_w;
-    const int y0 = (row - 1) * p.cell_h;
-    char found = '?';
-    for (int code = 32; code <= 219 && found == '?'; code = code == 126 ? 219 : code + 1) {
-      const std::uint8_t* g = glyph(code);
-      bool same = true;
-      for (int gy = 0; gy < p.cell_h && same; ++gy) {
-        for (int gx = 0; gx < 8 && same; ++gx) {
-          const bool ink = screen.Pixel(x0 + gx, y0 + gy) != 0;
-          same = ink == ((g[gy] & (0x80 >> gx)) != 0);
-        }
-      }
-      if (same) found = static_cast<char>(code);
-    }
-    text += found;
-  }
-  return text;
+  return scenario::ReadText(screen, row, col, length);
 }
 
 // The colour of the ink in a text cell; -1 when the cell has none (a space).
