@@ -2,9 +2,11 @@
 
 namespace slots {
 
-void KeyBuffer::Push(std::string key) {
+bool KeyBuffer::Push(std::string key) {
   std::lock_guard lock(mutex_);
+  if (capacity_ != 0 && keys_.size() >= capacity_) return false;
   keys_.push_back(std::move(key));
+  return true;
 }
 
 std::string KeyBuffer::Pop() {

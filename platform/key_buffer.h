@@ -11,12 +11,17 @@ namespace slots {
 
 class KeyBuffer {
  public:
-  void Push(std::string key);
+  // At most `capacity` keys wait (0: no limit); a key pressed when the buffer is full is
+  // dropped, as the period keyboard buffer did.
+  explicit KeyBuffer(std::size_t capacity = 0) : capacity_(capacity) {}
+  // False when the key was dropped.
+  bool Push(std::string key);
   std::string Pop();  // "" when empty
   bool empty() const;
   void Clear();
 
  private:
+  std::size_t capacity_;
   mutable std::mutex mutex_;
   std::deque<std::string> keys_;
 };

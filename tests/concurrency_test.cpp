@@ -163,3 +163,19 @@ TEST(Concurrency, KeyBufferKeepsTheOrderOfKeys) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+TEST(KeyBuffer, KeepsAtMostItsCapacityAndDropsLaterKeys) {
+  KeyBuffer keys(15);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(keys.Push(std::string(1, static_cast<char>('a' + i))), i < 15) << i;
+  }
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(keys.Pop(), std::string(1, static_cast<char>('a' + i)));
+  EXPECT_EQ(keys.Pop(), "");
+  EXPECT_TRUE(keys.Push("z"));  // room again once read
+}
+
+}  // namespace
+}  // namespace slots

@@ -97,7 +97,9 @@ class SdlMachine : public Machine {
   ToneQueue tones_;
   SquareSynth synth_;
 
-  KeyBuffer keys_;
+  // The period keyboard buffer held 15 keys: a key held down through a long count-up
+  // does not queue up hundreds of repeats.
+  KeyBuffer keys_{15};
   TickClock clock_;
   Random random_;
   // Where the period machine's drawing would have got to on the real clock.
