@@ -117,14 +117,27 @@ TEST_F(SdlMachineTest, KeysArriveInOrderAsCharactersOrScanCodes) {
       {SDL_SCANCODE_APOSTROPHE, KMOD_NONE, "\xC3\xA9", "\x82"},  // e acute
       {SDL_SCANCODE_3, KMOD_LSHIFT, "\xC2\xA3", "\x9C"},         // pound sign
   };
+  // Read in groups of ten: the keyboard buffer holds 15 keys.
   std::vector<std::string> expected;
-  for (const Stroke& stroke : strokes) {
-    PushKeyDown(stroke.code, stroke.modifiers);
-    if (stroke.text != nullptr) PushText(stroke.text);
-    expected.push_back(stroke.expected);
+  std::vector<std::string> read;
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    PushKeyDown(strokes[i].code, strokes[i].modifiers);
+    if (strokes[i].text != nullptr) PushText(strokes[i].text);
+    expected.push_back(strokes[i].expected);
+    if (i % 10 == 9 || i + 1 == strokes.size()) {
+      for (auto& key : DrainKeys()) read.push_back(std::move(key));
+    }
   }
-  EXPECT_EQ(DrainKeys(), expected);
+  EXPECT_EQ(read, expected);
   EXPECT_EQ(machine_->PollKey(), "");
+}
+
+TEST_F(SdlMachineTest, KeyboardBufferDropsKeysBeyondFifteen) {
+  for (int i = 0; i < 20; ++i) {
+    PushKeyDown(SDL_SCANCODE_X);
+    PushText("x");
+  }
+  EXPECT_EQ(DrainKeys().size(), 15u);
 }
 
 TEST_F(SdlMachineTest, HeldKeysRepeat) {
