@@ -132,17 +132,17 @@ std::vector<Pixel> Render(FT_Face face, FT_UInt index, FT_Int32 target, FT_Rende
 
 using Glyph = std::array<std::uint8_t, 14>;
 
-std::vector<Glyph> Rasterise(FT_Library library, const std::string& dir, const FontSpec& spec) {
-  const std::string path = dir + "/" + spec.file;
+std::vector<Glyph> Rasterise(FT_Library library, const std::string& dir, const FontSpec& font) {
+  const std::string path = dir + "/" + font.file;
   FT_Face face = nullptr;
   if (FT_New_Face(library, path.c_str(), 0, &face) != 0) Die("cannot open " + path);
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixel_size)) != 0) {
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.pixel_size)) != 0) {
     Die(path + ": cannot set the pixel size");
   }
   const FT_Size_Metrics& m = face->size->metrics;
   if (m.ascender % 64 != 0 || m.descender % 64 != 0 ||
-      (m.ascender - m.descender) / 64 != spec.rows) {
-    Die(path + ": ascender and descender do not make a " + std::to_string(spec.rows) +
+      (m.ascender - m.descender) / 64 != font.rows) {
+    Die(path + ": ascender and descender do not make a " + std::to_string(font.rows) +
         "-row cell of whole pixels");
   }
   const int ascender = static_cast<int>(m.ascender / 64);
@@ -156,8 +156,8 @@ std::vector<Glyph> Rasterise(FT_Library library, const std::string& dir, const F
     if (index == 0) Die(what + ": the face has no glyph for it");
 
     const auto mono = Render(face, index, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO, ascender, what);
-    if (face->glyph->advance.x != spec.advance * 64) {
-      Die(what + ": advance is not " + std::to_string(spec.advance) + " pixels");
+    if (face->glyph->advance.x != font.advance * 64) {
+      Die(what + ": advance is not " + std::to_string(font.advance) + " pixels");
     }
     const auto grey =
         Render(face, index, FT_LOAD_TARGET_NORMAL, FT_RENDER_MODE_NORMAL, ascender, what);
@@ -170,21 +170,21 @@ std::vector<Glyph> Rasterise(FT_Library library, const std::string& dir, const F
 
     std::uint16_t ninth = 0;  // the face's own 9th column, one bit per row
     for (const Pixel& p : mono) {
-      if (p.x == kCellWidth && spec.advance > kCellWidth && p.y >= 0 && p.y < spec.rows) {
+      if (p.x == kCellWidth && font.advance > kCellWidth && p.y >= 0 && p.y < font.rows) {
         ninth |= static_cast<std::uint16_t>(1u << p.y);  // the screen rebuilds it by rule
         continue;
       }
-      if (p.x < 0 || p.x >= kCellWidth || p.y < 0 || p.y >= spec.rows) {
+      if (p.x < 0 || p.x >= kCellWidth || p.y < 0 || p.y >= font.rows) {
         std::fprintf(stderr, "fontgen: %s: pixel (%d,%d) outside the %dx%d cell clipped\n",
-                     what.c_str(), p.x, p.y, kCellWidth, spec.rows);
+                     what.c_str(), p.x, p.y, kCellWidth, font.rows);
         continue;
       }
       glyphs[code][p.y] |= static_cast<std::uint8_t>(0x80 >> p.x);
     }
-    if (spec.advance > kCellWidth) {
+    if (font.advance > kCellWidth) {
       // The screen's rule: codes 176..223 repeat the 8th column, all others leave it dark.
       std::uint16_t rule = 0;
-      for (int r = 0; r < spec.rows; ++r) {
+      for (int r = 0; r < font.rows; ++r) {
         if (code >= 176 && code <= 223 && (glyphs[code][r] & 1)) rule |= 1u << r;
       }
       if (rule != ninth) {
@@ -203,12 +203,12 @@ std::vector<Glyph> Rasterise(FT_Library library, const std::string& dir, const F
   return glyphs;
 }
 
-void PrintTable(const FontSpec& spec, const std::vector<Glyph>& glyphs) {
-  std::printf("// %s (%s).\n", spec.comment, spec.file);
-  std::printf("constexpr std::uint8_t %s[256][%d] = {\n", spec.table, spec.rows);
+void PrintTable(const FontSpec& font, const std::vector<Glyph>& glyphs) {
+  std::printf("// %s (%s).\n", font.comment, font.file);
+  std::printf("constexpr std::uint8_t %s[256][%d] = {\n", font.table, font.rows);
   for (int code = 0; code < 256; ++code) {
     std::printf("    {");
-    for (int r = 0; r < spec.rows; ++r) {
+    for (int r = 0; r < font.rows; ++r) {
       std::printf("%s0x%02x", r == 0 ? "" : ", ", glyphs[code][r]);
     }
     std::printf("},  // %d", code);
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
   if (FT_Init_FreeType(&library) != 0) Die("cannot start FreeType");
 
   std::vector<std::vector<Glyph>> tables;
-  for (const FontSpec& spec : kFonts) tables.push_back(Rasterise(library, argv[1], spec));
+  for (const FontSpec& font : kFonts) tables.push_back(Rasterise(library, argv[1], font));
   FT_Done_FreeType(library);
 
   std::printf(
@@ -254,9 +254,9 @@ int main(int argc, char** argv) {
       "\n");
   for (std::size_t i = 0; i < tables.size(); ++i) PrintTable(kFonts[i], tables[i]);
   std::printf("}  // namespace\n\n");
-  for (const FontSpec& spec : kFonts) {
-    std::printf("const std::uint8_t* %s(std::uint8_t code) { return %s[code]; }\n", spec.function,
-                spec.table);
+  for (const FontSpec& font : kFonts) {
+    std::printf("const std::uint8_t* %s(std::uint8_t code) { return %s[code]; }\n", font.function,
+                font.table);
   }
   std::printf("\n}  // namespace slots\n");
   return 0;
