@@ -12,8 +12,8 @@
 namespace slots {
 
 // Nanoseconds per painted pixel.
-inline constexpr std::int64_t kBlockNsPerPixel = 500;     // viewport fills, boxes
-inline constexpr std::int64_t kAreaNsPerPixel = 1000;     // flood fills with a colour
+inline constexpr std::int64_t kBlockNsPerPixel = 500;      // viewport fills, boxes
+inline constexpr std::int64_t kAreaNsPerPixel = 1000;      // flood fills with a colour
 inline constexpr std::int64_t kPatternNsPerPixel = 15000;  // flood fills with a tile pattern
 
 constexpr std::int64_t DrawCostNsPerPixel(Screen::PaintKind kind) {

@@ -67,9 +67,7 @@ void Screen::ClearViewport() {
   cursor_col_ = 1;
 }
 
-void Screen::SetTextColour(int colour) {
-  text_colour_ = fill_colour_ = profile_->Reduce(colour);
-}
+void Screen::SetTextColour(int colour) { text_colour_ = fill_colour_ = profile_->Reduce(colour); }
 
 void Screen::SelectPalette(int palette) {
   if (profile_->id != ProfileId::C || (palette != 0 && palette != 1)) {

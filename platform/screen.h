@@ -58,8 +58,7 @@ class Screen {
   void DrawEllipse(int x, int y, int r, int colour, std::optional<double> start = {},
                    std::optional<double> end = {}, std::optional<double> aspect = {});
   void FillArea(int x, int y, int fill, std::optional<int> border = {});
-  void FillAreaWithPattern(int x, int y, std::string_view pattern,
-                           std::optional<int> border = {});
+  void FillAreaWithPattern(int x, int y, std::string_view pattern, std::optional<int> border = {});
   void DrawPath(std::string_view commands);
   void LoadScreenPicture(const std::string& file_name);
 
@@ -91,7 +90,7 @@ class Screen {
   void PutClipped(int ax, int ay, int colour) {
     if (InViewport(ax, ay)) pixels_[Index(ax, ay)] = static_cast<std::uint8_t>(colour);
   }
-  void FillRectAbsolute(const Rect& r, int colour);  // clipped to the screen
+  void FillRectAbsolute(const Rect& r, int colour);               // clipped to the screen
   void LineAbsolute(int x1, int y1, int x2, int y2, int colour);  // clipped to viewport
   void DrawGlyph(int row, int col, std::uint8_t code);
   // Every fill reports here: block fills (viewports, boxes), area fills, pattern fills.

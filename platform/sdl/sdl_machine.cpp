@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/draw_cost.h"
-#include "platform/palette.h"
 #include "platform/error.h"
+#include "platform/palette.h"
 
 namespace slots {
 
