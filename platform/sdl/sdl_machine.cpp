@@ -202,6 +202,13 @@ SdlMachine::SdlMachine(std::string title) : title_(std::move(title)), synth_(kSa
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Fail("SdlMachine", std::string("cannot start the display: ") + SDL_GetError());
   }
+  // Without a display SDL falls back to drivers that show nothing; a game nobody can see
+  // must not run on unless that was asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_Quit();
+    Fail("SdlMachine", "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
   OpenAudio();
   ResetDrawingAccount();
 }
