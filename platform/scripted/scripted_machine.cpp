@@ -10,6 +10,7 @@
 #include "platform/draw_cost.h"
 #include "platform/error.h"
 #include "platform/palette.h"
+#include "platform/tone_queue.h"
 
 namespace slots {
 
@@ -82,25 +83,38 @@ void ScriptedMachine::ShutDown() {
   shut_down_ = true;
   // Tones that have not started yet never sound.
   std::erase_if(tones_, [this](const LoggedTone& t) { return t.start * 1e9 > now_ns_ + 0.5; });
+  waiting_starts_.clear();
   speaker_free_ns_ = now_ns_;
+  run_start_ns_ = now_ns_;
+  run_ticks_ = 0;
 }
 
 void ScriptedMachine::DoPlayTone(int frequency, double ticks) {
   // Tones play back to back; 32 may wait besides the one sounding, so a full queue makes
   // the caller wait until the oldest waiting tone starts.
-  const auto waiting = [this] {
-    return std::count_if(tones_.begin(), tones_.end(),
-                         [this](const LoggedTone& t) { return t.start * 1e9 > now_ns_ + 0.5; });
-  };
-  while (waiting() >= 32) {
-    const auto next = std::find_if(tones_.begin(), tones_.end(), [this](const LoggedTone& t) {
-      return t.start * 1e9 > now_ns_ + 0.5;
-    });
-    AdvanceTo(static_cast<std::int64_t>(std::ceil(next->start * 1e9)));
+  DropStartedTones();
+  while (waiting_starts_.size() >= ToneQueue::kCapacity) {
+    AdvanceTo(waiting_starts_.front());
+    DropStartedTones();
+  }
+  // While tones follow each other without a gap, each one ends where the running sum of
+  // their durations ends, so long runs do not drift.
+  if (now_ns_ >= speaker_free_ns_) {
+    run_start_ns_ = now_ns_;
+    run_ticks_ = 0;
   }
   const std::int64_t start = std::max(now_ns_, speaker_free_ns_);
-  speaker_free_ns_ = start + static_cast<std::int64_t>(std::llround(ticks * kNanosPerTick));
+  run_ticks_ += ticks;
+  speaker_free_ns_ =
+      run_start_ns_ + static_cast<std::int64_t>(std::llround(run_ticks_ * kNanosPerTick));
+  if (start > now_ns_) waiting_starts_.push_back(start);
   tones_.push_back({static_cast<double>(start) * 1e-9, frequency, ticks});
+}
+
+void ScriptedMachine::DropStartedTones() {
+  while (!waiting_starts_.empty() && waiting_starts_.front() <= now_ns_) {
+    waiting_starts_.pop_front();
+  }
 }
 
 void ScriptedMachine::DoPause(int ticks) {

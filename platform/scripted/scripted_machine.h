@@ -91,7 +91,12 @@ class ScriptedMachine : public Machine {
   std::deque<double> forced_;
   Random random_;
   std::vector<LoggedTone> tones_;
-  std::int64_t speaker_free_ns_ = 0;  // when the last queued tone ends
+  void DropStartedTones();
+
+  std::int64_t speaker_free_ns_ = 0;         // when the last queued tone ends
+  std::int64_t run_start_ns_ = 0;            // start of the gapless run of tones it ends
+  double run_ticks_ = 0;                     // the run's durations so far
+  std::deque<std::int64_t> waiting_starts_;  // starts of the tones not sounding yet
   std::uint32_t seconds_since_midnight_ = 0;
   bool shut_down_ = false;
   int presents_ = 0;
