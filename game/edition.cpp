@@ -134,7 +134,6 @@ void SetMenusB(EditionValues& e) {
   e.farewell_clears = false;
 }
 
-// --- end of menus and screens -----------------------------------------------------------
 
 EditionValues MakeA() {
   EditionValues e;

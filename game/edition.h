@@ -63,7 +63,6 @@ struct InformationPage {
   double pause = 0;
 };
 
-// --- end of menus and screens -----------------------------------------------------------
 
 struct EditionValues {
   EditionId id;
@@ -154,7 +153,6 @@ struct EditionValues {
   double farewell_pause = 0;
   Box farewell_black;
   bool farewell_clears = false;
-  // --- end of menus and screens ---------------------------------------------------------
 };
 
 const EditionValues& Edition(EditionId id);
