@@ -12,6 +12,7 @@
 
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
+#include "tests/menu_scenario.h"
 
 namespace slots {
 
@@ -52,26 +53,6 @@ struct DrawingGame {
 
 // Whether `text` shows at (row, col) exactly as PrintText draws it in `colour` (the colour
 // does not matter on the monochrome screen).
-inline ::testing::AssertionResult ShowsText(const Screen& screen, int row, int col,
-                                            std::string_view text, int colour) {
-  Screen ref;
-  ref.OpenScreen(screen.profile().id);
-  ref.SetTextColour(colour);
-  ref.MoveCursor(row, col);
-  ref.PrintText(text);
-  const Profile& p = screen.profile();
-  for (int y = p.cell_h * (row - 1); y < p.cell_h * row; ++y) {
-    for (int x = p.cell_w * (col - 1); x < p.cell_w * (col - 1 + static_cast<int>(text.size()));
-         ++x) {
-      if (screen.Pixel(x, y) != ref.Pixel(x, y)) {
-        return ::testing::AssertionFailure()
-               << "\"" << text << "\" at row " << row << ", column " << col << ": pixel (" << x
-               << "," << y << ") is " << int{screen.Pixel(x, y)} << ", not "
-               << int{ref.Pixel(x, y)};
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
+using scenario::ShowsText;
 
 }  // namespace slots

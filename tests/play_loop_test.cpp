@@ -7,34 +7,23 @@
 
 #include "platform/scripted/scripted_machine.h"
 #include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots {
 namespace {
 
-constexpr char kEnter[] = "\r";
+// Every spin of these scenarios stops at 1, 1, 1, which pays nothing on any line, so that
+// the account moves by the coins alone.
+using testing::kEnter;
 
-struct Scenario {
-  // Every spin of these scenarios stops at 1, 1, 1, which pays nothing on any line, so
-  // that the account moves by the coins alone.
-  explicit Scenario(EditionId id) : game(machine, Edition(id)) {
+struct Scenario : testing::Scenario {
+  explicit Scenario(EditionId id) : testing::Scenario(id) {
     for (int spin = 0; spin < 20; ++spin) machine.ForceStops({1, 1, 1});
-  }
-  // Runs the program until it ends or the script runs out; true when it ended.
-  bool Start(const std::vector<std::string>& keys) {
-    machine.TypeKeys(keys);
-    try {
-      StartProgram(game);
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
   }
   ::testing::AssertionResult ShowsText(int row, int col, const std::string& text,
                                        int colour) const {
     return scenario::ShowsText(machine.screen(), row, col, text, colour);
   }
-  ScriptedMachine machine;
-  Game game;
 };
 
 TEST(PlayLoop, OpeningLoadsTheAccountAfterItsPause) {
