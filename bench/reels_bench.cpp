@@ -6,7 +6,7 @@
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
 #include "reels/rules.h"
-#include "reels/spin.h"
+#include "reels/win.h"
 
 namespace slots {
 namespace {

@@ -1,6 +1,7 @@
 #include "casino/play_loop.h"
 
 #include "casino/cabinet.h"
+#include "casino/keys.h"
 #include "casino/ledger.h"
 #include "casino/states.h"
 #include "reels/lamps.h"
@@ -20,16 +21,7 @@ void StartProgram(Game& game) {
   RunStates(game, GameStep::LoopTop);
 }
 
-void RunStates(Game& game, GameStep step) {
-  while (step != GameStep::End) {
-    try {
-      step = RunState(game, step);
-    } catch (const Transfer& transfer) {
-      step = transfer.to;
-    }
-  }
-  game.machine.ShutDown();
-}
+void RunStates(Game& game, GameStep step) { RunStates(game, step, RunState); }
 
 void ShowOpening(Game& game) {
   const EditionValues& e = game.edition;
@@ -94,18 +86,12 @@ GameStep PlayLoop(Game& game) {
   }
 }
 
-void PollStopKey(Game& game) {
-  GameState& s = game.state;
-  s.key_text = game.machine.PollKey();
-  if (s.key_text == "S" || s.key_text == "s") SetAutomode(game);
-}
+void PollStopKey(Game& game) { PollStopKey(game, SetAutomode); }
 
 void WaitForKey(Game& game) {
-  GameState& s = game.state;
-  s.key_text = game.machine.WaitKey();
-  s.key_code = static_cast<Integer>(static_cast<unsigned char>(s.key_text.back()));
-  const bool cashier = s.key_text == "C" || s.key_text == "c";
-  const bool quit = s.key_text == "Q" || s.key_text == "q";
+  ReadKey(game);
+  const bool cashier = KeyIs(game, 'C');
+  const bool quit = KeyIs(game, 'Q');
   if (quit && game.edition.quit_before_cashier) throw Transfer{GameStep::End};
   if (cashier) throw Transfer{GameStep::ServiceMenu};
   if (quit) {
@@ -116,11 +102,11 @@ void WaitForKey(Game& game) {
 
 void SetAutomode(Game& game) {
   GameState& s = game.state;
-  if (s.key_text == "A" || s.key_text == "a") {
+  if (KeyIs(game, 'A')) {
     s.automode = 1;
     ShowAutomodeIndicator(game);
   }
-  if (s.key_text == "S" || s.key_text == "s") {
+  if (KeyIs(game, 'S')) {
     s.automode = 0;
     ShowAutomodeIndicator(game);
   }

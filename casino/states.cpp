@@ -5,7 +5,7 @@
 #include "casino/play_loop.h"
 #include "casino/screens.h"
 #include "platform/error.h"
-#include "reels/spin.h"
+#include "reels/win.h"
 
 namespace slots {
 

@@ -134,7 +134,6 @@ void SetMenusB(EditionValues& e) {
   e.farewell_clears = false;
 }
 
-
 EditionValues MakeA() {
   EditionValues e;
   e.id = EditionId::A;

@@ -14,7 +14,7 @@
 
 namespace slots {
 
-enum class EditionId { A, B };
+enum class EditionId { A, B, C };
 
 // One item of an edition's ordered constant list: a text or a number.
 using DataItem = std::variant<std::string, int>;
@@ -63,7 +63,6 @@ struct InformationPage {
   double pause = 0;
 };
 
-
 struct EditionValues {
   EditionId id;
   ProfileId profile;
@@ -71,8 +70,10 @@ struct EditionValues {
 
   // The constant list read by LoadMenuTexts and LoadTables, in order: the service menu
   // heading, the nine menu labels, twelve geometry values, seven colours, 57 strip entries
-  // and 27 melody pairs (140 items).
+  // and 27 melody pairs (140 items). Edition C's list has no menu texts and starts with the
+  // geometry.
   std::vector<DataItem> data;
+  std::size_t tables_item = 11;            // the item (from 1) where the geometry starts
   std::vector<std::string> play_messages;  // 4 coin texts
   std::vector<int> payoff_table;           // 7 values
 
@@ -119,10 +120,16 @@ struct EditionValues {
   std::optional<Label> big_win_erase_label;
   std::optional<Box> big_win_erase_box;
 
-  // Money panel: the number formats of the credits/marker and of plays/payoffs.
+  // Money panel: the number formats of the credits/marker and of plays/payoffs, where
+  // the figures stand and their colour.
   std::string money_format;
   std::string count_format;
   std::optional<int> money_colour;
+  int money_col = 13;
+  int credits_row = 11;
+  int plays_row = 13;
+  int payoffs_row = 15;
+  int marker_row = 17;
 
   // Service panel and the cashier's messages.
   Box service_panel;

@@ -25,10 +25,18 @@ class DataReader {
   std::size_t next_;
 };
 
-constexpr std::size_t kGeometryItem = 11;  // the first geometry value
-constexpr std::size_t kMelodyItem = 87;    // the first melody frequency
-
 }  // namespace
+
+void RunStates(Game& game, GameStep step, StateRoutine run_state) {
+  while (step != GameStep::End) {
+    try {
+      step = run_state(game, step);
+    } catch (const Transfer& transfer) {
+      step = transfer.to;
+    }
+  }
+  game.machine.ShutDown();
+}
 
 void LoadMenuTexts(Game& game) {
   game.machine.SeedRandom(game.machine.SecondsSinceMidnight());
@@ -46,7 +54,8 @@ void LoadTables(Game& game) {
   for (int i = 0; i <= 3; ++i) t.play_messages[i] = e.play_messages[i];
   t.click_freq = 100;
 
-  DataReader read(e.data, kGeometryItem);
+  // The geometry, the colours, the strips and the melody follow each other in the list.
+  DataReader read(e.data, e.tables_item);
   for (int i = 1; i <= 3; ++i) {
     t.row_top[i] = static_cast<Integer>(read.Value());
     t.row_bottom[i] = static_cast<Integer>(read.Value());
@@ -57,12 +66,10 @@ void LoadTables(Game& game) {
   for (int reel = 1; reel <= 3; ++reel) {
     for (int p = 1; p <= 19; ++p) t.reel_strips[p][reel] = static_cast<Integer>(read.Value());
   }
-
-  DataReader melody(e.data, kMelodyItem);
   t.melody_length = 27;
   for (int n = 1; n <= 27; ++n) {
-    t.melody_freqs[n] = static_cast<Number>(melody.Value());
-    t.melody_ticks[n] = static_cast<Number>(melody.Value());
+    t.melody_freqs[n] = static_cast<Number>(read.Value());
+    t.melody_ticks[n] = static_cast<Number>(read.Value());
   }
 }
 

@@ -14,10 +14,10 @@ enum class GameStep {
   LoopTop,      // the top of the play loop
   Spin,         // SpinReels and the win presentation
   ServiceMenu,  // the casino service menu
-  CashierMenu,  // the cashier menu
+  CashierMenu,  // the cashier menu (edition C: its one menu)
   IncreaseCredit,
   Settle,
-  NewAccount,
+  NewAccount,  // (edition C: the picture reloaded and the account restarted)
   PayMarker,
   Information,
   EndPlay,
@@ -42,9 +42,17 @@ struct Game {
   bool IsA() const { return edition.id == EditionId::A; }
 };
 
+// Runs one state to its end and names the next; each edition has its own.
+using StateRoutine = GameStep (*)(Game& game, GameStep step);
+
+// The dispatcher: runs states from `first` with `run_state` until the program ends, then
+// shuts the machine down. A Transfer thrown inside a state names the next state, so
+// hand-overs never add call depth.
+void RunStates(Game& game, GameStep first, StateRoutine run_state);
+
 // Seeds the random source, sets the two menu selections and fills the menu texts.
 void LoadMenuTexts(Game& game);
-// Fills every other constant table.
+// Fills every other constant table from the edition's constant list.
 void LoadTables(Game& game);
 
 // Text colour, only on editions that set text colours.

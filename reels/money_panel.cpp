@@ -8,10 +8,10 @@ void ShowMoneyPanel(Game& game) {
   const EditionValues& e = game.edition;
   const GameState& s = game.state;
   SetColour(game, e.money_colour);
-  PrintAt(game, 13, 13, FormatNumber(e.count_format, s.plays));
-  PrintAt(game, 11, 13, FormatNumber(e.money_format, s.slot_credits));
-  PrintAt(game, 15, 13, FormatNumber(e.count_format, s.payoffs));
-  PrintAt(game, 17, 13, FormatNumber(e.money_format, s.marker));
+  PrintAt(game, e.plays_row, e.money_col, FormatNumber(e.count_format, s.plays));
+  PrintAt(game, e.credits_row, e.money_col, FormatNumber(e.money_format, s.slot_credits));
+  PrintAt(game, e.payoffs_row, e.money_col, FormatNumber(e.count_format, s.payoffs));
+  PrintAt(game, e.marker_row, e.money_col, FormatNumber(e.money_format, s.marker));
   game.screen.EndLine();
 }
 

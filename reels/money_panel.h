@@ -4,7 +4,8 @@
 
 namespace slots {
 
-// Prints the four account figures on the cabinet's counter panels.
+// Prints the four account figures where the edition shows them: plays, credits, payoffs,
+// marker, in this order, then a line end.
 void ShowMoneyPanel(Game& game);
 
 }  // namespace slots

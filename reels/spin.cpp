@@ -4,8 +4,6 @@
 
 #include "platform/error.h"
 #include "reels/rules.h"
-#include "reels/symbols.h"
-#include "reels/win.h"
 
 namespace slots {
 
@@ -46,12 +44,12 @@ void ChooseStops(Game& game) {
 }
 
 // The reels stop from left to right; each shows its cells from the bottom row up.
-void Reveal(Game& game) {
+void Reveal(Game& game, const SpinRoutines& routines) {
   for (int reel = 1; reel <= 3; ++reel) {
     for (int row = 3; row >= 1; --row) {
       const int symbol = game.state.reel_window[row][reel];
       SetCell(game, row, reel, game.tables.symbol_colours[symbol], 0);
-      DrawSymbol(game, symbol);
+      routines.draw_symbol(game, symbol);
     }
     game.machine.PlayTone(kStopClickFreq, kClickTicks);
     game.machine.Pause(kReelStopPause);
@@ -60,14 +58,14 @@ void Reveal(Game& game) {
 
 }  // namespace
 
-GameStep SpinReels(Game& game) {
+GameStep SpinReels(Game& game, const SpinRoutines& routines) {
   const GameState& s = game.state;
   if (s.last_coins + s.coins_played == 0) return GameStep::LoopTop;
   Blur(game);
   ChooseStops(game);
-  Reveal(game);
+  Reveal(game, routines);
   EvaluatePaylines(game);
-  PresentWin(game);
+  routines.present_win(game);
   if (game.edition.spin_end_pause > 0) game.machine.Pause(game.edition.spin_end_pause);
   return GameStep::LoopTop;
 }
@@ -88,6 +86,13 @@ void EvaluatePaylines(Game& game) {
   GameState& s = game.state;
   s.win_coins = static_cast<Integer>(
       EvaluateWindow(s.reel_window, static_cast<int>(s.coins_played), game.tables.payoff_table));
+}
+
+void PlayBigWinMelody(Game& game) {
+  const Tables& t = game.tables;
+  for (int note = 1; note <= static_cast<int>(t.melody_length); ++note) {
+    game.machine.PlayTone(static_cast<int>(t.melody_freqs[note]), t.melody_ticks[note]);
+  }
 }
 
 }  // namespace slots

@@ -1,19 +1,29 @@
 #pragma once
-// The spin: the blur of the nine cells, the three stops, the reveal reel by reel, then the
-// payline evaluation and the win presentation.
+// The spin, the same on every edition: the blur of the nine cells, the three stops, the
+// reveal reel by reel, then the payline evaluation and the win presentation. Each edition
+// brings its own drawing of the symbols and of the win.
 
 #include "game/game.h"
 
 namespace slots {
 
-// Spins the reels, evaluates the paylines and presents the win; gives the loop top. With
-// no coin on this spin nor on the last one it draws nothing and gives the loop top.
-GameStep SpinReels(Game& game);
+// What an edition draws of a spin: the symbols revealed in the cells, and the win.
+struct SpinRoutines {
+  void (*draw_symbol)(Game& game, int symbol);  // into the current cell viewport
+  void (*present_win)(Game& game);              // shows and pays win_coins
+};
+
+// Spins the reels, evaluates the paylines and presents the win with the edition's
+// routines; gives the loop top. With no coin on this spin nor on the last one it draws
+// nothing and gives the loop top.
+GameStep SpinReels(Game& game, const SpinRoutines& routines);
 // One uniform draw from the machine's random source as a stop position 1..19.
 int ChooseStop(Game& game);
 // Paints the current cell viewport with the tile of blur pass 1..5.
 void BlurCell(Game& game, int pass);
 // Sets win_coins to the win of the reel window on the coins_played active paylines.
 void EvaluatePaylines(Game& game);
+// Queues the 27 notes of the big-win melody and returns at once.
+void PlayBigWinMelody(Game& game);
 
 }  // namespace slots

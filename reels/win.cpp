@@ -4,6 +4,7 @@
 
 #include "platform/format_number.h"
 #include "reels/money_panel.h"
+#include "reels/symbols.h"
 
 namespace slots {
 
@@ -11,9 +12,6 @@ namespace {
 
 constexpr int kWinRow = 9;
 constexpr int kWinnerCol = 5;
-constexpr int kCreditsRow = 11;
-constexpr int kPayoffsRow = 15;
-constexpr int kFigureCol = 13;
 constexpr int kBigWinRow = 19;
 constexpr int kBigWinCol = 6;
 constexpr int kBigWinThreshold = 100;  // larger wins are paid by the cashier
@@ -37,11 +35,11 @@ void CountUp(Game& game, int count) {
     game.machine.PlayTone(kCountTone, 1);
     s.slot_credits += 1;
     if (e.countup_prints_singly) {
-      PrintAt(game, kCreditsRow, kFigureCol, FormatNumber(e.money_format, s.slot_credits));
+      PrintAt(game, e.credits_row, e.money_col, FormatNumber(e.money_format, s.slot_credits));
     }
     s.payoffs += 1;
     if (e.countup_prints_singly) {
-      PrintAt(game, kPayoffsRow, kFigureCol, FormatNumber(e.count_format, s.payoffs));
+      PrintAt(game, e.payoffs_row, e.money_col, FormatNumber(e.count_format, s.payoffs));
     }
     s.win_coins = static_cast<Integer>(s.win_coins - 1);
     if (e.countup_prints_singly) {
@@ -96,11 +94,9 @@ void PresentWin(Game& game) {
   PrintAt(game, kWinRow, kWinnerCol, std::string(e.win_clear_width, ' '));
 }
 
-void PlayBigWinMelody(Game& game) {
-  const Tables& t = game.tables;
-  for (int note = 1; note <= static_cast<int>(t.melody_length); ++note) {
-    game.machine.PlayTone(static_cast<int>(t.melody_freqs[note]), t.melody_ticks[note]);
-  }
+GameStep SpinReels(Game& game) {
+  static constexpr SpinRoutines kRoutines{DrawSymbol, PresentWin};
+  return SpinReels(game, kRoutines);
 }
 
 }  // namespace slots

@@ -3,12 +3,13 @@
 // the credits, and the big winners' path with the cashier's melody.
 
 #include "game/game.h"
+#include "reels/spin.h"
 
 namespace slots {
 
 // Shows and pays win_coins; leaves win_coins at 0.
 void PresentWin(Game& game);
-// Queues the 27 notes of the big-win melody and returns at once.
-void PlayBigWinMelody(Game& game);
+// The spin of editions A and B: their symbols and their win presentation.
+GameStep SpinReels(Game& game);
 
 }  // namespace slots
