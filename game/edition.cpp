@@ -11,11 +11,19 @@ namespace {
 
 constexpr char kBlock = static_cast<char>(219);
 
-// The strips, reel 1 first, positions 1..19 each; the same on both editions.
-constexpr int kStrips[3][19] = {
+// The strips, reel 1 first, positions 1..19 each; the same on editions A and B.
+using Strips = int[3][19];
+constexpr Strips kStrips = {
     {5, 1, 5, 1, 2, 6, 7, 4, 6, 5, 3, 7, 3, 6, 2, 3, 2, 3, 4},
     {4, 2, 4, 3, 5, 7, 3, 4, 5, 6, 2, 4, 6, 4, 3, 2, 4, 5, 4},
     {6, 3, 5, 4, 1, 5, 7, 1, 5, 3, 1, 3, 5, 3, 4, 5, 4, 5, 1},
+};
+// Edition C's strips have no lemons: on reel 1 a plum and a red ball stand in for them, on
+// reel 3 two red balls and two plums.
+constexpr Strips kStripsC = {
+    {5, 4, 5, 3, 2, 6, 7, 4, 6, 5, 3, 7, 3, 6, 2, 3, 2, 3, 4},
+    {4, 2, 4, 3, 5, 7, 3, 4, 5, 6, 2, 4, 6, 4, 3, 2, 4, 5, 4},
+    {6, 3, 5, 4, 3, 5, 7, 4, 5, 3, 4, 3, 5, 3, 4, 5, 4, 5, 3},
 };
 
 // The big-win melody: frequency in Hz and duration in ticks; 18000 Hz is a rest.
@@ -31,28 +39,35 @@ constexpr std::string_view kBlurTiles[5] = {
     "\xAE\xA5"sv, "\x11\x33\x04\x03\x11\x33"sv, "\x22\x44\x04\x03\x22\x44"sv,
     "\xAB\xBC\x05\x06\xAB\xBC"sv, "\x03\x04\x55\x05\x06\x55\x04\x03"sv};
 
-std::vector<DataItem> MakeData(const std::string& title, const std::vector<std::string>& labels,
-                               const int (&reel_left)[3], const int (&reel_right)[3],
-                               const int (&colours)[7]) {
-  std::vector<DataItem> data;
-  data.emplace_back(title);
-  for (const auto& label : labels) data.emplace_back(label);
-  constexpr int kRowTop[3] = {110, 150, 190};
-  constexpr int kRowBottom[3] = {140, 180, 220};
+// The reel geometry (row by row: top, bottom, left and right edge), the symbol colours, the
+// strips and the melody, in the order LoadTables reads them.
+void AppendTables(std::vector<DataItem>& data, const int (&row_top)[3], const int (&row_bottom)[3],
+                  const int (&reel_left)[3], const int (&reel_right)[3], const int (&colours)[7],
+                  const Strips& strips) {
   for (int i = 0; i < 3; ++i) {
-    data.emplace_back(kRowTop[i]);
-    data.emplace_back(kRowBottom[i]);
+    data.emplace_back(row_top[i]);
+    data.emplace_back(row_bottom[i]);
     data.emplace_back(reel_left[i]);
     data.emplace_back(reel_right[i]);
   }
   for (int c : colours) data.emplace_back(c);
-  for (const auto& reel : kStrips) {
+  for (const auto& reel : strips) {
     for (int symbol : reel) data.emplace_back(symbol);
   }
   for (const auto& note : kMelody) {
     data.emplace_back(note[0]);
     data.emplace_back(note[1]);
   }
+}
+
+// Editions A and B: the menu texts, then the tables.
+std::vector<DataItem> MakeData(const std::string& title, const std::vector<std::string>& labels,
+                               const int (&reel_left)[3], const int (&reel_right)[3],
+                               const int (&colours)[7]) {
+  std::vector<DataItem> data;
+  data.emplace_back(title);
+  for (const auto& label : labels) data.emplace_back(label);
+  AppendTables(data, {110, 150, 190}, {140, 180, 220}, reel_left, reel_right, colours, kStrips);
   return data;
 }
 
@@ -264,12 +279,54 @@ EditionValues MakeB() {
   return e;
 }
 
+// Edition C keeps the values of the spin and the money panel here; the boxes it draws over
+// its cabinet picture belong to its own routines.
+EditionValues MakeC() {
+  EditionValues e;
+  e.id = EditionId::C;
+  e.profile = ProfileId::C;
+  e.window_title = "Slots C";
+  // Cell colours by symbol: the lemon never shows; cherries white, red ball cyan, plum
+  // magenta, bell black, bar white, seven cyan.
+  AppendTables(e.data, {54, 81, 108}, {76, 103, 130}, {102, 137, 172}, {132, 167, 202},
+               {0, 3, 1, 2, 0, 3, 1}, kStripsC);
+  e.tables_item = 1;
+  e.play_messages = {"INSERT COINS", "  1  COIN   ", "  2 COINS   ", "  3 COINS   "};
+  e.payoff_table = {2, 3, 10, 14, 20, 150, 500};
+
+  // The blur: cyan cells framed black; tile 1 on passes 1, 3 and 5, tile 2 on pass 2 and
+  // tile 4 on pass 4.
+  e.blur_fill = 1;
+  e.blur_border = 0;
+  const std::string tile1(kBlurTiles[0]), tile2(kBlurTiles[1]), tile4(kBlurTiles[3]);
+  e.blur_passes = {{tile1, {}}, {tile2, {}}, {tile1, {}}, {tile4, {}}, {tile1, {}}};
+  e.no_win_pause = 0.7;
+
+  e.money_format = "#####";
+  e.count_format = "#####";
+  e.money_col = 4;
+  e.credits_row = 8;
+  e.plays_row = 11;
+  e.payoffs_row = 14;
+  e.marker_row = 17;
+  return e;
+}
+
 }  // namespace
 
 const EditionValues& Edition(EditionId id) {
   static const EditionValues a = MakeA();
   static const EditionValues b = MakeB();
-  return id == EditionId::A ? a : b;
+  static const EditionValues c = MakeC();
+  switch (id) {
+    case EditionId::A:
+      return a;
+    case EditionId::B:
+      return b;
+    case EditionId::C:
+      break;
+  }
+  return c;
 }
 
 }  // namespace slots

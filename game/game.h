@@ -2,6 +2,8 @@
 // The one context every routine works on: the state, the constant tables, the edition's
 // values and the machine with its screen.
 
+#include <string>
+
 #include "game/edition.h"
 #include "game/state.h"
 #include "platform/machine.h"
@@ -38,6 +40,9 @@ struct Game {
   const EditionValues& edition;
   GameState state;
   Tables tables;
+  // The cabinet picture edition C loads at start-up and for a new account; the program
+  // sets where it found it.
+  std::string cabinet_picture = "SETCGA";
 
   bool IsA() const { return edition.id == EditionId::A; }
 };

@@ -3,19 +3,20 @@
 #include <exception>
 #include <iostream>
 
-#include "casino/play_loop.h"
 #include "platform/error.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace slots {
 
-int RunProgram(EditionId edition, const char* name) {
+int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
+               const std::string& cabinet_picture) {
   try {
     const EditionValues& values = Edition(edition);
     SdlMachine machine(values.window_title);
     Game game(machine, values);
+    if (!cabinet_picture.empty()) game.cabinet_picture = cabinet_picture;
     try {
-      StartProgram(game);
+      start(game);
     } catch (const QuitRequested&) {
       machine.ShutDown();
     }
@@ -23,12 +24,16 @@ int RunProgram(EditionId edition, const char* name) {
   } catch (const QuitRequested&) {
     return 0;
   } catch (const ProgramError& error) {
-    std::cerr << name << ": " << error.what() << '\n';
-    return 2;
+    return ReportError(name, error.what());
   } catch (const std::exception& error) {
     std::cerr << name << ": " << error.what() << '\n';
     return 3;
   }
+}
+
+int ReportError(const char* name, const std::string& problem) {
+  std::cerr << name << ": " << problem << '\n';
+  return 2;
 }
 
 }  // namespace slots

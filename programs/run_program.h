@@ -1,11 +1,19 @@
 #pragma once
 
-#include "game/edition.h"
+#include <string>
+
+#include "game/game.h"
 
 namespace slots {
 
-// Runs an edition on the real machine; gives the program's exit status. `name` is the
-// program's name for error reports.
-int RunProgram(EditionId edition, const char* name);
+// Runs an edition on the real machine with its start routine; gives the program's exit
+// status. `name` is the program's name for error reports; `cabinet_picture` where the
+// edition finds its cabinet picture, if it has one.
+int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
+               const std::string& cabinet_picture = {});
+
+// Reports a problem that ends the program: one line on standard error; gives the exit
+// status, 2.
+int ReportError(const char* name, const std::string& problem);
 
 }  // namespace slots

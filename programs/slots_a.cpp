@@ -1,3 +1,4 @@
+#include "casino/play_loop.h"
 #include "programs/run_program.h"
 
-int main() { return slots::RunProgram(slots::EditionId::A, "slots-a"); }
+int main() { return slots::RunProgram(slots::EditionId::A, slots::StartProgram, "slots-a"); }

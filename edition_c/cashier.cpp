@@ -1,0 +1,143 @@
+#include "edition_c/cashier.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "casino/keys.h"
+#include "edition_c/layout.h"
+#include "edition_c/pixel_font.h"
+#include "edition_c/play_loop.h"
+#include "reels/money_panel.h"
+
+namespace slots::edition_c {
+
+namespace {
+
+constexpr double kBoxPause = 2.5;
+constexpr int kMenuItems = 4;
+constexpr int kMarker = 1;
+constexpr int kPlay = 2;
+constexpr int kNew = 3;
+constexpr int kQuit = 4;
+constexpr int kClickTone = 800;
+constexpr double kClickTicks = 0.5;
+constexpr int kUpArrow = 72;
+constexpr int kDownArrow = 80;
+constexpr int kEnter = 13;
+
+struct MenuEntry {
+  std::string_view text;
+  int y;
+};
+constexpr std::array<MenuEntry, kMenuItems + 1> kMenuEntries = {{
+    {"", 0},
+    {"<M>ARKER", 11},
+    {"<P>LAY", 18},
+    {"<N>EW", 25},
+    {"<Q>UIT", 32},
+}};
+constexpr int kMenuX = 5;
+// The letters that choose an entry and act at once; Q ends the program in WaitForKey.
+constexpr std::pair<char, int> kMenuLetters[] = {{'M', kMarker}, {'P', kPlay}, {'N', kNew}};
+
+// The entries, the selected one white and the others cyan, over whatever was there.
+void DrawMenuEntries(Game& game) {
+  const int selected = static_cast<int>(game.state.cashier_item);
+  for (int item = 1; item <= kMenuItems; ++item) {
+    DrawPixelText(game, kMenuEntries[item].text, kMenuX, kMenuEntries[item].y,
+                  item == selected ? kWhite : kCyan);
+  }
+}
+
+}  // namespace
+
+void LoadCabinetPicture(Game& game) { game.screen.LoadScreenPicture(game.cabinet_picture); }
+
+void ShowOpening(Game& game) {
+  GameState& s = game.state;
+  ShowBox(game, kOpeningBox, kMagenta);
+  DrawPixelText(game, "$IOO", 11, 4, kWhite);
+  DrawPixelText(game, "MARKER", 5, 12, kWhite);
+  DrawPixelText(game, "OK", 16, 20, kWhite);
+  game.machine.Pause(kBoxPause);
+  s.marker = 100;
+  s.slot_credits = 100;
+  s.plays = 0;
+  s.payoffs = 0;
+  ShowMoneyPanel(game);
+  game.screen.SelectPalette(1);
+  RemoveBox(game, kOpeningBox);
+}
+
+void RaiseMarker(Game& game) {
+  GameState& s = game.state;
+  ShowBox(game, kRaiseMarkerBox, kMagenta);
+  DrawPixelText(game, "RAISE", 7, 3, kMagenta);
+  DrawPixelText(game, "MARKER", 3, 12, kMagenta);
+  DrawPixelText(game, "$IOO", 9, 21, kMagenta);
+  s.marker += 100;
+  s.slot_credits += 100;
+  ShowMoneyPanel(game);
+  game.machine.Pause(kBoxPause);
+  RemoveBox(game, kRaiseMarkerBox);
+}
+
+GameStep QuickCashierMenu(Game& game) {
+  GameState& s = game.state;
+  ShowBox(game, kCashierMenuBox, kMagenta);
+  for (;;) {
+    DrawPixelText(game, "CASHIER", 5, 2, kMagenta);
+    DrawMenuEntries(game);
+    // C opens this menu afresh, Q ends the program.
+    WaitForKey(game);
+    game.machine.PlayTone(kClickTone, kClickTicks);
+    // Only the last character of a key is compared: H and P move like the arrows.
+    if (s.key_code == kUpArrow && --s.cashier_item < 1) s.cashier_item = kMenuItems;
+    if (s.key_code == kDownArrow && ++s.cashier_item > kMenuItems) s.cashier_item = 1;
+    bool act = s.key_code == kEnter;
+    for (const auto& [letter, item] : kMenuLetters) {
+      if (KeyIs(game, letter)) {
+        s.cashier_item = static_cast<Number>(item);
+        act = true;
+      }
+    }
+    if (act) break;
+  }
+
+  ShowBox(game, kCashierMenuBox, kMagenta);
+  switch (static_cast<int>(s.cashier_item)) {
+    case kMarker:
+      PayMarkerStep(game);
+      break;
+    case kNew:
+      return RestartAccount(game);
+    case kQuit:
+      game.screen.ClearViewport();
+      return GameStep::End;
+    default:  // PLAY
+      break;
+  }
+  RemoveBox(game, kCashierMenuBox);
+  return GameStep::LoopTop;
+}
+
+void PayMarkerStep(Game& game) {
+  GameState& s = game.state;
+  if (s.marker > s.slot_credits) {
+    s.marker -= s.slot_credits;
+    s.slot_credits = 0;
+  } else {
+    s.marker -= 100;
+    s.slot_credits -= 100;
+  }
+  ShowMoneyPanel(game);
+}
+
+GameStep RestartAccount(Game& game) {
+  LoadCabinetPicture(game);
+  ShowOpening(game);
+  return GameStep::LoopTop;
+}
+
+}  // namespace slots::edition_c

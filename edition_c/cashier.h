@@ -1,0 +1,23 @@
+#pragma once
+// Edition C's cabinet picture, its opening, the automatic raise of the marker and its one
+// dialog: the cashier menu of four entries (MARKER, PLAY, NEW, QUIT).
+
+#include "game/game.h"
+
+namespace slots::edition_c {
+
+// Loads the cabinet picture over the whole screen.
+void LoadCabinetPicture(Game& game);
+// The opening box ($100 MARKER OK), then the account opened at $100 on a $100 marker.
+void ShowOpening(Game& game);
+// The cashier advances $100 more on the marker; returns to the caller.
+void RaiseMarker(Game& game);
+// The cashier menu: a state; gives the loop top, or End for QUIT.
+GameStep QuickCashierMenu(Game& game);
+// One step of paying the marker back: all the credits when the marker is larger, else
+// $100. Either figure may end up negative.
+void PayMarkerStep(Game& game);
+// A fresh picture, the opening and a new account; gives the loop top.
+GameStep RestartAccount(Game& game);
+
+}  // namespace slots::edition_c

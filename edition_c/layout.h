@@ -1,0 +1,58 @@
+#pragma once
+// Where edition C draws over its cabinet picture (screen pixels, inclusive corners; text on
+// the 40 x 25 grid). A box is shown filled black with a one-pixel frame and removed by
+// setting it again filled and framed cyan, the cabinet's colour under every box.
+
+#include "game/edition.h"
+
+namespace slots::edition_c {
+
+// The four-colour palette 1.
+inline constexpr int kBlack = 0;
+inline constexpr int kCyan = 1;
+inline constexpr int kMagenta = 2;
+inline constexpr int kWhite = 3;
+
+inline constexpr Rect kOpeningBox{29, 150, 74, 178};
+inline constexpr Rect kRaiseMarkerBox{26, 150, 66, 178};
+inline constexpr Rect kCashierMenuBox{10, 150, 64, 190};
+inline constexpr Rect kWinBox{10, 150, 76, 160};
+inline constexpr Rect kBigWinBox{10, 143, 140, 151};
+inline constexpr Rect kCoinBox{100, 164, 202, 178};
+inline constexpr Rect kAutomodeBox{124, 183, 180, 193};
+inline constexpr Rect kLampViewport{80, 44, 224, 140};
+
+// The coin message.
+inline constexpr int kCoinRow = 22;
+inline constexpr int kCoinCol = 14;
+// The win figure, and the big winners' message.
+inline constexpr int kWinRow = 20;
+inline constexpr int kWinCol = 6;
+inline constexpr int kBigWinRow = 19;
+inline constexpr int kBigWinCol = 3;
+
+// The payline lamps, by the coin that lights them (1 centre, 2 top, 3 bottom line): two
+// triangles pointing inwards, in lamp viewport coordinates. Each is its tip, its upper and
+// lower corner, and the point it is filled from.
+struct Triangle {
+  Point tip;
+  Point upper;
+  Point lower;
+  Point inside;
+};
+struct LampPair {
+  Triangle left;
+  Triangle right;
+};
+inline constexpr LampPair LampsOfCoin(int coin) {
+  const int y = coin == 1 ? 48 : coin == 2 ? 20 : 76;
+  return {{{8, y}, {2, y - 4}, {2, y + 4}, {5, y}},
+          {{136, y}, {142, y - 4}, {142, y + 4}, {139, y}}};
+}
+
+// Sets `rect` as the viewport, shown as a black box framed `frame`.
+void ShowBox(Game& game, const Rect& rect, int frame);
+// Sets `rect` as the viewport, painted over in the cabinet's cyan.
+void RemoveBox(Game& game, const Rect& rect);
+
+}  // namespace slots::edition_c

@@ -1,0 +1,207 @@
+#include "edition_c/reels.h"
+
+#include <string>
+
+#include "edition_c/layout.h"
+#include "edition_c/pixel_font.h"
+#include "platform/error.h"
+#include "platform/format_number.h"
+#include "reels/money_panel.h"
+#include "reels/spin.h"
+
+namespace slots::edition_c {
+
+namespace {
+
+constexpr int kBigWinThreshold = 100;  // larger wins are paid by the cashier
+constexpr int kCountTone = 800;
+constexpr double kWinTonePause = 0.6;
+constexpr double kCountPause = 0.3;
+constexpr double kPaidPause = 0.5;
+constexpr double kBigWinMessagePause = 2;
+constexpr double kBigWinPaidPause = 4;
+
+// A circle of the screen's default aspect outlined black and painted `fill` inside.
+void Ball(Screen& s, int x, int y, int r, int fill) {
+  s.DrawEllipse(x, y, r, kBlack);
+  s.FillArea(x, y, fill, kBlack);
+}
+
+void DrawCherries(Screen& s) {
+  Ball(s, 10, 15, 4, kMagenta);
+  Ball(s, 18, 13, 4, kMagenta);
+  Ball(s, 12, 9, 4, kMagenta);
+  s.DrawLine(16, 7, 25, 5, kCyan);
+  s.DrawLine(21, 11, 23, 5, kCyan);
+  s.DrawLine(16, 10, 25, 5, kCyan);
+  // The leaf: a fan of lines from the stems' tip.
+  for (const Point p : {Point{27, 12}, Point{28, 13}, Point{26, 11}, Point{25, 10}, Point{24, 9}}) {
+    s.DrawLine(25, 5, p.x, p.y, kCyan);
+  }
+  s.PlotPoint(9, 13, kWhite);
+  s.PlotPoint(17, 11, kWhite);
+  s.PlotPoint(11, 7, kWhite);
+}
+
+void DrawBell(Screen& s) {
+  s.DrawBox(6, 15, 24, 18, kWhite);
+  s.DrawEllipse(15, 10, 7, kWhite);
+  s.DrawLine(7, 15, 8, 9, kWhite);
+  s.DrawLine(23, 15, 22, 9, kWhite);
+  s.FillArea(11, 8, kWhite, kWhite);
+  s.DrawLine(7, 15, 23, 15, kBlack);
+  s.PlotPoint(11, 8, kMagenta);
+}
+
+void DrawBar(Screen& s) {
+  s.FillBox(5, 5, 25, 17, kBlack);
+  s.FillBox(7, 7, 23, 15, kWhite);
+  s.FillBox(8, 8, 22, 14, kBlack);
+  s.FillBox(10, 10, 20, 12, kWhite);
+}
+
+void DrawSeven(Screen& s) {
+  constexpr Point kOutline[] = {{8, 5},  {22, 5}, {22, 7}, {16, 19}, {13, 19},
+                                {19, 7}, {10, 7}, {10, 9}, {8, 9},   {8, 5}};
+  for (std::size_t i = 1; i < std::size(kOutline); ++i) {
+    s.DrawLine(kOutline[i - 1].x, kOutline[i - 1].y, kOutline[i].x, kOutline[i].y, kBlack);
+  }
+  s.FillArea(12, 6, kMagenta, kBlack);
+}
+
+void SetLampViewport(Screen& s) {
+  s.SetViewport(kLampViewport.x1, kLampViewport.y1, kLampViewport.x2, kLampViewport.y2);
+}
+
+void LightLamp(Screen& s, const Triangle& t) {
+  s.DrawLine(t.tip.x, t.tip.y, t.upper.x, t.upper.y, kBlack);
+  s.DrawLine(t.upper.x, t.upper.y, t.lower.x, t.lower.y, kBlack);
+  s.DrawLine(t.lower.x, t.lower.y, t.tip.x, t.tip.y, kBlack);
+  s.FillArea(t.inside.x, t.inside.y, kMagenta, kBlack);
+}
+
+void ShowWinFigure(Game& game) {
+  PrintAt(game, kWinRow, kWinCol, FormatNumber("###", game.state.win_coins));
+}
+
+// The win tone rises with the win: 20 Hz per coin above 860 Hz, in 16-bit arithmetic.
+int WinTone(int win) { return static_cast<Integer>(20 * win + 860); }
+
+// The cashier pays a big win at once, with the melody.
+void PayBigWinner(Game& game) {
+  GameState& s = game.state;
+  PlayBigWinMelody(game);
+  ShowBox(game, kBigWinBox, kWhite);
+  PrintAt(game, kBigWinRow, kBigWinCol, "PAID BY CASHIER");
+  game.machine.Pause(kBigWinMessagePause);
+  s.slot_credits += s.win_coins;
+  s.payoffs += s.win_coins;
+  ShowMoneyPanel(game);
+  game.machine.Pause(kBigWinPaidPause);
+  RemoveBox(game, kBigWinBox);
+  s.win_coins = 0;
+}
+
+}  // namespace
+
+void ShowBox(Game& game, const Rect& rect, int frame) {
+  game.screen.SetViewport(rect.x1, rect.y1, rect.x2, rect.y2, kBlack, frame);
+}
+
+void RemoveBox(Game& game, const Rect& rect) {
+  game.screen.SetViewport(rect.x1, rect.y1, rect.x2, rect.y2, kCyan, kCyan);
+}
+
+void LoadTables(Game& game) {
+  slots::LoadTables(game);
+  game.state.cashier_item = 1;
+}
+
+void DrawSymbol(Game& game, int symbol) {
+  Screen& s = game.screen;
+  switch (symbol) {
+    case 2:
+      DrawCherries(s);
+      return;
+    case 3:  // red ball
+      Ball(s, 15, 12, 8, kMagenta);
+      s.PlotPoint(12, 9, kWhite);
+      return;
+    case 4:  // plum
+      Ball(s, 15, 11, 10, kCyan);
+      return;
+    case 5:
+      DrawBell(s);
+      return;
+    case 6:
+      DrawBar(s);
+      return;
+    case 7:
+      DrawSeven(s);
+      return;
+    default:
+      Fail("DrawSymbol", "symbol " + std::to_string(symbol) + " is not on edition C's reels");
+  }
+}
+
+void ClearPaylineLamps(Game& game) {
+  Screen& s = game.screen;
+  SetLampViewport(s);
+  for (int coin = 1; coin <= 3; ++coin) {
+    const LampPair lamps = LampsOfCoin(coin);
+    s.FillArea(lamps.left.inside.x, lamps.left.inside.y, kWhite, kBlack);
+    s.FillArea(lamps.right.inside.x, lamps.right.inside.y, kWhite, kBlack);
+  }
+}
+
+void LightPaylineLamp(Game& game, int coin) {
+  if (coin == 0) return;
+  if (coin < 0 || coin > 3) Fail("LightPaylineLamp", "coin " + std::to_string(coin));
+  Screen& s = game.screen;
+  SetLampViewport(s);
+  const LampPair lamps = LampsOfCoin(coin);
+  LightLamp(s, lamps.left);
+  LightLamp(s, lamps.right);
+}
+
+void PresentWin(Game& game) {
+  GameState& s = game.state;
+  if (s.win_coins == 0) {
+    game.machine.Pause(game.edition.no_win_pause);
+    return;
+  }
+  if (s.win_coins > kBigWinThreshold) {
+    PayBigWinner(game);
+    return;
+  }
+  ShowBox(game, kWinBox, kWhite);
+  DrawPixelText(game, "WIN", 14, 4, kMagenta);
+  ShowWinFigure(game);
+  const int count = s.win_coins;
+  game.machine.PlayTone(WinTone(s.win_coins), 1);
+  game.machine.Pause(kWinTonePause);
+  const EditionValues& e = game.edition;
+  for (int i = 0; i < count; ++i) {
+    game.machine.PlayTone(kCountTone, 1);
+    s.slot_credits += 1;
+    PrintAt(game, e.credits_row, e.money_col, FormatNumber(e.money_format, s.slot_credits));
+    s.payoffs += 1;
+    PrintAt(game, e.payoffs_row, e.money_col, FormatNumber(e.count_format, s.payoffs));
+    s.win_coins = static_cast<Integer>(s.win_coins - 1);
+    ShowWinFigure(game);
+    game.machine.Pause(kCountPause);
+  }
+  s.win_coins = 0;
+  game.screen.SelectPalette(1);
+  ShowBox(game, kWinBox, kWhite);
+  DrawPixelText(game, "PAID", 22, 4, kMagenta);
+  game.machine.Pause(kPaidPause);
+  RemoveBox(game, kWinBox);
+}
+
+GameStep SpinReels(Game& game) {
+  static constexpr SpinRoutines kRoutines{DrawSymbol, PresentWin};
+  return slots::SpinReels(game, kRoutines);
+}
+
+}  // namespace slots::edition_c

@@ -1,0 +1,23 @@
+#pragma once
+// Edition C's look of the reels: its tables, its symbols drawn small on the four-colour
+// screen, its triangular payline lamps and its win presentation in small boxes. The spin,
+// the paylines and the payout follow the rules every edition shares.
+
+#include "game/game.h"
+
+namespace slots::edition_c {
+
+// The constant tables, the coin texts, and the cashier menu on its first entry.
+void LoadTables(Game& game);
+// Draws symbol 2..7 into the current cell viewport (the strips hold no lemon).
+void DrawSymbol(Game& game, int symbol);
+// Switches all six lamps off (white); leaves the lamp viewport in force.
+void ClearPaylineLamps(Game& game);
+// Lights (magenta) the two lamps of the payline of coin `coin` 1..3; 0 does nothing.
+void LightPaylineLamp(Game& game, int coin);
+// Shows and pays win_coins; leaves win_coins at 0.
+void PresentWin(Game& game);
+// The spin with edition C's symbols and win presentation; gives the loop top.
+GameStep SpinReels(Game& game);
+
+}  // namespace slots::edition_c
