@@ -57,6 +57,30 @@ const std::vector<std::string> kCycle = {
     "P",  // Play
 };
 
+// The same for slots-c: its play loop, its cashier menu's loops and hand-overs.
+const std::vector<std::string> kCycleC = {
+    " ",  // one coin and a spin, back to the loop top
+    "C",
+    "p",  // PLAY
+    "C",
+    "m",  // MARKER: one step of paying the marker, loop top
+    "C",
+    "n",  // NEW: picture, opening, loop top
+    "C",
+    "C",  // C restarting the menu
+    ScriptedMachine::Key::Down,
+    ScriptedMachine::Key::Up,
+    "x",   // keys that stay in the menu
+    "P",   // PLAY
+    "\r",  // a coin
+    "C",
+    "p",  // charged and not played
+};
+
+const std::vector<std::string>& CycleOf(EditionId id) {
+  return id == EditionId::C ? kCycleC : kCycle;
+}
+
 struct DepthRun {
   int cycles_done = 0;
   int key_waits = 0;
@@ -89,9 +113,10 @@ void* RunCycles(void* arg) {
   try {
     Scenario s(job->edition);
     s.machine.keep_pause_screens = false;
-    const std::size_t keys_per_cycle = kCycle.size();
+    const std::vector<std::string>& cycle = CycleOf(job->edition);
+    const std::size_t keys_per_cycle = cycle.size();
     for (int c = 0; c < kCycles; ++c) {
-      for (const auto& key : kCycle) s.machine.Answer(key);
+      for (const auto& key : cycle) s.machine.Answer(key);
     }
     s.machine.on_key_wait = [&] {
       const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -143,7 +168,7 @@ TEST_P(HandOverDepth, ThousandsOfRoundTripsKeepTheStackFlat) {
   const DepthRun run = RunOnSmallStack(GetParam());
   ASSERT_EQ(run.error, "");
   // The last key of the script is answered, then the program waits once more.
-  EXPECT_EQ(run.key_waits, kCycles * static_cast<int>(kCycle.size()) + 1);
+  EXPECT_EQ(run.key_waits, kCycles * static_cast<int>(CycleOf(GetParam()).size()) + 1);
   // Every wait for a key after the first cycle happened at a depth the first cycle had
   // already seen: no hand-over left a frame behind.
   EXPECT_EQ(run.all_frames, run.first_cycle_frames);
@@ -154,8 +179,11 @@ TEST_P(HandOverDepth, ThousandsOfRoundTripsKeepTheStackFlat) {
             << kStackBytes / 1024 << " KiB stack\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, HandOverDepth, ::testing::Values(EditionId::A, EditionId::B),
-                         [](const auto& info) { return info.param == EditionId::A ? "A" : "B"; });
+INSTANTIATE_TEST_SUITE_P(Editions, HandOverDepth,
+                         ::testing::Values(EditionId::A, EditionId::B, EditionId::C),
+                         [](const auto& info) {
+                           return std::string(1, "ABC"[static_cast<int>(info.param)]);
+                         });
 
 }  // namespace
 }  // namespace slots::scenario

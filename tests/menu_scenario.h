@@ -1,5 +1,5 @@
 #pragma once
-// Whole-program scenarios of slots-a and slots-b on the scripted machine: a key script,
+// Whole-program scenarios of the three programs on the scripted machine: a key script,
 // the program run until it ends or waits for a key the script does not have, and ways to
 // look at what it showed (text read back from the screen's glyph cells, the screen at
 // every pause).
@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "casino/play_loop.h"
+#include "edition_c/play_loop.h"
 #include "game/game.h"
 #include "platform/font.h"
 #include "platform/scripted/scripted_machine.h"
+#include "tests/cabinet_fixture.h"
 
 namespace slots::scenario {
 
@@ -41,6 +43,7 @@ class ScenarioMachine : public ScriptedMachine {
   std::vector<int> pause_ticks;   // every pause's length
   bool keep_pause_screens = true;
   std::function<void()> on_key_wait;
+  std::function<void()> on_poll;  // at every poll, i.e. every top of the play loop
 
   void Answer(const std::string& key) { answers_.push_back(key); }
   std::size_t answers_left() const { return answers_.size(); }
@@ -52,6 +55,10 @@ class ScenarioMachine : public ScriptedMachine {
       answers_.pop_front();
     }
     return ScriptedMachine::WaitKey();
+  }
+  std::string PollKey() override {
+    if (on_poll) on_poll();
+    return ScriptedMachine::PollKey();
   }
   // The pause lengths in ticks, in order.
   const std::vector<int>& PauseTicksSeen() const { return pause_ticks; }
@@ -67,9 +74,16 @@ class ScenarioMachine : public ScriptedMachine {
   std::deque<std::string> answers_;
 };
 
-// One run of a whole program.
+// The start routine of an edition's program.
+inline void (*StartOf(EditionId id))(Game&) {
+  return id == EditionId::C ? edition_c::StartProgram : StartProgram;
+}
+
+// One run of a whole program; edition C loads the plain test cabinet.
 struct Scenario {
-  explicit Scenario(EditionId id) : game(machine, Edition(id)) {}
+  explicit Scenario(EditionId id) : game(machine, Edition(id)) {
+    if (id == EditionId::C) game.cabinet_picture = PlainCabinetPicture();
+  }
 
   // Runs the program from its start with the player answering every wait for a key with
   // the next of `keys`. True when the program ended (End Play or Q), false when it waits
@@ -77,7 +91,7 @@ struct Scenario {
   bool Run(std::initializer_list<std::string> keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
     try {
-      StartProgram(game);
+      StartOf(game.edition.id)(game);
       return true;
     } catch (const ScriptExhausted&) {
       return false;
@@ -95,7 +109,15 @@ struct Scenario {
 // --- reading the screen -----------------------------------------------------------------
 
 inline const std::uint8_t* Glyph(const Screen& screen, std::uint8_t code) {
-  return screen.profile().id == ProfileId::A ? GlyphEga(code) : GlyphMda(code);
+  switch (screen.profile().id) {
+    case ProfileId::A:
+      return GlyphEga(code);
+    case ProfileId::B:
+      return GlyphMda(code);
+    case ProfileId::C:
+      break;
+  }
+  return GlyphCga(code);
 }
 
 // Whether the cell at (row, col) shows glyph `code` in any colour on black: the lit pixels

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "game/game.h"
 #include "platform/error.h"
@@ -13,7 +14,7 @@
 
 namespace slots {
 
-void PrintTo(EditionId id, std::ostream* os) { *os << (id == EditionId::A ? "A" : "B"); }
+void PrintTo(EditionId id, std::ostream* os) { *os << "ABC"[static_cast<int>(id)]; }
 
 namespace {
 
@@ -77,8 +78,15 @@ TEST_P(Rules, StopsOneTwoThreeGiveTheKnownWindow) {
 }
 
 TEST_P(Rules, StripsHoldTheStatedSymbolCounts) {
-  const std::array<std::array<int, 8>, 4> counts = {
-      {{}, {0, 2, 3, 4, 2, 3, 3, 2}, {0, 0, 3, 3, 7, 3, 2, 1}, {0, 4, 0, 4, 3, 6, 1, 1}}};
+  // By reel, the count of each symbol 1..7; edition C's strips have no lemons.
+  const std::array<std::array<int, 8>, 4> counts =
+      GetParam() == EditionId::C
+          ? std::array<std::array<int, 8>, 4>{{{},
+                                               {0, 0, 3, 5, 3, 3, 3, 2},
+                                               {0, 0, 3, 3, 7, 3, 2, 1},
+                                               {0, 0, 0, 6, 5, 6, 1, 1}}}
+          : std::array<std::array<int, 8>, 4>{
+                {{}, {0, 2, 3, 4, 2, 3, 3, 2}, {0, 0, 3, 3, 7, 3, 2, 1}, {0, 4, 0, 4, 3, 6, 1, 1}}};
   for (int reel = 1; reel <= 3; ++reel) {
     std::array<int, 8> seen{};
     for (int p = 1; p <= 19; ++p) ++seen[tables.reel_strips[p][reel]];
@@ -155,16 +163,41 @@ TEST_P(Rules, AllStopCombinationsPayTheKnownSums) {
     }
     ++centre_seen[PositionAbove(s1)];
   }
-  EXPECT_EQ(total[1], 7555);
-  EXPECT_EQ(total[2], 15036);
-  EXPECT_EQ(total[3], 22259);
+  const std::array<long, 4> expected = GetParam() == EditionId::C
+                                           ? std::array<long, 4>{0, 8557, 17152, 25805}
+                                           : std::array<long, 4>{0, 7555, 15036, 22259};
+  EXPECT_EQ(total, expected);
   EXPECT_EQ(largest, 502);
   EXPECT_EQ(centre_seen[13], 2);
   EXPECT_EQ(centre_seen[19], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, Rules, ::testing::Values(EditionId::A, EditionId::B),
-                         [](const auto& info) { return info.param == EditionId::A ? "A" : "B"; });
+INSTANTIATE_TEST_SUITE_P(Editions, Rules,
+                         ::testing::Values(EditionId::A, EditionId::B, EditionId::C),
+                         [](const auto& info) {
+                           return std::string(1, "ABC"[static_cast<int>(info.param)]);
+                         });
+
+// Edition C's strips: a plum and a red ball stand in for reel 1's lemons, two red balls
+// and two plums for reel 3's; reel 2 is edition A's.
+TEST(RulesC, StripsReplaceTheLemons) {
+  const Tables a = LoadedTables(EditionId::A);
+  const Tables c = LoadedTables(EditionId::C);
+  const struct {
+    int position, reel, symbol;
+  } replaced[] = {{2, 1, kPlum},  {4, 1, kBall}, {5, 3, kBall},
+                  {19, 3, kBall}, {8, 3, kPlum}, {11, 3, kPlum}};
+  Tables expected = a;
+  for (const auto& r : replaced) {
+    EXPECT_EQ(a.reel_strips[r.position][r.reel], kLemon);
+    expected.reel_strips[r.position][r.reel] = static_cast<Integer>(r.symbol);
+  }
+  EXPECT_EQ(c.reel_strips, expected.reel_strips);
+  // Stop 2 on reel 1 shows, bottom to top, plum, bell and red ball.
+  const ReelWindow w = WindowFromStops(c.reel_strips, {2, 1, 1});
+  EXPECT_EQ((std::array<int, 3>{w[3][1], w[2][1], w[1][1]}),
+            (std::array<int, 3>{kPlum, kBell, kBall}));
+}
 
 }  // namespace
 }  // namespace slots
