@@ -3,7 +3,7 @@
 // the 40 x 25 grid). A box is shown filled black with a one-pixel frame and removed by
 // setting it again filled and framed cyan, the cabinet's colour under every box.
 
-#include "game/edition.h"
+#include "game/game.h"
 
 namespace slots::edition_c {
 
