@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "edition_c/layout.h"
@@ -170,8 +171,11 @@ void DrawTitle(Game& game) {
   constexpr int kScale = 4;
   BigText(game, kTitle, 160 - BigTextWidth(kTitle, kScale) / 2, 15, kScale, kWhite, kMagenta);
   // A seven and cherries either side.
-  DrawCell(game, 20, 12, kSeven);
-  DrawCell(game, 269, 12, kCherries);
+  for (const auto& [x, symbol] : {std::pair{20, kSeven}, std::pair{269, kCherries}}) {
+    WholeScreen(s);
+    s.FillBox(x - 5, 7, x + 35, 41, kMagenta);
+    DrawCell(game, x, 13, symbol);
+  }
 }
 
 void DrawMoneyPanel(Game& game) {
@@ -262,9 +266,14 @@ void DrawChart(Game& game) {
       s.FillBox(x + 7, y + 4, x + 11, y + 6, kWhite);
       s.FillBox(x + 8, y + 5, x + 10, y + 5, kBlack);
     }
-    // The payout of the line as drawn; the "any" places hold a symbol that adds nothing.
-    const int pay = LinePayout(line.a, line.b == 0 ? kBall : line.b,
-                               line.c == 0 ? (line.b == 0 ? kPlum : kBall) : line.c, table);
+    // The payout of the line as drawn, with symbols in the "any" places that add nothing;
+    // a bar in third place must pay the same.
+    const int b = line.b == 0 ? kBall : line.b;
+    const int c = line.c == 0 ? (line.b == 0 ? kPlum : kBall) : line.c;
+    const int pay = LinePayout(line.a, b, c, table);
+    if (line.or_bar && LinePayout(line.a, b, kBar, table) != pay) {
+      Fail("DrawChart", "a bar in third place does not pay " + std::to_string(pay));
+    }
     const std::string figure = std::to_string(pay);
     PlotText(s, 311 - 8 * static_cast<int>(figure.size()), y + 2, figure, kWhite);
     y += kMiniH + 1;
