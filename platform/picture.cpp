@@ -1,12 +1,13 @@
-// Loading a saved picture onto the four-colour screen.
+// Saved pictures of the four-colour screen: reading, checking, loading and writing them.
 
 #include "platform/picture.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <string>
-#include <vector>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "platform/error.h"
 #include "platform/screen.h"
@@ -20,45 +21,23 @@ constexpr int kOddBank = 8192;
 // The largest file that can hold a picture: the header and the largest length it can state.
 constexpr std::size_t kLargestFile = kPictureHeaderBytes + 65535;
 
+using DisplayMemory = std::array<std::uint8_t, kPictureMemoryBytes>;
+
 std::size_t RowOffset(int y) {
   return static_cast<std::size_t>((y % 2 == 0) ? kBytesPerRow * (y / 2)
                                                : kOddBank + kBytesPerRow * ((y - 1) / 2));
 }
 
-[[noreturn]] void BadPicture(std::string_view file_name, const std::string& problem) {
-  Fail("LoadScreenPicture", "\"" + std::string(file_name) + "\" " + problem);
+void CheckScreenSize(std::span<const std::uint8_t> pixels, const char* operation) {
+  if (pixels.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
+    Fail(operation, "the screen is not 320x200");
+  }
 }
 
-}  // namespace
-
-void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view file_name,
-                        std::span<std::uint8_t> pixels) {
-  if (file.empty()) BadPicture(file_name, "is empty, not a saved picture");
-  if (file[0] != 253) {
-    BadPicture(file_name, "is not a saved picture (its first byte is " + std::to_string(file[0]) +
-                              ", not 253)");
-  }
-  if (file.size() < kPictureHeaderBytes) {
-    BadPicture(file_name, "ends inside its 7-byte header");
-  }
-  const std::size_t length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
-  if (length > kPictureMemoryBytes) {
-    BadPicture(file_name, "announces " + std::to_string(length) +
-                              " bytes of picture, more than the " +
-                              std::to_string(kPictureMemoryBytes) + " bytes of display memory");
-  }
-  const std::size_t present = file.size() - kPictureHeaderBytes;
-  if (present < length) {
-    BadPicture(file_name, "is cut short: it holds " + std::to_string(present) + " of the " +
-                              std::to_string(length) + " picture bytes its header announces");
-  }
-  if (pixels.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
-    Fail("LoadScreenPicture", "the screen is not 320x200");
-  }
-
-  // The display memory as the screen shows it now; the bytes between the two banks of
-  // rows are not shown and stay zero.
-  std::array<std::uint8_t, kPictureMemoryBytes> memory{};
+// The display memory that shows `pixels`; the bytes between the two banks of rows are not
+// shown and stay zero.
+DisplayMemory PixelsToMemory(std::span<const std::uint8_t> pixels) {
+  DisplayMemory memory{};
   for (int y = 0; y < kPictureHeight; ++y) {
     const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * kPictureWidth];
     std::uint8_t* out = &memory[RowOffset(y)];
@@ -67,9 +46,10 @@ void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view fil
                                          (in[3] & 3));
     }
   }
+  return memory;
+}
 
-  std::copy_n(file.begin() + kPictureHeaderBytes, length, memory.begin());
-
+void MemoryToPixels(const DisplayMemory& memory, std::span<std::uint8_t> pixels) {
   for (int y = 0; y < kPictureHeight; ++y) {
     const std::uint8_t* in = &memory[RowOffset(y)];
     std::uint8_t* out = &pixels[static_cast<std::size_t>(y) * kPictureWidth];
@@ -79,16 +59,86 @@ void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view fil
   }
 }
 
+std::size_t DataLength(std::span<const std::uint8_t> file) {
+  return file[5] | (static_cast<std::size_t>(file[6]) << 8);
+}
+
+[[noreturn]] void BadPicture(std::string_view file_name, const std::string& fault) {
+  Fail("LoadScreenPicture", "\"" + std::string(file_name) + "\" " + fault);
+}
+
+}  // namespace
+
+std::string PictureFault(std::span<const std::uint8_t> file) {
+  if (file.empty()) return "is empty, not a saved picture";
+  if (file[0] != 253) {
+    return "is not a saved picture (its first byte is " + std::to_string(file[0]) + ", not 253)";
+  }
+  if (file.size() < kPictureHeaderBytes) return "ends inside its 7-byte header";
+  const std::size_t length = DataLength(file);
+  if (length > kPictureMemoryBytes) {
+    return "announces " + std::to_string(length) + " bytes of picture, more than the " +
+           std::to_string(kPictureMemoryBytes) + " bytes of display memory";
+  }
+  const std::size_t present = file.size() - kPictureHeaderBytes;
+  if (present < length) {
+    return "is cut short: it holds " + std::to_string(present) + " of the " +
+           std::to_string(length) + " picture bytes its header announces";
+  }
+  return {};
+}
+
+PictureFile ReadPictureFile(const std::string& file_name) {
+  PictureFile result;
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(file_name.c_str(), "rb"),
+                                                             &std::fclose);
+  if (!file) {
+    result.fault = "cannot be opened (" + std::string(std::strerror(errno)) + ")";
+    return result;
+  }
+  result.bytes.resize(kLargestFile);
+  result.bytes.resize(std::fread(result.bytes.data(), 1, result.bytes.size(), file.get()));
+  if (std::ferror(file.get())) {
+    result.fault = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+    return result;
+  }
+  result.fault = PictureFault(result.bytes);
+  return result;
+}
+
+void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view file_name,
+                        std::span<std::uint8_t> pixels) {
+  if (const std::string fault = PictureFault(file); !fault.empty()) BadPicture(file_name, fault);
+  CheckScreenSize(pixels, "LoadScreenPicture");
+  DisplayMemory memory = PixelsToMemory(pixels);
+  std::copy_n(file.begin() + kPictureHeaderBytes, DataLength(file), memory.begin());
+  MemoryToPixels(memory, pixels);
+}
+
+std::vector<std::uint8_t> EncodeScreenPicture(std::span<const std::uint8_t> pixels,
+                                              std::uint16_t segment, std::uint16_t offset) {
+  CheckScreenSize(pixels, "EncodeScreenPicture");
+  const DisplayMemory memory = PixelsToMemory(pixels);
+  std::vector<std::uint8_t> file(kPictureHeaderBytes + kWholePictureBytes);
+  file[0] = 253;
+  file[1] = static_cast<std::uint8_t>(segment & 0xFF);
+  file[2] = static_cast<std::uint8_t>(segment >> 8);
+  file[3] = static_cast<std::uint8_t>(offset & 0xFF);
+  file[4] = static_cast<std::uint8_t>(offset >> 8);
+  file[5] = kWholePictureBytes & 0xFF;
+  file[6] = kWholePictureBytes >> 8;
+  std::copy_n(memory.begin(), kWholePictureBytes, file.begin() + kPictureHeaderBytes);
+  return file;
+}
+
 void Screen::LoadScreenPicture(const std::string& file_name) {
   if (profile_->id != ProfileId::C) {
     Fail("LoadScreenPicture", "saved pictures exist only on the four-colour screen");
   }
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in.is_open()) BadPicture(file_name, "cannot be opened");
-  std::vector<std::uint8_t> bytes(kLargestFile);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  ApplyScreenPicture(bytes, file_name, pixels_);
+  const PictureFile file = ReadPictureFile(file_name);
+  if (!file.fault.empty()) BadPicture(file_name, file.fault);
+  ApplyScreenPicture(file.bytes, file_name, pixels_);
   ++generation_;
 }
 

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace slots {
 
@@ -15,14 +17,36 @@ inline constexpr int kPictureHeaderBytes = 7;
 inline constexpr int kPictureMemoryBytes = 16384;
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeight = 200;
+// The data of a whole screen: the even rows' bank, the gap after it, the odd rows' bank.
+inline constexpr int kWholePictureBytes = 8192 + 8000;
+
+// What makes `file` unusable as a picture ("is cut short: ...", to follow the file's
+// name), or "" when it is one: first byte not 253, header incomplete, a length above
+// 16384 bytes, fewer data bytes than the header announces.
+std::string PictureFault(std::span<const std::uint8_t> file);
+
+// The bytes of a picture file as the screen reads them: at most the header and the largest
+// length a header can state. `fault` says why they cannot be used ("cannot be opened
+// (No such file or directory)" or PictureFault's answer), "" when they can.
+struct PictureFile {
+  std::vector<std::uint8_t> bytes;
+  std::string fault;
+};
+PictureFile ReadPictureFile(const std::string& file_name);
 
 // Applies the bytes of a picture file to `pixels`, the 320x200 indexed pixels (colours
 // 0..3) of the four-colour screen: they are encoded into display memory, the file's data
 // bytes overwrite its start, and the memory is decoded back. A file that is not a picture
-// (first byte not 253, header incomplete, a length above 16384 bytes, fewer data bytes
-// than the header announces) Fail()s with a report naming `file_name`; `pixels` is then
+// Fail()s with a report naming `file_name` and its PictureFault; `pixels` is then
 // unchanged.
 void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view file_name,
                         std::span<std::uint8_t> pixels);
+
+// The picture file of the whole screen `pixels` (320x200, colours 0..3): the header with
+// `segment`, `offset` and the length kWholePictureBytes, then the display memory up to the
+// end of the odd rows.
+std::vector<std::uint8_t> EncodeScreenPicture(std::span<const std::uint8_t> pixels,
+                                              std::uint16_t segment = 0xB800,
+                                              std::uint16_t offset = 0);
 
 }  // namespace slots

@@ -1,7 +1,10 @@
 // Loading saved pictures onto the four-colour screen.
 
+#include "platform/picture.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -30,14 +33,16 @@ class PictureTest : public testing::Test {
   // Writes a picture file: the header with the given length field, then `data`.
   std::string Write(const std::string& name, int length, const std::vector<std::uint8_t>& data,
                     std::uint8_t first = 253) {
-    std::vector<std::uint8_t> bytes = {first,
-                                       0x00,
-                                       0xB8,
-                                       0x00,
-                                       0x00,
-                                       static_cast<std::uint8_t>(length & 0xFF),
-                                       static_cast<std::uint8_t>(length >> 8)};
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    std::vector<std::uint8_t> bytes(7 + data.size());
+    const std::uint8_t header[] = {first,
+                                   0x00,
+                                   0xB8,
+                                   0x00,
+                                   0x00,
+                                   static_cast<std::uint8_t>(length & 0xFF),
+                                   static_cast<std::uint8_t>(length >> 8)};
+    std::copy(std::begin(header), std::end(header), bytes.begin());
+    std::copy(data.begin(), data.end(), bytes.begin() + 7);
     return WriteRaw(name, bytes);
   }
   std::string WriteRaw(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -70,8 +75,8 @@ TEST_F(PictureTest, BytesLandInTheInterleavedRows) {
   EXPECT_EQ(screen_.pixels(), expected);
 }
 
-TEST_F(PictureTest, WholePictureRoundTrip) {
-  // Colour of pixel (x, y) = (x / 3 + y) mod 4, laid out in display memory by hand.
+// Colour of pixel (x, y) = (x / 3 + y) mod 4, laid out in display memory by hand.
+std::vector<std::uint8_t> StripesInMemory() {
   std::vector<std::uint8_t> memory(16384, 0);
   for (int y = 0; y < 200; ++y) {
     const int row = (y % 2 == 0) ? 80 * (y / 2) : 8192 + 80 * ((y - 1) / 2);
@@ -79,6 +84,11 @@ TEST_F(PictureTest, WholePictureRoundTrip) {
       memory[row + x / 4] |= static_cast<std::uint8_t>(((x / 3 + y) % 4) << (6 - 2 * (x % 4)));
     }
   }
+  return memory;
+}
+
+TEST_F(PictureTest, WholePictureRoundTrip) {
+  std::vector<std::uint8_t> memory = StripesInMemory();
   // The bytes between the banks are not shown.
   std::fill(memory.begin() + 8000, memory.begin() + 8192, 0xFF);
   const auto before = screen_.generation();
@@ -150,6 +160,25 @@ TEST_F(PictureTest, UnusableFilesStopWithAReportNamingTheFile) {
   } catch (const ProgramError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot be opened"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(PictureTest, EncodedScreenIsTheHeaderAndTheMemoryOfBothBanks) {
+  std::vector<std::uint8_t> pixels(320 * 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) pixels[y * 320 + x] = static_cast<std::uint8_t>((x / 3 + y) % 4);
+  }
+  const std::vector<std::uint8_t> memory = StripesInMemory();
+  std::vector<std::uint8_t> expected(7 + 16192);
+  const std::uint8_t header[] = {253, 0x00, 0xB8, 0x34, 0x12, 16192 & 0xFF, 16192 >> 8};
+  std::copy(std::begin(header), std::end(header), expected.begin());
+  std::copy_n(memory.begin(), 16192, expected.begin() + 7);
+  EXPECT_EQ(EncodeScreenPicture(pixels, 0xB800, 0x1234), expected);
+
+  // Loaded back over a different screen, every pixel is as encoded.
+  screen_.FillBox(0, 0, 319, 199, 2);
+  screen_.LoadScreenPicture(Write("encoded", 16192, {expected.begin() + 7, expected.end()}));
+  EXPECT_EQ(screen_.pixels(), pixels);
+  EXPECT_THROW(EncodeScreenPicture(std::vector<std::uint8_t>(640 * 350)), ProgramError);
 }
 
 TEST_F(PictureTest, OnlyTheFourColourScreenHasPictures) {

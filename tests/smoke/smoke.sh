@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Smoke test of a real program: starts it in a window on a virtual X display, types a few
-# keys as a player would, and expects Q to end it with exit status 0.
-# Usage: smoke.sh PROGRAM "WINDOW TITLE"
+# keys as a player would, and expects Q to end it with exit status 0. The program runs in an
+# empty folder, so whatever it loads it finds beside itself.
+# Usage: smoke.sh PROGRAM "WINDOW TITLE" [SECONDS THE OPENING BOX STANDS, 3.5]
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 title=$2
+opening=${3:-3.5}
 
 if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
   export SMOKE_UNDER_XVFB=1
@@ -13,13 +15,20 @@ fi
 
 export SDL_AUDIODRIVER=dummy
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-"$program" 2>"$log" &
+folder=$(mktemp -d)
+trap 'rm -rf "$log" "$folder"' EXIT
+(cd "$folder" && exec "$program") 2>"$log" &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --name "$title" | head -n 1)
-# The opening box stands for 3.5 s; keys typed before the play loop starts are dropped.
-sleep 5
+window=$(timeout 20 xdotool search --sync --name "$title" | head -n 1) || true
+if [ -z "$window" ]; then
+  cat "$log" >&2
+  echo "smoke: $program opened no window titled \"$title\"" >&2
+  kill "$pid" 2>/dev/null || true
+  exit 1
+fi
+# Keys typed before the play loop starts, while the opening box stands, are dropped.
+sleep "$opening" 1.5
 for key in Return Return a s; do
   xdotool key --window "$window" "$key"
   sleep 0.3

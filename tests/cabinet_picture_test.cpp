@@ -1,0 +1,145 @@
+// Edition C's cabinet picture as the build draws it: what slots-c relies on when it draws
+// over it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "edition_c/cashier.h"
+#include "edition_c/layout.h"
+#include "edition_c/reels.h"
+#include "game/edition.h"
+#include "platform/scripted/scripted_machine.h"
+
+namespace slots::edition_c {
+namespace {
+
+class CabinetPictureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    screen_.OpenScreen(ProfileId::C);
+    screen_.FillBox(0, 0, 319, 199, kMagenta);  // nothing of this may show through
+    screen_.LoadScreenPicture(SLOTS_CABINET_PICTURE);
+  }
+  Screen screen_;
+};
+
+TEST_F(CabinetPictureTest, IsAWholeScreenPicture) {
+  std::ifstream in(SLOTS_CABINET_PICTURE, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+  ASSERT_EQ(bytes.size(), 7u + 16192u);
+  EXPECT_EQ(bytes[0], 253);
+  EXPECT_EQ(bytes[5] | bytes[6] << 8, 16192);
+}
+
+// Every box is shown and removed with its one-pixel frame; the picture under it is the
+// cyan it leaves behind, so a removed box leaves no trace.
+TEST_F(CabinetPictureTest, CyanUnderEveryBoxAndItsFrame) {
+  const struct {
+    const char* name;
+    Rect box;
+  } boxes[] = {{"opening", kOpeningBox},     {"raise marker", kRaiseMarkerBox},
+               {"cashier", kCashierMenuBox}, {"win", kWinBox},
+               {"big win", kBigWinBox},      {"coin", kCoinBox},
+               {"automode", kAutomodeBox}};
+  for (const auto& b : boxes) {
+    int wrong = 0;
+    for (int y = b.box.y1 - 1; y <= b.box.y2 + 1; ++y) {
+      for (int x = b.box.x1 - 1; x <= b.box.x2 + 1; ++x) {
+        if (screen_.Pixel(x, y) != kCyan && wrong++ == 0) {
+          ADD_FAILURE() << b.name << " box: colour " << int{screen_.Pixel(x, y)} << " at (" << x
+                        << "," << y << ")";
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << b.name << " box";
+  }
+}
+
+// The money figures are five cells printed white on black; before the first figure is
+// printed, and around a shorter one, the cells are black already.
+TEST_F(CabinetPictureTest, MoneyFiguresSitOnBlack) {
+  const EditionValues& e = Edition(EditionId::C);
+  for (const int row : {e.credits_row, e.plays_row, e.payoffs_row, e.marker_row}) {
+    const int x1 = 8 * (e.money_col - 1), y1 = 8 * (row - 1);
+    for (int y = y1; y < y1 + 8; ++y) {
+      for (int x = x1; x < x1 + 5 * 8; ++x) {
+        ASSERT_EQ(screen_.Pixel(x, y), kBlack) << "row " << row << " at (" << x << "," << y << ")";
+      }
+    }
+  }
+}
+
+// The pixels strictly inside a lamp's corners, in screen coordinates.
+Rect InsideOf(const Triangle& t) {
+  return {kLampViewport.x1 + std::min(t.tip.x, t.upper.x) + 1, kLampViewport.y1 + t.upper.y + 1,
+          kLampViewport.x1 + std::max(t.tip.x, t.upper.x) - 1, kLampViewport.y1 + t.lower.y - 1};
+}
+
+// Checks that `screen` differs from `before` only by white pixels turned magenta inside
+// `lamps`, and that each of them has at least 9 such pixels: the whole inside of the lamp.
+void ExpectOnlyLampsLit(const Screen& screen, const std::vector<std::uint8_t>& before,
+                        const std::vector<Rect>& lamps) {
+  std::vector<int> lit(lamps.size());
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int was = before[y * 320 + x], now = screen.Pixel(x, y);
+      if (now == was) continue;
+      bool inside = false;
+      for (std::size_t i = 0; i < lamps.size(); ++i) {
+        const Rect& r = lamps[i];
+        if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) inside = true, ++lit[i];
+      }
+      if ((!inside || was != kWhite || now != kMagenta) && wrong++ == 0) {
+        ADD_FAILURE() << "(" << x << "," << y << ") went from " << was << " to " << now;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels changed outside the lamps";
+  for (std::size_t i = 0; i < lamps.size(); ++i) {
+    EXPECT_GE(lit[i], 9) << "the lamp inside (" << lamps[i].x1 << "," << lamps[i].y1
+                         << ") is not lit in full";
+  }
+}
+
+// Each lamp is a white fill in a black outline that is closed, so a fill from the lamp's
+// point stays inside the triangle, and that is exactly the outline the program draws when
+// it lights the lamp: lighting and clearing the lamps leaves the picture as it was.
+TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
+  ScriptedMachine machine;
+  Game game(machine, Edition(EditionId::C));
+  machine.OpenScreen(ProfileId::C);
+  game.cabinet_picture = SLOTS_CABINET_PICTURE;
+  LoadCabinetPicture(game);
+  Screen& screen = game.screen;
+  const std::vector<std::uint8_t> picture = screen.pixels();
+
+  screen.SetViewport(kLampViewport.x1, kLampViewport.y1, kLampViewport.x2, kLampViewport.y2);
+  for (int coin = 1; coin <= 3; ++coin) {
+    const LampPair pair = LampsOfCoin(coin);
+    for (const Triangle& t : {pair.left, pair.right}) {
+      SCOPED_TRACE("fill from the point of a lamp of coin " + std::to_string(coin));
+      screen.FillArea(t.inside.x, t.inside.y, kMagenta, kBlack);
+      ExpectOnlyLampsLit(screen, picture, {InsideOf(t)});
+      screen.FillArea(t.inside.x, t.inside.y, kWhite, kBlack);
+    }
+  }
+
+  for (int coin = 1; coin <= 3; ++coin) {
+    SCOPED_TRACE("lamps of coin " + std::to_string(coin));
+    LightPaylineLamp(game, coin);
+    const LampPair pair = LampsOfCoin(coin);
+    ExpectOnlyLampsLit(screen, picture, {InsideOf(pair.left), InsideOf(pair.right)});
+    ClearPaylineLamps(game);
+    EXPECT_EQ(screen.pixels(), picture) << "clearing the lamps does not restore the picture";
+  }
+}
+
+}  // namespace
+}  // namespace slots::edition_c
