@@ -10,29 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "edition_c/layout.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 
 namespace slots::scenario {
-
-// The picture file's bytes for a 320 x 200 four-colour screen.
-inline std::string EncodePlainPicture(const Screen& screen) {
-  constexpr int kDataBytes = 16192;
-  std::string file(7 + kDataBytes, '\0');
-  file[0] = static_cast<char>(253);
-  file[5] = static_cast<char>(kDataBytes & 0xFF);
-  file[6] = static_cast<char>(kDataBytes >> 8);
-  for (int y = 0; y < 200; ++y) {
-    const int row = (y % 2 == 0) ? 80 * (y / 2) : 8192 + 80 * (y / 2);
-    for (int b = 0; b < 80; ++b) {
-      int byte = 0;
-      for (int i = 0; i < 4; ++i) byte = byte << 2 | (screen.Pixel(4 * b + i, y) & 3);
-      file[7 + row + b] = static_cast<char>(byte);
-    }
-  }
-  return file;
-}
 
 // A file removed when the test program ends.
 struct TemporaryFile {
@@ -62,7 +46,10 @@ inline const std::string& PlainCabinetPicture() {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("slots-plain-cabinet-" + std::to_string(getpid())))
                                  .string();
-    std::ofstream(file, std::ios::binary) << EncodePlainPicture(screen);
+    const std::vector<std::uint8_t> bytes = EncodeScreenPicture(screen.pixels());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return file;
   }()};
   return picture.path;

@@ -1,5 +1,6 @@
-// Whole screens of slots-a and slots-b compared pixel by pixel with committed frames: the
-// coin entry after start-up, the service menu, and the screen after a winning spin.
+// Whole screens of the three programs compared pixel by pixel with committed frames: the
+// coin entry after start-up, the service or cashier menu, and the screen after a winning
+// spin.
 // Regenerate them on purpose with SLOTS_UPDATE_GOLDEN=1, and look at them before
 // committing.
 
@@ -20,6 +21,7 @@ struct Frame {
   EditionId edition;
   std::vector<int> stops;  // forced stops of the first spin, if any
   std::vector<std::string> keys;
+  bool at_last_pause = false;  // the screen at the last pause, not where the keys end
 };
 
 void ExpectGolden(const Screen& screen, const std::string& name) {
@@ -57,13 +59,19 @@ TEST(Golden, WholeScreens) {
       {"b_coin_entry", EditionId::B, {}, {}},
       {"b_service_menu", EditionId::B, {}, {"C"}},
       {"b_after_win", EditionId::B, {12, 5, 3}, {" "}},
+      // slots-c on its generated cabinet picture. Stops 6, 3, 1 put two cherries on the
+      // centre line: with three coins the PAID box shows, all six lamps lit.
+      {"c_coin_entry", EditionId::C, {}, {}},
+      {"c_cashier_menu", EditionId::C, {}, {"C"}},
+      {"c_after_win", EditionId::C, {6, 3, 1}, {"\r", "\r", "\r"}, true},
   };
   for (const Frame& f : frames) {
     scenario::Scenario s(f.edition);
+    s.game.cabinet_picture = SLOTS_CABINET_PICTURE;
     s.machine.ForceStops(f.stops);
     for (const auto& key : f.keys) s.machine.Answer(key);
     EXPECT_FALSE(s.Run()) << f.name;
-    ExpectGolden(s.screen(), f.name);
+    ExpectGolden(f.at_last_pause ? s.machine.pauses.back().screen : s.screen(), f.name);
   }
 }
 
