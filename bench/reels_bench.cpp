@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "edition_c/reels.h"
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
 #include "reels/rules.h"
@@ -37,18 +40,27 @@ void BM_SpinOnTheScriptedMachine(benchmark::State& state) {
   ScriptedMachine machine;
   Game game(machine, Edition(edition));
   machine.OpenScreen(game.edition.profile);
-  LoadMenuTexts(game);
-  LoadTables(game);
+  if (edition == EditionId::C) {
+    edition_c::LoadTables(game);
+  } else {
+    LoadMenuTexts(game);
+    LoadTables(game);
+  }
   game.state.coins_played = 3;
   for (auto _ : state) {
-    SpinReels(game);
+    if (edition == EditionId::C) {
+      edition_c::SpinReels(game);
+    } else {
+      SpinReels(game);
+    }
     machine.ClearToneLog();
   }
-  state.SetLabel(edition == EditionId::A ? "edition A" : "edition B");
+  state.SetLabel(std::string("edition ") + "ABC"[static_cast<int>(edition)]);
 }
 BENCHMARK(BM_SpinOnTheScriptedMachine)
     ->Arg(static_cast<int>(EditionId::A))
     ->Arg(static_cast<int>(EditionId::B))
+    ->Arg(static_cast<int>(EditionId::C))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

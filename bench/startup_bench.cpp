@@ -1,9 +1,11 @@
 // A whole start-up, up to the first coin entry, on the scripted machine: the screen, the
-// tables, the cabinet and the chart, the opening. Its virtual pauses cost no real time.
+// tables, the cabinet and the chart (edition C: its picture loaded), the opening. Its virtual
+// pauses cost no real time.
 
 #include <benchmark/benchmark.h>
 
 #include "casino/play_loop.h"
+#include "edition_c/play_loop.h"
 #include "platform/scripted/scripted_machine.h"
 
 namespace slots {
@@ -14,8 +16,13 @@ void BM_StartUpToCoinEntry(benchmark::State& state) {
   for (auto _ : state) {
     ScriptedMachine machine;
     Game game(machine, Edition(edition));
+    game.cabinet_picture = SLOTS_CABINET_PICTURE;
     try {
-      StartProgram(game);
+      if (edition == EditionId::C) {
+        edition_c::StartProgram(game);
+      } else {
+        StartProgram(game);
+      }
     } catch (const ScriptExhausted&) {
     }
     benchmark::DoNotOptimize(machine.screen().pixels().data());
@@ -24,6 +31,7 @@ void BM_StartUpToCoinEntry(benchmark::State& state) {
 BENCHMARK(BM_StartUpToCoinEntry)
     ->Arg(static_cast<int>(EditionId::A))
     ->Arg(static_cast<int>(EditionId::B))
+    ->Arg(static_cast<int>(EditionId::C))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
