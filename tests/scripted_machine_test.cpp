@@ -1,9 +1,9 @@
 // The test machine's own rules: tones back to back with a 32-tone queue, pauses in whole
 // ticks, keys pressed when the game waits or at set times.
 
-#include <gtest/gtest.h>
-
 #include "platform/scripted/scripted_machine.h"
+
+#include <gtest/gtest.h>
 
 namespace slots {
 namespace {
@@ -33,14 +33,44 @@ TEST(ScriptedMachine, PausesWaitWholeTicks) {
   EXPECT_EQ(m.PollKey(), "");
 }
 
-TEST(ScriptedMachine, TypedKeysArePressedWhenTheGameWaits) {
+TEST(ScriptedMachine, TypedKeysWaitForAKeyWaitAndTimedKeysComeAtTheirTime) {
   ScriptedMachine m;
   m.Type("a");
   m.TypeAt(0, "b");
-  EXPECT_EQ(m.PollKey(), "");  // "a" is not pressed until the game waits
-  EXPECT_EQ(m.WaitKey(), "a");
+  m.TypeAt(1, "c");
+  m.TypeAt(3, "d");
+  // "a" is pressed only when the game waits, and hides no timed key from the polls.
   EXPECT_EQ(m.PollKey(), "b");
+  EXPECT_EQ(m.PollKey(), "");
+  m.Pause(1.1);
+  // A key wait takes a waiting key before the player types the next one.
+  EXPECT_EQ(m.WaitKey(), "c");
+  EXPECT_EQ(m.WaitKey(), "a");
+  // With nothing typed, a key wait lasts until the next timed key.
+  EXPECT_EQ(m.WaitKey(), "d");
+  EXPECT_DOUBLE_EQ(m.now(), 3);
   EXPECT_THROW(m.WaitKey(), ScriptExhausted);
+}
+
+TEST(ScriptedMachine, APollingLoopPassesOnceAFrame) {
+  // Polling and nothing else, as AUTOMODE with no coins does until S: one pass a frame
+  // of 1/60 s, and S is read at its time.
+  ScriptedMachine m;
+  m.TypeAt(1, "S");
+  int empty_polls = 0;
+  while (m.PollKey().empty()) ++empty_polls;
+  EXPECT_EQ(empty_polls, 60);
+  EXPECT_DOUBLE_EQ(m.now(), 1);
+  // A poll after a pause, or after drawing that took longer than a frame, goes on at once.
+  m.PollKey();
+  m.Pause(0.2);
+  const double after_pause = m.now();
+  m.PollKey();
+  EXPECT_EQ(m.now(), after_pause);
+  m.screen().SetViewport(0, 0, 199, 199, 1);  // 20 ms of drawing
+  const double after_drawing = m.now();
+  m.PollKey();
+  EXPECT_EQ(m.now(), after_drawing);
 }
 
 }  // namespace

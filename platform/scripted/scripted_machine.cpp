@@ -30,14 +30,15 @@ std::int64_t StartOfTick(std::int64_t tick) {
 
 ScriptedMachine::ScriptedMachine(std::uint32_t seed) : random_(seed) {}
 
-void ScriptedMachine::Type(const std::string& key) { keys_.push_back({kWhenWaiting, key}); }
+void ScriptedMachine::Type(const std::string& key) { typed_.push_back(key); }
 
 void ScriptedMachine::TypeKeys(const std::vector<std::string>& keys) {
   for (const auto& k : keys) Type(k);
 }
 
 void ScriptedMachine::TypeAt(double seconds, const std::string& key) {
-  keys_.push_back({static_cast<std::int64_t>(std::llround(seconds * 1e9)), key});
+  const auto at = static_cast<std::int64_t>(std::llround(seconds * 1e9));
+  timed_.emplace(std::max(at, now_ns_), key);  // after keys of the same time
 }
 
 void ScriptedMachine::ForceRandom(const std::vector<double>& values) {
@@ -50,24 +51,43 @@ void ScriptedMachine::ForceStops(const std::vector<int>& stops) {
 
 std::int64_t ScriptedMachine::ticks() const { return TickAt(now_ns_); }
 
-std::string ScriptedMachine::PollKey() {
-  if (keys_.empty()) return {};
-  const std::int64_t at = keys_.front().at_ns;
-  if (at == kWhenWaiting || at > now_ns_) return {};
-  return TakeKey();
+void ScriptedMachine::PressDueKeys() {
+  while (!timed_.empty() && timed_.begin()->first <= now_ns_) {
+    buffer_.Push(std::move(timed_.begin()->second));  // dropped when 15 wait
+    timed_.erase(timed_.begin());
+  }
 }
 
-std::string ScriptedMachine::TakeKey() {
-  std::string key = std::move(keys_.front().key);
-  keys_.pop_front();
-  return key;
+std::string ScriptedMachine::PollKey() {
+  PressDueKeys();
+  const PollPace::Time now{now_ns_};
+  if (const PollPace::Time hold = pace_.HoldUntil(now); buffer_.empty() && hold > now) {
+    // Polling and nothing else: the poll sleeps to the end of the frame or the next key.
+    std::int64_t until = hold.count();
+    if (!timed_.empty()) until = std::min(until, timed_.begin()->first);
+    AdvanceTo(until);
+    PressDueKeys();
+  }
+  pace_.Polled(PollPace::Time{now_ns_}, kNominalFrame);
+  return buffer_.Pop();
 }
 
 std::string ScriptedMachine::WaitKey() {
   Present();
-  if (keys_.empty()) throw ScriptExhausted{};
-  AdvanceTo(keys_.front().at_ns);
-  return TakeKey();
+  pace_.Waited();
+  PressDueKeys();
+  if (buffer_.empty()) {
+    if (!typed_.empty()) {
+      buffer_.Push(std::move(typed_.front()));
+      typed_.pop_front();
+    } else if (!timed_.empty()) {
+      AdvanceTo(timed_.begin()->first);
+      PressDueKeys();
+    } else {
+      throw ScriptExhausted{};
+    }
+  }
+  return buffer_.Pop();
 }
 
 double ScriptedMachine::NextRandom() {
@@ -94,6 +114,7 @@ void ScriptedMachine::DoPlayTone(int frequency, double ticks) {
   // the caller wait until the oldest waiting tone starts.
   DropStartedTones();
   while (waiting_starts_.size() >= ToneQueue::kCapacity) {
+    pace_.Waited();
     AdvanceTo(waiting_starts_.front());
     DropStartedTones();
   }
@@ -120,6 +141,7 @@ void ScriptedMachine::DropStartedTones() {
 void ScriptedMachine::DoPause(int ticks) {
   Present();
   if (ticks <= 0) return;
+  pace_.Waited();
   AdvanceTo(StartOfTick(TickAt(now_ns_) + ticks));
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // The machine of the tests: a virtual clock (pauses and drawing cost no real time), keys
-// from a script, every tone logged with its virtual start time, PNG frames on request, a
-// fixed random seed and random numbers that a test can force.
+// from a script through the same keyboard buffer and poll pace as the real machine, every
+// tone logged with its virtual start time, PNG frames on request, a fixed random seed and
+// random numbers that a test can force.
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/key_buffer.h"
 #include "platform/machine.h"
+#include "platform/poll_pace.h"
 #include "platform/random.h"
 
 namespace slots {
@@ -28,12 +32,15 @@ class ScriptedMachine : public Machine {
   explicit ScriptedMachine(std::uint32_t seed = 12345);
 
   // --- the script ---------------------------------------------------------------------
-  // Keys are taken in script order. A typed key is pressed when the game next waits for a
-  // key ("\r" Enter, " " space, Key::Up ...); until then a poll does not see it.
+  // Keys reach the game through the period keyboard buffer (KeyBuffer, 15 keys), as on the
+  // real machine. A typed key is pressed when the game waits for a key with none waiting
+  // ("\r" Enter, " " space, Key::Up ...), typed keys in script order; until then a poll
+  // does not see it.
   void Type(const std::string& key);
   void TypeKeys(const std::vector<std::string>& keys);
-  // A key pressed at virtual time `seconds` (at once if that has passed): polls see it
-  // from then on, so it can reach the game between spins.
+  // A key pressed at virtual time `seconds` (at once if that has passed), whatever typed
+  // keys are still to come: polls see it from then on, so it can reach the game between
+  // spins. Dropped if 15 keys wait then.
   void TypeAt(double seconds, const std::string& key);
   // The next random numbers NextRandom returns, before the seeded source resumes.
   void ForceRandom(const std::vector<double>& values);
@@ -48,7 +55,8 @@ class ScriptedMachine : public Machine {
   void ClearToneLog() { tones_.clear(); }
   bool shut_down() const { return shut_down_; }
   int presents() const { return presents_; }
-  std::size_t keys_left() const { return keys_.size(); }
+  // Keys not taken yet: typed, timed, and waiting in the buffer.
+  std::size_t keys_left() const { return typed_.size() + timed_.size() + buffer_.size(); }
   // Writes the screen as it is now to a PNG file.
   void SaveFrame(const std::string& path) const;
 
@@ -76,18 +84,17 @@ class ScriptedMachine : public Machine {
   void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
 
  private:
-  struct ScriptedKey {
-    std::int64_t at_ns;  // kWhenWaiting: pressed when the game waits for a key
-    std::string key;
-  };
-  static constexpr std::int64_t kWhenWaiting = -1;
-  std::string TakeKey();
+  // Presses the timed keys whose time has come, in order of time.
+  void PressDueKeys();
   void AdvanceTo(std::int64_t ns) {
     if (ns > now_ns_) now_ns_ = ns;
   }
 
   std::int64_t now_ns_ = 0;
-  std::deque<ScriptedKey> keys_;
+  std::deque<std::string> typed_;                   // pressed when the game waits
+  std::multimap<std::int64_t, std::string> timed_;  // pressed at their time
+  KeyBuffer buffer_;                                // pressed, not read yet
+  PollPace pace_;
   std::deque<double> forced_;
   Random random_;
   std::vector<LoggedTone> tones_;

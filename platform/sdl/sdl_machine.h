@@ -109,9 +109,7 @@ class SdlMachine : public Machine {
   ToneQueue tones_;
   SquareSynth synth_;
 
-  // The period keyboard buffer held 15 keys: a key held down through a long count-up
-  // does not queue up hundreds of repeats.
-  KeyBuffer keys_{15};
+  KeyBuffer keys_;  // the period keyboard buffer, as on the scripted machine
   PollPace poll_pace_;
   std::uint64_t polls_held_ = 0;
   TickClock clock_;

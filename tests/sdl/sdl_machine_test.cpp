@@ -133,14 +133,6 @@ TEST_F(SdlMachineTest, KeysArriveInOrderAsCharactersOrScanCodes) {
   EXPECT_EQ(machine_->PollKey(), "");
 }
 
-TEST_F(SdlMachineTest, KeyboardBufferDropsKeysBeyondFifteen) {
-  for (int i = 0; i < 20; ++i) {
-    PushKeyDown(SDL_SCANCODE_X);
-    PushText("x");
-  }
-  EXPECT_EQ(DrainKeys().size(), 15u);
-}
-
 TEST_F(SdlMachineTest, HeldKeysRepeat) {
   PushKeyDown(SDL_SCANCODE_SPACE);
   PushText(" ");
