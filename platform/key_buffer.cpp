@@ -27,6 +27,11 @@ std::size_t KeyBuffer::size() const {
   return keys_.size();
 }
 
+std::deque<std::string> KeyBuffer::Peek() const {
+  std::lock_guard lock(mutex_);
+  return keys_;
+}
+
 void KeyBuffer::Clear() {
   std::lock_guard lock(mutex_);
   keys_.clear();

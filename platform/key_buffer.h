@@ -21,6 +21,8 @@ class KeyBuffer {
   std::string Pop();  // "" when empty
   bool empty() const;
   std::size_t size() const;
+  // The waiting keys, oldest first, without taking them.
+  std::deque<std::string> Peek() const;
   void Clear();
 
  private:

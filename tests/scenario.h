@@ -3,6 +3,8 @@
 // from a state a test sets up) until its key script runs out, and the test reads back the
 // state, the tone log and the screen, also at every pause the game made on the way.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -76,7 +78,7 @@ struct Scenario {
   explicit Scenario(EditionId id) : game(machine, Edition(id)) {}
 
   // Runs the program from start-up with `keys` typed; true when it ended, false when the
-  // script ran out.
+  // script ran out (or the run stalled, which fails the test).
   bool Start(const std::vector<std::string>& keys = {}) {
     machine.TypeKeys(keys);
     return Run([this] { StartProgram(game); });
@@ -111,6 +113,9 @@ struct Scenario {
       program();
       return true;
     } catch (const ScriptExhausted&) {
+      return false;
+    } catch (const ScriptStalled& stalled) {
+      ADD_FAILURE() << stalled.what();
       return false;
     }
   }

@@ -73,5 +73,46 @@ TEST(ScriptedMachine, APollingLoopPassesOnceAFrame) {
   EXPECT_EQ(m.now(), after_drawing);
 }
 
+TEST(ScriptedMachine, ARunThatCannotFinishStopsAndSaysWhereItStood) {
+  struct Case {
+    const char* name;
+    double seconds;
+    std::int64_t polls;
+    bool pausing;          // the loop pauses instead of polling
+    const char* expected;  // in the message
+  };
+  const Case cases[] = {
+      {"polling for a key that never comes", 600, 100000, false,
+       "600.000 s of virtual time and 36000 polls"},
+      {"polling too often", 1e9, 1000, false, "16.683 s of virtual time and 1001 polls"},
+      {"pausing for ever", 600, 100000, true, "600.115 s of virtual time and 0 polls"},
+  };
+  for (const Case& c : cases) {
+    ScriptedMachine m;
+    m.set_stall_limit(c.seconds, c.polls);
+    m.TypeAt(0, "A");
+    m.Type("\r");
+    m.Type(" ");
+    ASSERT_EQ(m.PollKey(), "A");
+    std::string message;
+    try {
+      for (int pass = 0; pass < 10'000'000; ++pass) {
+        if (c.pausing) {
+          m.Pause(1);
+        } else {
+          m.PollKey();
+        }
+      }
+    } catch (const ScriptStalled& stalled) {
+      message = stalled.what();
+    }
+    for (const char* part : {c.expected, "typed for a wait 2 [Enter, Space]",
+                             "Last keys taken: 1 [\"A\" at 0.000 s]"}) {
+      EXPECT_TRUE(message.find(part) != std::string::npos)
+          << c.name << ": no \"" << part << "\" in \"" << message << '"';
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slots

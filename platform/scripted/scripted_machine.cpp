@@ -69,7 +69,12 @@ std::string ScriptedMachine::PollKey() {
     PressDueKeys();
   }
   pace_.Polled(PollPace::Time{now_ns_}, kNominalFrame);
-  return buffer_.Pop();
+  ++polls_;
+  std::string key = buffer_.Pop();
+  if (!key.empty()) return Took(std::move(key));
+  ++polls_without_key_;
+  CheckStall();
+  return key;
 }
 
 std::string ScriptedMachine::WaitKey() {
@@ -87,7 +92,75 @@ std::string ScriptedMachine::WaitKey() {
       throw ScriptExhausted{};
     }
   }
-  return buffer_.Pop();
+  return Took(buffer_.Pop());
+}
+
+std::string ScriptedMachine::Took(std::string key) {
+  last_key_ns_ = now_ns_;
+  polls_without_key_ = 0;
+  recent_keys_.emplace_back(now_ns_, key);
+  if (recent_keys_.size() > 5) recent_keys_.pop_front();
+  return key;
+}
+
+namespace {
+
+// A key as a reader of a failure message knows it.
+std::string KeyName(const std::string& key) {
+  char text[16];
+  if (key.size() == 2 && key[0] == '\0') {
+    std::snprintf(text, sizeof text, "scan %d", static_cast<unsigned char>(key[1]));
+    return text;
+  }
+  if (key == "\r") return "Enter";
+  if (key == " ") return "Space";
+  if (key.size() == 1 && static_cast<unsigned char>(key[0]) < 32) {
+    std::snprintf(text, sizeof text, "^%c", key[0] + 64);
+    return text;
+  }
+  return '"' + key + '"';
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", seconds);
+  return text;
+}
+std::string Seconds(std::int64_t ns) { return Seconds(static_cast<double>(ns) * 1e-9); }
+
+// At most the first ten of `items`, named by `name`, separated by commas.
+template <typename Items, typename Name>
+std::string ListOf(const Items& items, Name name) {
+  std::string list = std::to_string(items.size()) + " [";
+  int shown = 0;
+  for (const auto& item : items) {
+    if (shown > 0) list += ", ";
+    if (++shown > 10) {
+      list += "...";
+      break;
+    }
+    list += name(item);
+  }
+  return list + "]";
+}
+
+}  // namespace
+
+void ScriptedMachine::CheckStall() const {
+  const std::int64_t idle_ns = now_ns_ - last_key_ns_;
+  if (static_cast<double>(idle_ns) * 1e-9 <= stall_seconds_ && polls_without_key_ <= stall_polls_) {
+    return;
+  }
+  const auto at = [](const auto& timed) {
+    return KeyName(timed.second) + " at " + Seconds(timed.first);
+  };
+  throw ScriptStalled(
+      "the run cannot finish: no key taken for " + Seconds(idle_ns) + " of virtual time and " +
+      std::to_string(polls_without_key_) + " polls (limits " + Seconds(stall_seconds_) + ", " +
+      std::to_string(stall_polls_) + " polls); now at " + Seconds(now_ns_) + " after " +
+      std::to_string(polls_) + " polls. Keys left: typed for a wait " + ListOf(typed_, KeyName) +
+      ", timed " + ListOf(timed_, at) + ", in the buffer " + ListOf(buffer_.Peek(), KeyName) +
+      ". Last keys taken: " + (recent_keys_.empty() ? "none" : ListOf(recent_keys_, at)) + ".");
 }
 
 double ScriptedMachine::NextRandom() {
@@ -143,6 +216,7 @@ void ScriptedMachine::DoPause(int ticks) {
   if (ticks <= 0) return;
   pace_.Waited();
   AdvanceTo(StartOfTick(TickAt(now_ns_) + ticks));
+  CheckStall();
 }
 
 void ScriptedMachine::ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) {

@@ -2,12 +2,15 @@
 // The machine of the tests: a virtual clock (pauses and drawing cost no real time), keys
 // from a script through the same keyboard buffer and poll pace as the real machine, every
 // tone logged with its virtual start time, PNG frames on request, a fixed random seed and
-// random numbers that a test can force.
+// random numbers that a test can force. A run that cannot finish is stopped with
+// ScriptStalled instead of running forever.
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/key_buffer.h"
@@ -19,6 +22,12 @@ namespace slots {
 
 // Thrown when the game waits for a key and the script has none left: the scenario is over.
 struct ScriptExhausted {};
+
+// Thrown when a run cannot finish: the game went on too long (in virtual time) or polled
+// too often without taking a key. The message says where it stood.
+struct ScriptStalled : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 struct LoggedTone {
   double start = 0;  // virtual seconds
@@ -57,6 +66,13 @@ class ScriptedMachine : public Machine {
   int presents() const { return presents_; }
   // Keys not taken yet: typed, timed, and waiting in the buffer.
   std::size_t keys_left() const { return typed_.size() + timed_.size() + buffer_.size(); }
+  std::int64_t polls() const { return polls_; }
+  // A run stalls when it goes on this long in virtual time, or polls this often in a row,
+  // without taking a key; no scenario that can finish comes near either.
+  void set_stall_limit(double seconds, std::int64_t polls) {
+    stall_seconds_ = seconds;
+    stall_polls_ = polls;
+  }
   // Writes the screen as it is now to a PNG file.
   void SaveFrame(const std::string& path) const;
 
@@ -86,6 +102,8 @@ class ScriptedMachine : public Machine {
  private:
   // Presses the timed keys whose time has come, in order of time.
   void PressDueKeys();
+  std::string Took(std::string key);
+  void CheckStall() const;
   void AdvanceTo(std::int64_t ns) {
     if (ns > now_ns_) now_ns_ = ns;
   }
@@ -95,6 +113,12 @@ class ScriptedMachine : public Machine {
   std::multimap<std::int64_t, std::string> timed_;  // pressed at their time
   KeyBuffer buffer_;                                // pressed, not read yet
   PollPace pace_;
+  std::int64_t polls_ = 0;
+  std::int64_t polls_without_key_ = 0;
+  std::int64_t last_key_ns_ = 0;
+  std::deque<std::pair<std::int64_t, std::string>> recent_keys_;  // the last few taken
+  double stall_seconds_ = 600;
+  std::int64_t stall_polls_ = 100000;
   std::deque<double> forced_;
   Random random_;
   std::vector<LoggedTone> tones_;
