@@ -4,7 +4,7 @@ namespace slots {
 
 bool KeyBuffer::Push(std::string key) {
   std::lock_guard lock(mutex_);
-  if (capacity_ != 0 && keys_.size() >= capacity_) return false;
+  if (keys_.size() >= kCapacity) return false;
   keys_.push_back(std::move(key));
   return true;
 }
@@ -20,6 +20,16 @@ std::string KeyBuffer::Pop() {
 bool KeyBuffer::empty() const {
   std::lock_guard lock(mutex_);
   return keys_.empty();
+}
+
+std::size_t KeyBuffer::size() const {
+  std::lock_guard lock(mutex_);
+  return keys_.size();
+}
+
+std::deque<std::string> KeyBuffer::Peek() const {
+  std::lock_guard lock(mutex_);
+  return keys_;
 }
 
 void KeyBuffer::Clear() {

@@ -1,8 +1,9 @@
 #pragma once
-// Keys pressed and not yet read, oldest first, shared between the event pump and the
-// game. Each key is one character, or character 0 followed by a scan code.
+// Keys pressed and not yet read, oldest first: the period keyboard buffer, which both
+// machines keep. Each key is one character, or character 0 followed by a scan code. The
+// real machine's event pump and the game share it.
 
-#include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -11,17 +12,20 @@ namespace slots {
 
 class KeyBuffer {
  public:
-  // At most `capacity` keys wait (0: no limit); a key pressed when the buffer is full is
-  // dropped, as the period keyboard buffer did.
-  explicit KeyBuffer(std::size_t capacity = 0) : capacity_(capacity) {}
+  // The period keyboard buffer held 15 keys: a key pressed while 15 wait is dropped, so a
+  // key held down through a long count-up does not replay hundreds of times afterwards.
+  static constexpr std::size_t kCapacity = 15;
+
   // False when the key was dropped.
   bool Push(std::string key);
   std::string Pop();  // "" when empty
   bool empty() const;
+  std::size_t size() const;
+  // The waiting keys, oldest first, without taking them.
+  std::deque<std::string> Peek() const;
   void Clear();
 
  private:
-  std::size_t capacity_;
   mutable std::mutex mutex_;
   std::deque<std::string> keys_;
 };

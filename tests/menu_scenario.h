@@ -87,13 +87,16 @@ struct Scenario {
 
   // Runs the program from its start with the player answering every wait for a key with
   // the next of `keys`. True when the program ended (End Play or Q), false when it waits
-  // for a key after the last one.
+  // for a key after the last one (or stalls, which fails the test).
   bool Run(std::initializer_list<std::string> keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
     try {
       StartOf(game.edition.id)(game);
       return true;
     } catch (const ScriptExhausted&) {
+      return false;
+    } catch (const ScriptStalled& stalled) {
+      ADD_FAILURE() << stalled.what();
       return false;
     }
   }

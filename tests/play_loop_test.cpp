@@ -86,7 +86,7 @@ TEST(PlayLoop, CoinEntryCharges) {
   struct Case {
     const char* name;
     std::vector<std::string> keys;         // pressed while the game waits
-    std::vector<std::string> during_spin;  // pressed after those, read by the next poll
+    std::vector<std::string> during_spin;  // pressed during the spin, read by the next poll
     float plays;
     float coins_waiting;  // coins in when the script ran out
   };
@@ -105,7 +105,7 @@ TEST(PlayLoop, CoinEntryCharges) {
     for (EditionId id : {EditionId::A, EditionId::B}) {
       Scenario run(id);
       run.machine.TypeKeys(c.keys);
-      for (const auto& key : c.during_spin) run.machine.TypeAt(0, key);
+      run.machine.TypeBeforePoll(2, c.during_spin);
       EXPECT_FALSE(run.Start({})) << c.name;
       EXPECT_EQ(run.game.state.plays, c.plays) << c.name;
       EXPECT_EQ(run.game.state.slot_credits, 100 - c.plays) << c.name;
@@ -115,11 +115,11 @@ TEST(PlayLoop, CoinEntryCharges) {
 }
 
 TEST(PlayLoop, AutomaticPlayRepeatsTheLastCoinsUntilS) {
-  // A, two coins and space: one manual spin, then one automatic spin for each key that
-  // the loop top's poll discards, until S stops it.
+  // A, two coins and space: one manual spin, then one automatic spin for each key pressed
+  // during it that the loop top's poll discards, until S stops it.
   Scenario a(EditionId::A);
   for (const char* key : {"A", kEnter, kEnter, " "}) a.machine.Type(key);
-  for (const char* key : {"x", "x", "x", "S"}) a.machine.TypeAt(0, key);
+  a.machine.TypeBeforePoll(2, {"x", "x", "x", "S"});
   EXPECT_FALSE(a.Start({}));
   const GameState& s = a.game.state;
   EXPECT_EQ(s.automode, 0);
@@ -130,10 +130,35 @@ TEST(PlayLoop, AutomaticPlayRepeatsTheLastCoinsUntilS) {
   // Edition B pauses a second after charging each automatic play.
   Scenario b(EditionId::B);
   for (const char* key : {"a", kEnter, " "}) b.machine.Type(key);
-  for (const char* key : {"x", "x", "s"}) b.machine.TypeAt(0, key);
+  b.machine.TypeBeforePoll(2, {"x", "x", "s"});
   EXPECT_FALSE(b.Start({}));
   EXPECT_EQ(b.game.state.plays, 1 + 2);
   EXPECT_GE(b.machine.now(), 2 * (18.0 / kTicksPerSecond));
+}
+
+TEST(PlayLoop, AutomaticPlayWithNoCoinsPassesUntilS) {
+  // AUTOMODE switched on with no coin in, then Play from the service menu: the loop top
+  // passes without charging or spinning, once a frame on edition A and once a second
+  // (its pause after the charge) on edition B, until S.
+  for (EditionId id : {EditionId::A, EditionId::B}) {
+    Scenario run(id);
+    run.machine.TypeKeys({"A", "C", "P"});
+    run.machine.TypeAt(20, "S");
+    int polls = 0;
+    double first_pass = 0;
+    run.machine.on_poll = [&] {
+      if (++polls == 2) first_pass = run.machine.now();
+    };
+    EXPECT_FALSE(run.Start({}));
+    const GameState& s = run.game.state;
+    EXPECT_EQ(s.automode, 0);
+    EXPECT_EQ(s.plays, 0);
+    EXPECT_EQ(s.slot_credits, 100);
+    EXPECT_EQ(run.machine.tones().size(), 0u);
+    EXPECT_NEAR(run.machine.now(), 20, 1.0);
+    const double passes_per_second = (polls - 2) / (20 - first_pass);
+    EXPECT_NEAR(passes_per_second, id == EditionId::A ? 60 : kTicksPerSecond / 18, 1) << polls;
+  }
 }
 
 TEST(PlayLoop, AutomodeIndicator) {

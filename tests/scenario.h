@@ -3,8 +3,11 @@
 // from a state a test sets up) until its key script runs out, and the test reads back the
 // state, the tone log and the screen, also at every pause the game made on the way.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,18 @@ class WatchedMachine : public ScriptedMachine {
   // Called at every PollKey, i.e. at the top of every pass of the play loop.
   std::function<void()> on_poll;
 
+  // Keys pressed while the game is busy before its poll number `poll` (1 is the first
+  // loop top), e.g. during the spin before it: that poll finds them waiting.
+  void TypeBeforePoll(int poll, const std::vector<std::string>& keys) {
+    for (const auto& key : keys) before_poll_.emplace(poll, key);
+  }
+
   std::string PollKey() override {
+    ++polls_seen_;
+    for (auto it = before_poll_.find(polls_seen_);
+         it != before_poll_.end() && it->first == polls_seen_; it = before_poll_.erase(it)) {
+      TypeAt(now(), it->second);
+    }
     if (on_poll) on_poll();
     return ScriptedMachine::PollKey();
   }
@@ -37,6 +51,10 @@ class WatchedMachine : public ScriptedMachine {
     if (on_pause) on_pause(ticks);
     ScriptedMachine::DoPause(ticks);
   }
+
+ private:
+  int polls_seen_ = 0;
+  std::multimap<int, std::string> before_poll_;
 };
 
 // The characters printed at a text row from a column, read back from the screen's pixels;
@@ -60,15 +78,10 @@ struct Scenario {
   explicit Scenario(EditionId id) : game(machine, Edition(id)) {}
 
   // Runs the program from start-up with `keys` typed; true when it ended, false when the
-  // script ran out.
+  // script ran out (or the run stalled, which fails the test).
   bool Start(const std::vector<std::string>& keys = {}) {
     machine.TypeKeys(keys);
-    try {
-      StartProgram(game);
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
+    return Run([this] { StartProgram(game); });
   }
 
   // Opens the screen and loads the tables as start-up does, without the cabinet and the
@@ -82,12 +95,7 @@ struct Scenario {
   // Runs the states from `first` with `keys` typed; true when the program ended.
   bool RunFrom(GameStep first, const std::vector<std::string>& keys = {}) {
     machine.TypeKeys(keys);
-    try {
-      RunStates(game, first);
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
+    return Run([this, first] { RunStates(game, first); });
   }
 
   std::string Text(int row, int col, int length) const {
@@ -97,6 +105,20 @@ struct Scenario {
 
   WatchedMachine machine;
   Game game;
+
+ private:
+  template <typename Program>
+  bool Run(Program program) {
+    try {
+      program();
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    } catch (const ScriptStalled& stalled) {
+      ADD_FAILURE() << stalled.what();
+      return false;
+    }
+  }
 };
 
 // What the game showed at one pause.

@@ -1,9 +1,9 @@
 // The test machine's own rules: tones back to back with a 32-tone queue, pauses in whole
 // ticks, keys pressed when the game waits or at set times.
 
-#include <gtest/gtest.h>
-
 #include "platform/scripted/scripted_machine.h"
+
+#include <gtest/gtest.h>
 
 namespace slots {
 namespace {
@@ -33,14 +33,85 @@ TEST(ScriptedMachine, PausesWaitWholeTicks) {
   EXPECT_EQ(m.PollKey(), "");
 }
 
-TEST(ScriptedMachine, TypedKeysArePressedWhenTheGameWaits) {
+TEST(ScriptedMachine, TypedKeysWaitForAKeyWaitAndTimedKeysComeAtTheirTime) {
   ScriptedMachine m;
   m.Type("a");
   m.TypeAt(0, "b");
-  EXPECT_EQ(m.PollKey(), "");  // "a" is not pressed until the game waits
-  EXPECT_EQ(m.WaitKey(), "a");
+  m.TypeAt(1, "c");
+  m.TypeAt(3, "d");
+  // "a" is pressed only when the game waits, and hides no timed key from the polls.
   EXPECT_EQ(m.PollKey(), "b");
+  EXPECT_EQ(m.PollKey(), "");
+  m.Pause(1.1);
+  // A key wait takes a waiting key before the player types the next one.
+  EXPECT_EQ(m.WaitKey(), "c");
+  EXPECT_EQ(m.WaitKey(), "a");
+  // With nothing typed, a key wait lasts until the next timed key.
+  EXPECT_EQ(m.WaitKey(), "d");
+  EXPECT_DOUBLE_EQ(m.now(), 3);
   EXPECT_THROW(m.WaitKey(), ScriptExhausted);
+}
+
+TEST(ScriptedMachine, APollingLoopPassesOnceAFrame) {
+  // Polling and nothing else, as AUTOMODE with no coins does until S: one pass a frame
+  // of 1/60 s, and S is read at its time.
+  ScriptedMachine m;
+  m.TypeAt(1, "S");
+  int empty_polls = 0;
+  while (m.PollKey().empty()) ++empty_polls;
+  EXPECT_EQ(empty_polls, 60);
+  EXPECT_DOUBLE_EQ(m.now(), 1);
+  // A poll after a pause, or after drawing that took longer than a frame, goes on at once.
+  m.PollKey();
+  m.Pause(0.2);
+  const double after_pause = m.now();
+  m.PollKey();
+  EXPECT_EQ(m.now(), after_pause);
+  m.screen().SetViewport(0, 0, 199, 199, 1);  // 20 ms of drawing
+  const double after_drawing = m.now();
+  m.PollKey();
+  EXPECT_EQ(m.now(), after_drawing);
+}
+
+TEST(ScriptedMachine, ARunThatCannotFinishStopsAndSaysWhereItStood) {
+  struct Case {
+    const char* name;
+    double seconds;
+    std::int64_t polls;
+    bool pausing;          // the loop pauses instead of polling
+    const char* expected;  // in the message
+  };
+  const Case cases[] = {
+      {"polling for a key that never comes", 600, 100000, false,
+       "600.000 s of virtual time and 36000 polls"},
+      {"polling too often", 1e9, 1000, false, "16.683 s of virtual time and 1001 polls"},
+      {"pausing for ever", 600, 100000, true, "600.115 s of virtual time and 0 polls"},
+  };
+  for (const Case& c : cases) {
+    ScriptedMachine m;
+    m.set_stall_limit(c.seconds, c.polls);
+    m.TypeAt(0, "A");
+    m.Type("\r");
+    m.Type(" ");
+    ASSERT_EQ(m.PollKey(), "A");
+    std::string message;
+    try {
+      for (int pass = 0; pass < 10'000'000; ++pass) {
+        if (c.pausing) {
+          m.Pause(1);
+        } else {
+          m.PollKey();
+        }
+      }
+    } catch (const ScriptStalled& stalled) {
+      message = stalled.what();
+    }
+    for (const char* part : {c.expected, "typed for a wait 2 [Enter, Space]",
+                             "Last keys taken: 1 [\"A\" at 0.000 s]"}) {
+      EXPECT_TRUE(message.find(part) != std::string::npos)
+          << c.name << ": no \"" << part << "\" in \"" << message << '"';
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "reels/rules.h"
 #include "tests/scenario.h"
@@ -51,6 +52,9 @@ TEST(Soak, DISABLED_AutomaticPlayWithThreeCoins) {
   const long spins = env ? std::atol(env) : 100000;
   Scenario run(EditionId::A);
   GameState& s = run.game.state;
+  // Hours of automatic play without a key are the point here.
+  run.machine.set_stall_limit(std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<std::int64_t>::max());
 
   long loop_tops = 0;
   long inconsistent = 0;

@@ -234,7 +234,7 @@ TEST_P(Spin, AutomaticPlayRepeatsTwoCoins) {
   for (int spin = 0; spin < 4; ++spin) play.machine.ForceStops({1, 1, 1});
   play.machine.ForceStops({6, 3, 1});  // a fifth spin would win
   for (const char* key : {"A", kEnter, kEnter, " "}) play.machine.Type(key);
-  for (const char* key : {"x", "x", "x", "S"}) play.machine.TypeAt(0, key);
+  play.machine.TypeBeforePoll(2, {"x", "x", "x", "S"});  // pressed during the manual spin
   std::vector<float> credits_at_poll;
   play.machine.on_poll = [&] { credits_at_poll.push_back(play.game.state.slot_credits); };
   EXPECT_FALSE(play.Start());

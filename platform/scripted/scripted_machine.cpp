@@ -30,14 +30,15 @@ std::int64_t StartOfTick(std::int64_t tick) {
 
 ScriptedMachine::ScriptedMachine(std::uint32_t seed) : random_(seed) {}
 
-void ScriptedMachine::Type(const std::string& key) { keys_.push_back({kWhenWaiting, key}); }
+void ScriptedMachine::Type(const std::string& key) { typed_.push_back(key); }
 
 void ScriptedMachine::TypeKeys(const std::vector<std::string>& keys) {
   for (const auto& k : keys) Type(k);
 }
 
 void ScriptedMachine::TypeAt(double seconds, const std::string& key) {
-  keys_.push_back({static_cast<std::int64_t>(std::llround(seconds * 1e9)), key});
+  const auto at = static_cast<std::int64_t>(std::llround(seconds * 1e9));
+  timed_.emplace(std::max(at, now_ns_), key);  // after keys of the same time
 }
 
 void ScriptedMachine::ForceRandom(const std::vector<double>& values) {
@@ -50,24 +51,116 @@ void ScriptedMachine::ForceStops(const std::vector<int>& stops) {
 
 std::int64_t ScriptedMachine::ticks() const { return TickAt(now_ns_); }
 
-std::string ScriptedMachine::PollKey() {
-  if (keys_.empty()) return {};
-  const std::int64_t at = keys_.front().at_ns;
-  if (at == kWhenWaiting || at > now_ns_) return {};
-  return TakeKey();
+void ScriptedMachine::PressDueKeys() {
+  while (!timed_.empty() && timed_.begin()->first <= now_ns_) {
+    buffer_.Push(std::move(timed_.begin()->second));  // dropped when 15 wait
+    timed_.erase(timed_.begin());
+  }
 }
 
-std::string ScriptedMachine::TakeKey() {
-  std::string key = std::move(keys_.front().key);
-  keys_.pop_front();
+std::string ScriptedMachine::PollKey() {
+  PressDueKeys();
+  const PollPace::Time now{now_ns_};
+  if (const PollPace::Time hold = pace_.HoldUntil(now); buffer_.empty() && hold > now) {
+    // Polling and nothing else: the poll sleeps to the end of the frame or the next key.
+    std::int64_t until = hold.count();
+    if (!timed_.empty()) until = std::min(until, timed_.begin()->first);
+    AdvanceTo(until);
+    PressDueKeys();
+  }
+  pace_.Polled(PollPace::Time{now_ns_}, kNominalFrame);
+  ++polls_;
+  std::string key = buffer_.Pop();
+  if (!key.empty()) return Took(std::move(key));
+  ++polls_without_key_;
+  CheckStall();
   return key;
 }
 
 std::string ScriptedMachine::WaitKey() {
   Present();
-  if (keys_.empty()) throw ScriptExhausted{};
-  AdvanceTo(keys_.front().at_ns);
-  return TakeKey();
+  pace_.Waited();
+  PressDueKeys();
+  if (buffer_.empty()) {
+    if (!typed_.empty()) {
+      buffer_.Push(std::move(typed_.front()));
+      typed_.pop_front();
+    } else if (!timed_.empty()) {
+      AdvanceTo(timed_.begin()->first);
+      PressDueKeys();
+    } else {
+      throw ScriptExhausted{};
+    }
+  }
+  return Took(buffer_.Pop());
+}
+
+std::string ScriptedMachine::Took(std::string key) {
+  last_key_ns_ = now_ns_;
+  polls_without_key_ = 0;
+  recent_keys_.emplace_back(now_ns_, key);
+  if (recent_keys_.size() > 5) recent_keys_.pop_front();
+  return key;
+}
+
+namespace {
+
+// A key as a reader of a failure message knows it.
+std::string KeyName(const std::string& key) {
+  char text[16];
+  if (key.size() == 2 && key[0] == '\0') {
+    std::snprintf(text, sizeof text, "scan %d", static_cast<unsigned char>(key[1]));
+    return text;
+  }
+  if (key == "\r") return "Enter";
+  if (key == " ") return "Space";
+  if (key.size() == 1 && static_cast<unsigned char>(key[0]) < 32) {
+    std::snprintf(text, sizeof text, "^%c", key[0] + 64);
+    return text;
+  }
+  return '"' + key + '"';
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", seconds);
+  return text;
+}
+std::string Seconds(std::int64_t ns) { return Seconds(static_cast<double>(ns) * 1e-9); }
+
+// At most the first ten of `items`, named by `name`, separated by commas.
+template <typename Items, typename Name>
+std::string ListOf(const Items& items, Name name) {
+  std::string list = std::to_string(items.size()) + " [";
+  int shown = 0;
+  for (const auto& item : items) {
+    if (shown > 0) list += ", ";
+    if (++shown > 10) {
+      list += "...";
+      break;
+    }
+    list += name(item);
+  }
+  return list + "]";
+}
+
+}  // namespace
+
+void ScriptedMachine::CheckStall() const {
+  const std::int64_t idle_ns = now_ns_ - last_key_ns_;
+  if (static_cast<double>(idle_ns) * 1e-9 <= stall_seconds_ && polls_without_key_ <= stall_polls_) {
+    return;
+  }
+  const auto at = [](const auto& timed) {
+    return KeyName(timed.second) + " at " + Seconds(timed.first);
+  };
+  throw ScriptStalled(
+      "the run cannot finish: no key taken for " + Seconds(idle_ns) + " of virtual time and " +
+      std::to_string(polls_without_key_) + " polls (limits " + Seconds(stall_seconds_) + ", " +
+      std::to_string(stall_polls_) + " polls); now at " + Seconds(now_ns_) + " after " +
+      std::to_string(polls_) + " polls. Keys left: typed for a wait " + ListOf(typed_, KeyName) +
+      ", timed " + ListOf(timed_, at) + ", in the buffer " + ListOf(buffer_.Peek(), KeyName) +
+      ". Last keys taken: " + (recent_keys_.empty() ? "none" : ListOf(recent_keys_, at)) + ".");
 }
 
 double ScriptedMachine::NextRandom() {
@@ -94,6 +187,7 @@ void ScriptedMachine::DoPlayTone(int frequency, double ticks) {
   // the caller wait until the oldest waiting tone starts.
   DropStartedTones();
   while (waiting_starts_.size() >= ToneQueue::kCapacity) {
+    pace_.Waited();
     AdvanceTo(waiting_starts_.front());
     DropStartedTones();
   }
@@ -120,7 +214,9 @@ void ScriptedMachine::DropStartedTones() {
 void ScriptedMachine::DoPause(int ticks) {
   Present();
   if (ticks <= 0) return;
+  pace_.Waited();
   AdvanceTo(StartOfTick(TickAt(now_ns_) + ticks));
+  CheckStall();
 }
 
 void ScriptedMachine::ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) {

@@ -1,20 +1,33 @@
 #pragma once
 // The machine of the tests: a virtual clock (pauses and drawing cost no real time), keys
-// from a script, every tone logged with its virtual start time, PNG frames on request, a
-// fixed random seed and random numbers that a test can force.
+// from a script through the same keyboard buffer and poll pace as the real machine, every
+// tone logged with its virtual start time, PNG frames on request, a fixed random seed and
+// random numbers that a test can force. A run that cannot finish is stopped with
+// ScriptStalled instead of running forever.
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/key_buffer.h"
 #include "platform/machine.h"
+#include "platform/poll_pace.h"
 #include "platform/random.h"
 
 namespace slots {
 
 // Thrown when the game waits for a key and the script has none left: the scenario is over.
 struct ScriptExhausted {};
+
+// Thrown when a run cannot finish: the game went on too long (in virtual time) or polled
+// too often without taking a key. The message says where it stood.
+struct ScriptStalled : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 struct LoggedTone {
   double start = 0;  // virtual seconds
@@ -28,12 +41,15 @@ class ScriptedMachine : public Machine {
   explicit ScriptedMachine(std::uint32_t seed = 12345);
 
   // --- the script ---------------------------------------------------------------------
-  // Keys are taken in script order. A typed key is pressed when the game next waits for a
-  // key ("\r" Enter, " " space, Key::Up ...); until then a poll does not see it.
+  // Keys reach the game through the period keyboard buffer (KeyBuffer, 15 keys), as on the
+  // real machine. A typed key is pressed when the game waits for a key with none waiting
+  // ("\r" Enter, " " space, Key::Up ...), typed keys in script order; until then a poll
+  // does not see it.
   void Type(const std::string& key);
   void TypeKeys(const std::vector<std::string>& keys);
-  // A key pressed at virtual time `seconds` (at once if that has passed): polls see it
-  // from then on, so it can reach the game between spins.
+  // A key pressed at virtual time `seconds` (at once if that has passed), whatever typed
+  // keys are still to come: polls see it from then on, so it can reach the game between
+  // spins. Dropped if 15 keys wait then.
   void TypeAt(double seconds, const std::string& key);
   // The next random numbers NextRandom returns, before the seeded source resumes.
   void ForceRandom(const std::vector<double>& values);
@@ -48,7 +64,15 @@ class ScriptedMachine : public Machine {
   void ClearToneLog() { tones_.clear(); }
   bool shut_down() const { return shut_down_; }
   int presents() const { return presents_; }
-  std::size_t keys_left() const { return keys_.size(); }
+  // Keys not taken yet: typed, timed, and waiting in the buffer.
+  std::size_t keys_left() const { return typed_.size() + timed_.size() + buffer_.size(); }
+  std::int64_t polls() const { return polls_; }
+  // A run stalls when it goes on this long in virtual time, or polls this often in a row,
+  // without taking a key; no scenario that can finish comes near either.
+  void set_stall_limit(double seconds, std::int64_t polls) {
+    stall_seconds_ = seconds;
+    stall_polls_ = polls;
+  }
   // Writes the screen as it is now to a PNG file.
   void SaveFrame(const std::string& path) const;
 
@@ -76,18 +100,25 @@ class ScriptedMachine : public Machine {
   void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
 
  private:
-  struct ScriptedKey {
-    std::int64_t at_ns;  // kWhenWaiting: pressed when the game waits for a key
-    std::string key;
-  };
-  static constexpr std::int64_t kWhenWaiting = -1;
-  std::string TakeKey();
+  // Presses the timed keys whose time has come, in order of time.
+  void PressDueKeys();
+  std::string Took(std::string key);
+  void CheckStall() const;
   void AdvanceTo(std::int64_t ns) {
     if (ns > now_ns_) now_ns_ = ns;
   }
 
   std::int64_t now_ns_ = 0;
-  std::deque<ScriptedKey> keys_;
+  std::deque<std::string> typed_;                   // pressed when the game waits
+  std::multimap<std::int64_t, std::string> timed_;  // pressed at their time
+  KeyBuffer buffer_;                                // pressed, not read yet
+  PollPace pace_;
+  std::int64_t polls_ = 0;
+  std::int64_t polls_without_key_ = 0;
+  std::int64_t last_key_ns_ = 0;
+  std::deque<std::pair<std::int64_t, std::string>> recent_keys_;  // the last few taken
+  double stall_seconds_ = 600;
+  std::int64_t stall_polls_ = 100000;
   std::deque<double> forced_;
   Random random_;
   std::vector<LoggedTone> tones_;

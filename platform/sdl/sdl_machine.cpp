@@ -259,6 +259,7 @@ void SdlMachine::DoPlayTone(int frequency, double ticks) {
   const Tone tone{frequency, ticks};
   if (tones_.TryPushFor(tone, 0ms)) return;
   // The queue is full: the game waits for the speaker, and the window stays alive.
+  poll_pace_.Waited();
   do {
     PumpEvents();
     PresentIfDue();
@@ -307,7 +308,17 @@ std::uint32_t SdlMachine::SecondsSinceMidnight() {
 
 std::string SdlMachine::PollKey() {
   PumpEvents();
-  PresentIfDue();
+  const PollPace::Time now = OnPaceClock(Clock::now());
+  const PollPace::Time hold = poll_pace_.HoldUntil(now);
+  if (keys_.empty() && hold > now) {
+    // A loop doing nothing but polling: show what it drew and sleep until a key comes or
+    // the frame is over.
+    ++polls_held_;
+    Idle(Clock::time_point(std::chrono::duration_cast<Clock::duration>(hold)), true);
+  } else {
+    PresentIfDue();
+  }
+  poll_pace_.Polled(OnPaceClock(Clock::now()), frame_interval_);
   return keys_.Pop();
 }
 
@@ -333,10 +344,11 @@ void SdlMachine::WaitForEvent(Clock::time_point until) {
 }
 
 void SdlMachine::Idle(Clock::time_point deadline, bool until_key) {
+  poll_pace_.Waited();
   for (;;) {
     PumpEvents();
     PresentIfDue();
-    if (until_key ? !keys_.empty() : Clock::now() >= deadline) return;
+    if ((until_key && !keys_.empty()) || Clock::now() >= deadline) return;
     WaitForEvent(FramePending() ? std::min(deadline, next_frame_) : deadline);
   }
 }
@@ -496,7 +508,12 @@ void SdlMachine::Render() {
   const int w = s.width();
   const int h = s.height();
   presented_generation_ = s.generation();
+  const auto colours = ColoursOf(s);
+  // Painting the same pixels again (a loop reprinting the same counters) shows nothing new.
+  const bool same = !dirty_ && colours == shown_colours_ && s.pixels().size() == shown_.size() &&
+                    std::equal(shown_.begin(), shown_.end(), s.pixels().begin());
   dirty_ = false;
+  if (same) return;
 
   if (native_ == nullptr) {
     native_ =
@@ -504,7 +521,6 @@ void SdlMachine::Render() {
     if (native_ == nullptr) return;
     SDL_SetTextureScaleMode(native_, SDL_ScaleModeNearest);
   }
-  const auto colours = ColoursOf(s);
   void* texels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(native_, nullptr, &texels, &pitch) == 0) {
@@ -549,6 +565,8 @@ void SdlMachine::Render() {
   SDL_RenderCopy(renderer_, shown, nullptr, &area);
   SDL_RenderPresent(renderer_);
   ++frames_presented_;
+  shown_.assign(s.pixels().begin(), s.pixels().end());
+  shown_colours_ = colours;
 }
 
 }  // namespace slots

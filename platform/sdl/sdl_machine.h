@@ -2,7 +2,7 @@
 // The real machine: an SDL2 window showing the screen at a 4:3 picture aspect, the audio
 // device playing the tone queue through the square-wave synthesiser, the keyboard feeding
 // the key buffer, and a tick clock for pauses. Waiting always sleeps on events; it never
-// spins a core.
+// spins a core, and neither does a loop that only polls the keys (PollPace).
 
 #include <SDL.h>
 
@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
+#include "platform/poll_pace.h"
 #include "platform/random.h"
 #include "platform/synth.h"
 #include "platform/tick_clock.h"
@@ -22,6 +24,8 @@ namespace slots {
 
 class SdlMachine : public Machine {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // Starts SDL's video and audio. The window opens with OpenScreen. Without an audio
   // device the machine runs silently (one warning on standard error).
   explicit SdlMachine(std::string title = "Slots");
@@ -41,6 +45,10 @@ class SdlMachine : public Machine {
   std::size_t waiting_tones() const { return tones_.size(); }
   // Frames shown since the window opened.
   std::uint64_t frames_presented() const { return frames_presented_; }
+  // The display's frame interval.
+  Clock::duration frame_interval() const { return frame_interval_; }
+  // Polls that found no key and slept to the end of the frame (see PollPace).
+  std::uint64_t polls_held() const { return polls_held_; }
 
  protected:
   void DoOpenScreen(ProfileId profile) override;
@@ -49,8 +57,6 @@ class SdlMachine : public Machine {
   void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   static void AudioCallback(void* self, Uint8* stream, int length);
 
   void OpenAudio();
@@ -68,8 +74,12 @@ class SdlMachine : public Machine {
   // handles the events.
   void WaitForEvent(Clock::time_point until);
   // Presents, when the screen changed, as often as the display allows, and sleeps on
-  // events until `deadline`, or until a key is waiting when `until_key`.
+  // events until `deadline`, or until a key is waiting when `until_key` (whichever comes
+  // first).
   void Idle(Clock::time_point deadline, bool until_key);
+  static PollPace::Time OnPaceClock(Clock::time_point t) {
+    return std::chrono::duration_cast<PollPace::Time>(t.time_since_epoch());
+  }
   bool FramePending() const;
   void PresentIfDue();
   void Render();
@@ -88,6 +98,8 @@ class SdlMachine : public Machine {
   bool fullscreen_ = false;
   bool dirty_ = true;  // the window needs a redraw even if the screen did not change
   std::uint64_t presented_generation_ = 0;
+  std::vector<std::uint8_t> shown_;  // the screen's pixels and colours in the window
+  std::array<Uint32, 16> shown_colours_{};
   std::uint64_t frames_presented_ = 0;
   Clock::duration frame_interval_ = std::chrono::microseconds(16667);
   Clock::time_point next_frame_{};
@@ -97,9 +109,9 @@ class SdlMachine : public Machine {
   ToneQueue tones_;
   SquareSynth synth_;
 
-  // The period keyboard buffer held 15 keys: a key held down through a long count-up
-  // does not queue up hundreds of repeats.
-  KeyBuffer keys_{15};
+  KeyBuffer keys_;  // the period keyboard buffer, as on the scripted machine
+  PollPace poll_pace_;
+  std::uint64_t polls_held_ = 0;
   TickClock clock_;
   Random random_;
   // Where the period machine's drawing would have got to on the real clock.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -132,14 +133,6 @@ TEST_F(SdlMachineTest, KeysArriveInOrderAsCharactersOrScanCodes) {
   EXPECT_EQ(machine_->PollKey(), "");
 }
 
-TEST_F(SdlMachineTest, KeyboardBufferDropsKeysBeyondFifteen) {
-  for (int i = 0; i < 20; ++i) {
-    PushKeyDown(SDL_SCANCODE_X);
-    PushText("x");
-  }
-  EXPECT_EQ(DrainKeys().size(), 15u);
-}
-
 TEST_F(SdlMachineTest, HeldKeysRepeat) {
   PushKeyDown(SDL_SCANCODE_SPACE);
   PushText(" ");
@@ -187,6 +180,52 @@ TEST_F(SdlMachineTest, WaitKeySleepsUntilAKeyArrives) {
   typist.join();
   EXPECT_EQ(key, "n");
   EXPECT_GE(waited, 0.1);
+}
+
+TEST_F(SdlMachineTest, APollingLoopSleepsToTheNextFrame) {
+  // Polling and nothing else, as AUTOMODE with no coins does until S: one pass a frame,
+  // asleep in between, not a core spinning.
+  const auto frame = machine_->frame_interval();
+  machine_->PollKey();
+  const auto start = Clock::now();
+  const std::clock_t cpu_start = std::clock();
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(machine_->PollKey(), "");
+  const auto wall = Clock::now() - start;
+  const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  EXPECT_GE(wall, 150 * frame);
+  // Asleep: the process's CPU time (which load on the machine does not raise) is a small
+  // part of the time the loop took.
+  EXPECT_LT(cpu, 0.25 * std::chrono::duration<double>(wall).count());
+
+  // A key waiting is taken by the first poll, which does not sleep; nor does a poll after
+  // a key wait (however short), a pause or drawing that took longer than a frame.
+  const std::uint64_t held = machine_->polls_held();
+  PushKeyDown(SDL_SCANCODE_S);
+  PushText("s");
+  EXPECT_EQ(machine_->PollKey(), "s");
+  PushKeyDown(SDL_SCANCODE_T);
+  PushText("t");
+  EXPECT_EQ(machine_->WaitKey(), "t");
+  EXPECT_EQ(machine_->PollKey(), "");
+  machine_->Pause(0.1);
+  EXPECT_EQ(machine_->PollKey(), "");
+  machine_->screen().SetViewport(0, 0, 199, 199, 1);  // 20 ms of drawing
+  EXPECT_EQ(machine_->PollKey(), "");
+  EXPECT_EQ(machine_->polls_held(), held);
+}
+
+TEST_F(SdlMachineTest, RepaintingTheSamePixelsShowsNoNewFrame) {
+  // A loop reprinting the same counters every frame costs no rendering.
+  Screen& screen = machine_->screen();
+  screen.SetViewport(0, 0, 9, 9, 2);  // small fills: no wait for the drawing clock
+  machine_->Present();
+  const std::uint64_t frames = machine_->frames_presented();
+  screen.SetViewport(0, 0, 9, 9, 2);
+  machine_->Present();
+  EXPECT_EQ(machine_->frames_presented(), frames);
+  screen.SetViewport(0, 0, 9, 9, 3);
+  machine_->Present();
+  EXPECT_EQ(machine_->frames_presented(), frames + 1);
 }
 
 TEST_F(SdlMachineTest, QuitEndsAKeyWait) {
