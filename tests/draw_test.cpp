@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -21,6 +22,17 @@ PixelSet Lit(const Screen& s) {
   PixelSet lit;
   for (int y = 0; y < s.height(); ++y) {
     for (int x = 0; x < s.width(); ++x) {
+      if (s.Pixel(x, y) != 0) lit.insert({x, y});
+    }
+  }
+  return lit;
+}
+
+// Those inside the rectangle `r`.
+PixelSet Lit(const Screen& s, const Rect& r) {
+  PixelSet lit;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) {
       if (s.Pixel(x, y) != 0) lit.insert({x, y});
     }
   }
@@ -96,6 +108,78 @@ TEST(DrawLine, IncludesBothEndsAndIsClippedToTheViewport) {
   EXPECT_EQ(lit.size(), 7u);  // one pixel per row of the steep line
 }
 
+// The stepping rule of slanted lines: one pixel for every step along the longer axis and,
+// on the other axis, the pixel nearest the exact line; where the exact line passes exactly
+// halfway between two pixels, the one farther from the start point.
+TEST(DrawLine, EachStepTakesTheNearestPixelAndTiesGoTowardTheEnd) {
+  // The smallest tie: the middle pixel of a line 3 wide and 2 high.
+  Screen forward;
+  forward.DrawLine(10, 10, 12, 11, 1);
+  EXPECT_EQ(Lit(forward), (PixelSet{{10, 10}, {11, 11}, {12, 11}}));
+  Screen backward;
+  backward.DrawLine(12, 11, 10, 10, 1);
+  EXPECT_EQ(Lit(backward), (PixelSet{{10, 10}, {11, 10}, {12, 11}}));
+
+  Screen s;
+  s.OpenScreen(ProfileId::C);
+  for (int dx = -12; dx <= 12; ++dx) {
+    for (int dy = -12; dy <= 12; ++dy) {
+      const bool steep = std::abs(dy) > std::abs(dx);
+      const int major = steep ? dy : dx;
+      const int minor = steep ? dx : dy;
+      const int m = std::abs(major);
+      const int d = std::abs(minor);
+      PixelSet expected;
+      for (int i = 0; i <= m; ++i) {
+        int k = m == 0 ? 0 : d * i / m;               // the pixel short of the exact line
+        if (m != 0 && 2 * (d * i - k * m) >= m) ++k;  // halfway or more: the next one
+        const int along = major < 0 ? -i : i;
+        const int across = minor < 0 ? -k : k;
+        expected.insert(steep ? std::pair{20 + across, 20 + along}
+                              : std::pair{20 + along, 20 + across});
+      }
+      s.FillBox(0, 0, 40, 40, 0);
+      s.DrawLine(20, 20, 20 + dx, 20 + dy, 1);
+      EXPECT_EQ(Lit(s, {0, 0, 40, 40}), expected)
+          << "line from 20,20 to " << 20 + dx << "," << 20 + dy;
+    }
+  }
+}
+
+// A line cut by the viewport keeps exactly the pixels of the whole line that lie inside,
+// wherever the cut falls among its steps.
+TEST(DrawLine, ClippedLinesKeepThePixelsOfTheWholeLine) {
+  const Rect v{100, 100, 109, 107};
+  Screen whole;
+  whole.OpenScreen(ProfileId::C);
+  Screen cut;
+  cut.OpenScreen(ProfileId::C);
+  cut.SetViewport(v.x1, v.y1, v.x2, v.y2);
+  std::vector<int> ends;
+  for (int c = 86; c <= 122; c += 3) ends.push_back(c);
+  for (const int x1 : ends) {
+    for (const int y1 : ends) {
+      for (const int x2 : ends) {
+        for (const int y2 : ends) {
+          whole.DrawLine(x1, y1, x2, y2, 3);
+          cut.DrawLine(x1 - v.x1, y1 - v.y1, x2 - v.x1, y2 - v.y1, 3);
+          for (int y = v.y1 - 2; y <= v.y2 + 2; ++y) {
+            for (int x = v.x1 - 2; x <= v.x2 + 2; ++x) {
+              const bool inside = x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2;
+              if (cut.Pixel(x, y) != (inside ? whole.Pixel(x, y) : 0)) {
+                FAIL() << "line " << x1 << "," << y1 << " to " << x2 << "," << y2 << ": pixel " << x
+                       << "," << y;
+              }
+            }
+          }
+          whole.FillBox(84, 84, 124, 124, 0);
+          cut.ClearViewport();
+        }
+      }
+    }
+  }
+}
+
 TEST(DrawBox, DrawsTheFourSidesOnlyInEitherCornerOrder) {
   for (const bool swapped : {false, true}) {
     Screen s;
@@ -162,6 +246,7 @@ TEST(DrawEllipse, RadiiFollowTheAspectRule) {
       {ProfileId::A, 14, 0.5, 14, 7},   //
       {ProfileId::A, 10, 1.0, 10, 10},  // a = 1 counts as a >= 1
       {ProfileId::A, 10, 2.0, 5, 10},   // tall: the vertical radius is r
+      {ProfileId::A, 15, 2.0, 8, 15},   // 7.5 rounds up
       {ProfileId::B, 20, 3.0, 7, 20},   // 6.67
       {ProfileId::A, 25, 0.1, 25, 3},   // 2.5 rounds up
       {ProfileId::C, 0, {}, 0, 0},      // one pixel
