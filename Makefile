@@ -47,9 +47,11 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLOTS_FUZZ=ON -DSLOTS_TESTS=OFF -DSLOTS_SDL=OFF \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-	cmake --build build-fuzz -j $(JOBS) --target picture_fuzz
+	cmake --build build-fuzz -j $(JOBS) --target picture_fuzz draw_fuzz
 	mkdir -p build-fuzz/corpus && cp tests/fuzz/corpus/* build-fuzz/corpus/ 2>/dev/null || true
 	build-fuzz/tests/fuzz/picture_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
+	mkdir -p build-fuzz/draw_corpus
+	build-fuzz/tests/fuzz/draw_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 build-fuzz/draw_corpus
 
 # Regenerates the committed font tables from Debian's fonts-pc.
 fonts:

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/screen.h"
@@ -24,17 +24,17 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Radii beyond this would overflow the 64-bit error terms of the rasteriser.
 constexpr int kMaxRadius = 1 << 20;
 
-// The pixels of one quadrant of the outline, as offsets (dx >= 0, dy >= 0) from the
-// centre, from (rx, 0) round to (0, ry).
-void QuadrantOutline(std::int64_t rx, std::int64_t ry, std::vector<Point>& out) {
-  out.clear();
+// Calls f(dx, dy) for the pixels of one quadrant of the outline, as offsets (dx >= 0,
+// dy >= 0) from the centre, from (rx, 0) round to (0, ry).
+template <class F>
+void TraceQuadrant(std::int64_t rx, std::int64_t ry, F&& f) {
   std::int64_t x = -rx;
   std::int64_t y = 0;
   const std::int64_t rx2 = rx * rx;
   const std::int64_t ry2 = ry * ry;
   std::int64_t err = x * (2 * ry2 + x) + ry2;  // error after the first step
   do {
-    out.push_back({static_cast<int>(-x), static_cast<int>(y)});
+    f(-x, y);
     const std::int64_t e2 = 2 * err;
     if (e2 >= (x * 2 + 1) * ry2) {
       ++x;
@@ -48,7 +48,7 @@ void QuadrantOutline(std::int64_t rx, std::int64_t ry, std::vector<Point>& out) 
   // A very flat ellipse leaves the loop before reaching its tip: finish it.
   while (y < ry) {
     ++y;
-    out.push_back({0, static_cast<int>(y)});
+    f(0, y);
   }
 }
 
@@ -97,21 +97,27 @@ void Screen::DrawEllipse(int x, int y, int r, int colour, std::optional<double> 
   }
 
   const int c = profile_->Reduce(colour);
-  const int cx = viewport_.x1 + x;
-  const int cy = viewport_.y1 + y;
+  // The centre in absolute pixels: an int argument plus the viewport's corner.
+  const std::int64_t cx = std::int64_t{viewport_.x1} + x;
+  const std::int64_t cy = std::int64_t{viewport_.y1} + y;
   current_ = {x, y};
   ++generation_;
+  // Everything an ellipse draws, radius lines included, lies within its radii of the
+  // centre: one that misses the viewport draws nothing.
+  if (cx + rx < viewport_.x1 || cx - rx > viewport_.x2 || cy + ry < viewport_.y1 ||
+      cy - ry > viewport_.y2) {
+    return;
+  }
 
-  thread_local std::vector<Point> quadrant;
-  QuadrantOutline(rx, ry, quadrant);
-  // Calls f(dx, dy) for every outline pixel; pixels on the axes may come twice.
+  // Calls f(dx, dy) for every outline pixel inside the viewport; pixels on the axes may
+  // come twice. The outline is traced whole (at most 2^21 steps a quadrant), but only
+  // the pixels inside go further.
   auto for_each_outline = [&](auto&& f) {
-    for (const Point& p : quadrant) {
-      f(p.x, p.y);
-      f(-p.x, p.y);
-      f(-p.x, -p.y);
-      f(p.x, -p.y);
-    }
+    TraceQuadrant(rx, ry, [&](std::int64_t qx, std::int64_t qy) {
+      for (const auto& [dx, dy] : {std::pair{qx, qy}, {-qx, qy}, {-qx, -qy}, {qx, -qy}}) {
+        if (InViewport(cx + dx, cy + dy)) f(static_cast<int>(dx), static_cast<int>(dy));
+      }
+    });
   };
   auto put = [&](int dx, int dy) { PutClipped(cx + dx, cy + dy, c); };
 

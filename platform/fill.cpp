@@ -118,10 +118,13 @@ std::uint64_t CountPixels(const std::vector<Span>& spans) {
 
 void Screen::FillArea(int x, int y, int fill, std::optional<int> border) {
   current_ = {x, y};
+  const std::int64_t ax = std::int64_t{viewport_.x1} + x;
+  const std::int64_t ay = std::int64_t{viewport_.y1} + y;
+  if (!InViewport(ax, ay)) return;
   const auto f = static_cast<std::uint8_t>(profile_->Reduce(fill));
   const auto b = static_cast<std::uint8_t>(profile_->Reduce(border.value_or(fill)));
   const auto& spans =
-      Finder().Find(pixels_, width(), viewport_, viewport_.x1 + x, viewport_.y1 + y, b);
+      Finder().Find(pixels_, width(), viewport_, static_cast<int>(ax), static_cast<int>(ay), b);
   if (spans.empty()) return;
   for (const Span& s : spans) {
     std::fill_n(pixels_.begin() + Index(s.x1, s.y), s.x2 - s.x1 + 1, f);
@@ -132,10 +135,13 @@ void Screen::FillArea(int x, int y, int fill, std::optional<int> border) {
 void Screen::FillAreaWithPattern(int x, int y, std::string_view pattern,
                                  std::optional<int> border) {
   current_ = {x, y};
+  const std::int64_t ax = std::int64_t{viewport_.x1} + x;
+  const std::int64_t ay = std::int64_t{viewport_.y1} + y;
+  if (!InViewport(ax, ay)) return;
   const auto b =
       static_cast<std::uint8_t>(profile_->Reduce(border.value_or(profile_->HighestColour())));
   const auto& spans =
-      Finder().Find(pixels_, width(), viewport_, viewport_.x1 + x, viewport_.y1 + y, b);
+      Finder().Find(pixels_, width(), viewport_, static_cast<int>(ax), static_cast<int>(ay), b);
   if (spans.empty()) return;
 
   // An empty pattern is taken as one row of zero bytes.

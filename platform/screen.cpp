@@ -1,6 +1,8 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/error.h"
@@ -139,48 +141,84 @@ void Screen::DrawGlyph(int row, int col, std::uint8_t code) {
 }
 
 void Screen::PlotPoint(int x, int y, int colour) {
-  PutClipped(viewport_.x1 + x, viewport_.y1 + y, profile_->Reduce(colour));
+  PutClipped(std::int64_t{viewport_.x1} + x, std::int64_t{viewport_.y1} + y,
+             profile_->Reduce(colour));
   current_ = {x, y};
   ++generation_;
 }
 
-void Screen::LineAbsolute(int x1, int y1, int x2, int y2, int colour) {
-  // Bresenham; every pixel is clipped to the viewport on its own, so a clipped line keeps
-  // exactly the pixels of the whole line that fall inside.
-  const int dx = std::abs(x2 - x1);
-  const int dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  int x = x1;
-  int y = y1;
-  for (;;) {
-    PutClipped(x, y, colour);
-    if (x == x2 && y == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
+void Screen::LineAbsolute(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                          int colour) {
+  // Bresenham: one pixel for every step along the longer (major) axis and, on the other
+  // (minor) axis, the pixel nearest the exact line; where the exact line passes exactly
+  // halfway between two pixels, the one farther from (x1, y1). With m steps and a minor
+  // extent of d, step i is offset floor((2 d i + m) / (2 m)) on the minor axis.
+  //
+  // Only the steps whose major coordinate lies in the viewport are walked, from the offset
+  // and error of the first of them; every pixel is then clipped on its own. So a clipped
+  // line keeps exactly the pixels of the whole line that fall inside, and no line takes
+  // more steps than the viewport is wide or high, however far away its ends are.
+  ++generation_;
+  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  const std::int64_t u1 = steep ? y1 : x1;  // major axis
+  const std::int64_t u2 = steep ? y2 : x2;
+  const std::int64_t v1 = steep ? x1 : y1;  // minor axis
+  const std::int64_t v2 = steep ? x2 : y2;
+  const std::int64_t su = u2 < u1 ? -1 : 1;
+  const std::int64_t sv = v2 < v1 ? -1 : 1;
+  const std::int64_t m = std::abs(u2 - u1);
+  const std::int64_t d = std::abs(v2 - v1);  // at most m
+  const std::int64_t lo = steep ? viewport_.y1 : viewport_.x1;
+  const std::int64_t hi = steep ? viewport_.y2 : viewport_.x2;
+  // The steps 0..m whose major coordinate u1 + su i lies in lo..hi.
+  const std::int64_t first = std::max<std::int64_t>(0, su > 0 ? lo - u1 : u1 - hi);
+  const std::int64_t last = std::min(m, su > 0 ? hi - u1 : u1 - lo);
+  if (first > last) return;
+  auto put = [&](std::int64_t u, std::int64_t v) {
+    if (steep) {
+      PutClipped(v, u, colour);
+    } else {
+      PutClipped(u, v, colour);
     }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
+  };
+  if (m == 0) {
+    put(u1, v1);
+    return;
+  }
+  // The offset k at the first step: d first = k m + r. With the coordinates within
+  // 2^31 + 2^21 of 0, d is below 2^32 + 2^22 and first below 2^31 + 2^22, so the product
+  // fits in 64 unsigned bits.
+  const std::uint64_t product = static_cast<std::uint64_t>(d) * static_cast<std::uint64_t>(first);
+  auto k = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(m));
+  const auto r = static_cast<std::int64_t>(product % static_cast<std::uint64_t>(m));
+  // e = 2 d i + m - 2 m k stays in 0 .. 2m - 1; reaching 2m means the next minor pixel.
+  std::int64_t e = 2 * r + m;
+  if (e >= 2 * m) {
+    e -= 2 * m;
+    ++k;
+  }
+  for (std::int64_t i = first;; ++i) {
+    put(u1 + su * i, v1 + sv * k);
+    if (i == last) break;
+    e += 2 * d;
+    if (e >= 2 * m) {
+      e -= 2 * m;
+      ++k;
     }
   }
-  ++generation_;
 }
 
 void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
-  const int ox = viewport_.x1;
-  const int oy = viewport_.y1;
+  const std::int64_t ox = viewport_.x1;
+  const std::int64_t oy = viewport_.y1;
   LineAbsolute(ox + x1, oy + y1, ox + x2, oy + y2, profile_->Reduce(colour));
   current_ = {x2, y2};
 }
 
 void Screen::DrawBox(int x1, int y1, int x2, int y2, int colour) {
   const int c = profile_->Reduce(colour);
-  const int ox = viewport_.x1;
-  const int oy = viewport_.y1;
+  const std::int64_t ox = viewport_.x1;
+  const std::int64_t oy = viewport_.y1;
   LineAbsolute(ox + x1, oy + y1, ox + x2, oy + y1, c);
   LineAbsolute(ox + x2, oy + y1, ox + x2, oy + y2, c);
   LineAbsolute(ox + x2, oy + y2, ox + x1, oy + y2, c);
@@ -190,13 +228,16 @@ void Screen::DrawBox(int x1, int y1, int x2, int y2, int colour) {
 
 void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   current_ = {x2, y2};
-  const int ox = viewport_.x1;
-  const int oy = viewport_.y1;
-  Rect r{std::min(x1, x2) + ox, std::min(y1, y2) + oy, std::max(x1, x2) + ox,
-         std::max(y1, y2) + oy};
-  r = {std::max(r.x1, viewport_.x1), std::max(r.y1, viewport_.y1), std::min(r.x2, viewport_.x2),
-       std::min(r.y2, viewport_.y2)};
-  FillRectAbsolute(r, colour);
+  const std::int64_t ox = viewport_.x1;
+  const std::int64_t oy = viewport_.y1;
+  const std::int64_t left = std::max<std::int64_t>(std::min(x1, x2) + ox, viewport_.x1);
+  const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2) + oy, viewport_.y1);
+  const std::int64_t right = std::min<std::int64_t>(std::max(x1, x2) + ox, viewport_.x2);
+  const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2) + oy, viewport_.y2);
+  if (left > right || top > bottom) return;
+  FillRectAbsolute({static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                    static_cast<int>(bottom)},
+                   colour);
 }
 
 }  // namespace slots

@@ -83,15 +83,21 @@ class Screen {
 
  private:
   int Index(int x, int y) const { return y * profile_->width + x; }
-  bool InViewport(int ax, int ay) const {
+  // Absolute coordinates are 64-bit where they are an int argument plus the viewport's
+  // corner, which need not fit in an int.
+  bool InViewport(std::int64_t ax, std::int64_t ay) const {
     return ax >= viewport_.x1 && ax <= viewport_.x2 && ay >= viewport_.y1 && ay <= viewport_.y2;
   }
   // Absolute pixel, clipped to the viewport.
-  void PutClipped(int ax, int ay, int colour) {
-    if (InViewport(ax, ay)) pixels_[Index(ax, ay)] = static_cast<std::uint8_t>(colour);
+  void PutClipped(std::int64_t ax, std::int64_t ay, int colour) {
+    if (InViewport(ax, ay)) {
+      pixels_[Index(static_cast<int>(ax), static_cast<int>(ay))] =
+          static_cast<std::uint8_t>(colour);
+    }
   }
-  void FillRectAbsolute(const Rect& r, int colour);               // clipped to the screen
-  void LineAbsolute(int x1, int y1, int x2, int y2, int colour);  // clipped to viewport
+  void FillRectAbsolute(const Rect& r, int colour);  // clipped to the screen
+  // Clipped to the viewport; the coordinates lie within 2^31 + 2^21 of 0.
+  void LineAbsolute(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour);
   void DrawGlyph(int row, int col, std::uint8_t code);
   // Every fill reports here: block fills (viewports, boxes), area fills, pattern fills.
   void Painted(PaintKind kind, std::uint64_t pixels);

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <mutex>
 #include <numbers>
 #include <set>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +36,17 @@ PixelSet Lit(const Screen& s) {
   return lit;
 }
 
+// Those inside the rectangle `r`.
+PixelSet Lit(const Screen& s, const Rect& r) {
+  PixelSet lit;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) {
+      if (s.Pixel(x, y) != 0) lit.insert({x, y});
+    }
+  }
+  return lit;
+}
+
 PixelSet PixelsOf(const Screen& s, int colour) {
   PixelSet set;
   for (int y = 0; y < s.height(); ++y) {
@@ -40,6 +60,48 @@ PixelSet PixelsOf(const Screen& s, int colour) {
 const char* Name(ProfileId id) { return id == ProfileId::A ? "A" : id == ProfileId::B ? "B" : "C"; }
 
 constexpr ProfileId kProfiles[] = {ProfileId::A, ProfileId::B, ProfileId::C};
+
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+
+// Ends the test program if it is still running `seconds` after it was made, saying where
+// the test stood: a primitive that walks billions of pixels fails here instead of holding
+// up the suite for minutes.
+class Watchdog {
+ public:
+  explicit Watchdog(int seconds) : thread_([this, seconds] { Watch(seconds); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    finished_.notify_one();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  void At(std::string where) {
+    std::lock_guard lock(mutex_);
+    where_ = std::move(where);
+  }
+
+ private:
+  void Watch(int seconds) {
+    std::unique_lock lock(mutex_);
+    if (!finished_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+      std::fprintf(stderr, "still running after %d s at: %s\n", seconds, where_.c_str());
+      std::fflush(stderr);
+      std::_Exit(EXIT_FAILURE);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  std::string where_ = "the start";
+  std::thread thread_;  // last: it uses the members above
+};
 
 // --- points, lines, boxes ----------------------------------------------------------------
 
@@ -94,6 +156,117 @@ TEST(DrawLine, IncludesBothEndsAndIsClippedToTheViewport) {
   const PixelSet lit = Lit(d);
   EXPECT_TRUE(lit.count({5, 5}) && lit.count({8, 11}));
   EXPECT_EQ(lit.size(), 7u);  // one pixel per row of the steep line
+}
+
+// The stepping rule of slanted lines: one pixel for every step along the longer axis and,
+// on the other axis, the pixel nearest the exact line; where the exact line passes exactly
+// halfway between two pixels, the one farther from the start point.
+TEST(DrawLine, EachStepTakesTheNearestPixelAndTiesGoTowardTheEnd) {
+  // The smallest tie: the middle pixel of a line 3 wide and 2 high.
+  Screen forward;
+  forward.DrawLine(10, 10, 12, 11, 1);
+  EXPECT_EQ(Lit(forward), (PixelSet{{10, 10}, {11, 11}, {12, 11}}));
+  Screen backward;
+  backward.DrawLine(12, 11, 10, 10, 1);
+  EXPECT_EQ(Lit(backward), (PixelSet{{10, 10}, {11, 10}, {12, 11}}));
+
+  Screen s;
+  s.OpenScreen(ProfileId::C);
+  for (int dx = -12; dx <= 12; ++dx) {
+    for (int dy = -12; dy <= 12; ++dy) {
+      const bool steep = std::abs(dy) > std::abs(dx);
+      const int major = steep ? dy : dx;
+      const int minor = steep ? dx : dy;
+      const int m = std::abs(major);
+      const int d = std::abs(minor);
+      PixelSet expected;
+      for (int i = 0; i <= m; ++i) {
+        int k = m == 0 ? 0 : d * i / m;               // the pixel short of the exact line
+        if (m != 0 && 2 * (d * i - k * m) >= m) ++k;  // halfway or more: the next one
+        const int along = major < 0 ? -i : i;
+        const int across = minor < 0 ? -k : k;
+        expected.insert(steep ? std::pair{20 + across, 20 + along}
+                              : std::pair{20 + along, 20 + across});
+      }
+      s.FillBox(0, 0, 40, 40, 0);
+      s.DrawLine(20, 20, 20 + dx, 20 + dy, 1);
+      EXPECT_EQ(Lit(s, {0, 0, 40, 40}), expected)
+          << "line from 20,20 to " << 20 + dx << "," << 20 + dy;
+    }
+  }
+}
+
+// A line cut by the viewport keeps exactly the pixels of the whole line that lie inside,
+// wherever the cut falls among its steps.
+TEST(DrawLine, ClippedLinesKeepThePixelsOfTheWholeLine) {
+  const Rect v{100, 100, 109, 107};
+  Screen whole;
+  whole.OpenScreen(ProfileId::C);
+  Screen cut;
+  cut.OpenScreen(ProfileId::C);
+  cut.SetViewport(v.x1, v.y1, v.x2, v.y2);
+  std::vector<int> ends;
+  for (int c = 86; c <= 122; c += 3) ends.push_back(c);
+  for (const int x1 : ends) {
+    for (const int y1 : ends) {
+      for (const int x2 : ends) {
+        for (const int y2 : ends) {
+          whole.DrawLine(x1, y1, x2, y2, 3);
+          cut.DrawLine(x1 - v.x1, y1 - v.y1, x2 - v.x1, y2 - v.y1, 3);
+          for (int y = v.y1 - 2; y <= v.y2 + 2; ++y) {
+            for (int x = v.x1 - 2; x <= v.x2 + 2; ++x) {
+              const bool inside = x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2;
+              if (cut.Pixel(x, y) != (inside ? whole.Pixel(x, y) : 0)) {
+                FAIL() << "line " << x1 << "," << y1 << " to " << x2 << "," << y2 << ": pixel " << x
+                       << "," << y;
+              }
+            }
+          }
+          whole.FillBox(84, 84, 124, 124, 0);
+          cut.ClearViewport();
+        }
+      }
+    }
+  }
+}
+
+// A line whose ends lie anywhere in the int range plots inside the viewport the pixels of
+// its part near the viewport, and takes no longer to do so.
+TEST(DrawLine, FarEndsKeepThePixelsNearTheViewport) {
+  struct Direction {
+    int a, b;
+  };
+  const Direction directions[] = {{2, 1},  {1, 2},  {-2, 1},  {2, -1}, {-1, -2}, {3, 1},
+                                  {1, -3}, {3, 2},  {-3, -2}, {5, 2},  {2, 5},   {4, 1},
+                                  {7, 3},  {-7, 4}, {1, 1},   {-1, 1}};
+  const Point through[] = {{37, 61}, {0, 0}, {99, 99}, {-3, 50}, {50, 102}};
+  Watchdog watchdog(60);
+  for (const Direction& dir : directions) {
+    const int step = std::max(std::abs(dir.a), std::abs(dir.b));
+    const int near = 150 / step + 1;      // just past the viewport
+    const int far = (kMax - 200) / step;  // near the end of the int range
+    for (const Point& q : through) {
+      auto line = [&](Screen& s, int back, int ahead) {
+        s.SetViewport(100, 50, 199, 149);
+        s.DrawLine(q.x - back * dir.a, q.y - back * dir.b, q.x + ahead * dir.a, q.y + ahead * dir.b,
+                   15);
+      };
+      Screen short_line;
+      line(short_line, near, near);
+      for (const auto& [back, ahead] : {std::pair{far, far}, {far, near}, {near, far}}) {
+        const std::string what = "direction " + std::to_string(dir.a) + "," +
+                                 std::to_string(dir.b) + " through " + std::to_string(q.x) + "," +
+                                 std::to_string(q.y) + ", " + std::to_string(back) +
+                                 " steps back, " + std::to_string(ahead) + " ahead";
+        Screen s;
+        watchdog.At(what);
+        line(s, back, ahead);
+        EXPECT_TRUE(s.pixels() == short_line.pixels())
+            << what << "\n lit: " << ::testing::PrintToString(Lit(s))
+            << "\n lit by the near part: " << ::testing::PrintToString(Lit(short_line));
+      }
+    }
+  }
 }
 
 TEST(DrawBox, DrawsTheFourSidesOnlyInEitherCornerOrder) {
@@ -162,6 +335,7 @@ TEST(DrawEllipse, RadiiFollowTheAspectRule) {
       {ProfileId::A, 14, 0.5, 14, 7},   //
       {ProfileId::A, 10, 1.0, 10, 10},  // a = 1 counts as a >= 1
       {ProfileId::A, 10, 2.0, 5, 10},   // tall: the vertical radius is r
+      {ProfileId::A, 15, 2.0, 8, 15},   // 7.5 rounds up
       {ProfileId::B, 20, 3.0, 7, 20},   // 6.67
       {ProfileId::A, 25, 0.1, 25, 3},   // 2.5 rounds up
       {ProfileId::C, 0, {}, 0, 0},      // one pixel
@@ -229,19 +403,38 @@ TEST(DrawEllipse, OutlineIsClosedThinAndOnTheEllipse) {
   }
 }
 
+// Also where the ellipse only touches the viewport with its outermost pixel, or misses it by
+// one (radii 40 and 29 on profile A).
 TEST(DrawEllipse, IsClippedToTheViewport) {
-  Screen whole;
-  whole.DrawEllipse(120, 110, 40, 14);
-  Screen clipped;
-  clipped.SetViewport(130, 100, 169, 129);
-  clipped.DrawEllipse(-10, 10, 40, 14);  // the same absolute centre
-  PixelSet expected;
-  for (const auto& [x, y] : Lit(whole)) {
-    if (x >= 130 && x <= 169 && y >= 100 && y <= 129) expected.insert({x, y});
+  const Rect v{130, 100, 169, 129};
+  struct Case {
+    Point centre;  // absolute
+    bool touches;
+  };
+  const Case cases[] = {
+      {{120, 110}, true}, {{90, 110}, true},   {{89, 110}, false},
+      {{209, 110}, true}, {{210, 110}, false}, {{150, 71}, true},
+      {{150, 70}, false}, {{150, 158}, true},  {{150, 159}, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool arc : {false, true}) {
+      // The arc runs from the upper right over the top, the left and the bottom to the lower
+      // right, with both radius lines.
+      const std::optional<double> start = arc ? std::optional(-0.5) : std::nullopt;
+      const std::optional<double> end = arc ? std::optional(-5.5) : std::nullopt;
+      Screen whole;
+      whole.DrawEllipse(c.centre.x, c.centre.y, 40, 14, start, end);
+      Screen clipped;
+      clipped.SetViewport(v.x1, v.y1, v.x2, v.y2);
+      clipped.DrawEllipse(c.centre.x - v.x1, c.centre.y - v.y1, 40, 14, start, end);
+      const PixelSet expected = Lit(whole, v);
+      if (!arc || !c.touches) {
+        EXPECT_EQ(expected.empty(), !c.touches) << c.centre.x << "," << c.centre.y;
+      }
+      EXPECT_EQ(Lit(clipped), expected) << c.centre.x << "," << c.centre.y << (arc ? " arc" : "");
+      EXPECT_EQ(clipped.current_point(), (Point{c.centre.x - v.x1, c.centre.y - v.y1}));
+    }
   }
-  EXPECT_FALSE(expected.empty());
-  EXPECT_EQ(Lit(clipped), expected);
-  EXPECT_EQ(clipped.current_point(), (Point{-10, 10}));
 }
 
 // Offset of the end point at angle a, rounded as the arc's end pixels are.
@@ -528,6 +721,111 @@ TEST(DrawPath, MalformedCommandsAreProgrammingErrors) {
   EXPECT_NO_THROW(s.DrawPath(" ,; "));
   EXPECT_TRUE(Lit(s).empty());
 }
+
+// --- extreme arguments -------------------------------------------------------------------
+
+// Every primitive takes any int: it draws what falls inside the viewport, quickly, and
+// nothing outside it. The cases run under the sanitizers too (make sanitize).
+struct ExtremeCase {
+  const char* name;
+  std::function<void(Screen&)> call;
+  std::function<bool(int x, int y)> lit = {};  // viewport coordinates; none: nothing drawn
+  bool rejected = false;                       // a programming error instead
+};
+
+void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+
+class ExtremeArgumentsTest : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeArgumentsTest, DrawOnlyWhatFallsInsideTheViewport) {
+  const ExtremeCase& c = GetParam();
+  const Rect v{100, 50, 199, 149};
+  Screen s;
+  s.SetViewport(v.x1, v.y1, v.x2, v.y2);
+  {
+    Watchdog watchdog(30);
+    watchdog.At(c.name);
+    if (c.rejected) {
+      EXPECT_THROW(c.call(s), ProgramError);
+    } else {
+      c.call(s);
+    }
+  }
+  PixelSet expected;
+  for (int y = v.y1; y <= v.y2; ++y) {
+    for (int x = v.x1; x <= v.x2; ++x) {
+      if (c.lit && c.lit(x - v.x1, y - v.y1)) expected.insert({x, y});
+    }
+  }
+  EXPECT_EQ(Lit(s), expected);
+}
+
+constexpr int kFar = 1'000'000'000;
+constexpr int kHuge = 1 << 20;  // the largest radius
+constexpr double kHalfPi = std::numbers::pi / 2;
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, ExtremeArgumentsTest,
+    ::testing::Values(
+        ExtremeCase{"PointAtIntMax", [](Screen& s) { s.PlotPoint(kMax, kMax, 15); }},
+        ExtremeCase{"PointAtIntMin", [](Screen& s) { s.PlotPoint(kMin, kMin, 15); }},
+        ExtremeCase{"FillBoxToIntMax", [](Screen& s) { s.FillBox(0, 0, kMax, 5, 15); },
+                    [](int, int y) { return y <= 5; }},
+        ExtremeCase{"FillBoxOverTheIntRange",
+                    [](Screen& s) { s.FillBox(kMin, kMin, kMax, kMax, 15); },
+                    [](int, int) { return true; }},
+        ExtremeCase{"FillBoxBeyondTheRight",
+                    [](Screen& s) { s.FillBox(kMax - 1, 0, kMax, 99, 15); }},
+        ExtremeCase{"FillBoxFromIntMin", [](Screen& s) { s.FillBox(kMin, 10, 0, 12, 15); },
+                    [](int x, int y) { return x == 0 && y >= 10 && y <= 12; }},
+        ExtremeCase{"BoxRoundTheIntRange",
+                    [](Screen& s) { s.DrawBox(kMin, kMin, kMax, kMax, 15); }},
+        ExtremeCase{"BoxReachingFarOut", [](Screen& s) { s.DrawBox(5, 5, kFar, kFar, 15); },
+                    [](int x, int y) { return (y == 5 && x >= 5) || (x == 5 && y >= 5); }},
+        ExtremeCase{"LineAcrossTheIntRange", [](Screen& s) { s.DrawLine(kMin, 7, kMax, 7, 15); },
+                    [](int, int y) { return y == 7; }},
+        ExtremeCase{"LineDownTheIntRange", [](Screen& s) { s.DrawLine(7, kMax, 7, kMin, 15); },
+                    [](int x, int) { return x == 7; }},
+        ExtremeCase{"DiagonalOverTheIntRange",
+                    [](Screen& s) { s.DrawLine(kMin, kMin, kMax, kMax, 15); },
+                    [](int x, int y) { return x == y; }},
+        ExtremeCase{"FarAntidiagonal",
+                    [](Screen& s) { s.DrawLine(-kFar, kFar + 99, kFar + 99, -kFar, 15); },
+                    [](int x, int y) { return x + y == 99; }},
+        ExtremeCase{"HalfSlopeTiesStepTowardTheFarEnd",
+                    [](Screen& s) { s.DrawLine(0, 0, 2 * kFar, kFar, 15); },
+                    [](int x, int y) { return y == (x + 1) / 2; }},
+        ExtremeCase{"HalfSlopeTiesStepTowardTheOrigin",
+                    [](Screen& s) { s.DrawLine(2 * kFar, kFar, 0, 0, 15); },
+                    [](int x, int y) { return y == x / 2; }},
+        ExtremeCase{"EllipseCentredAtIntMax",
+                    [](Screen& s) { s.DrawEllipse(kMax, kMax, kHuge, 15); }},
+        ExtremeCase{"ArcWithRadiiCentredAtIntMin",
+                    [](Screen& s) { s.DrawEllipse(kMin, kMin, kHuge, 15, -1.0, -2.0); }},
+        ExtremeCase{"TopOfAHugeCircle",
+                    [](Screen& s) { s.DrawEllipse(50, 50 + kHuge, kHuge, 15, {}, {}, 1.0); },
+                    [](int, int y) { return y == 50; }},
+        ExtremeCase{"TopOfAHugeArc",
+                    [](Screen& s) { s.DrawEllipse(50, 50 + kHuge, kHuge, 15, 1.0, 2.0, 1.0); },
+                    [](int, int y) { return y == 50; }},
+        ExtremeCase{
+            "RadiusOfAHugeArc",
+            [](Screen& s) { s.DrawEllipse(50, 50 + kHuge, kHuge, 15, -kHalfPi, -kHalfPi, 1.0); },
+            [](int x, int y) { return x == 50 && y >= 50; }},
+        ExtremeCase{
+            "RadiusBeyondTheLargest", [](Screen& s) { s.DrawEllipse(50, 50, kMax, 15); }, {}, true},
+        ExtremeCase{"FillAreaAtIntMax", [](Screen& s) { s.FillArea(kMax, kMax, 15); }},
+        ExtremeCase{"FillAreaAtIntMin", [](Screen& s) { s.FillArea(kMin, kMin, 15); }},
+        ExtremeCase{"PatternFillAtIntMin",
+                    [](Screen& s) { s.FillAreaWithPattern(kMin, 0, "\xff\xff\xff\xff"); }},
+        ExtremeCase{
+            "PathFromAPointAtIntMax",
+            [](Screen& s) {
+              s.DrawLine(5, 0, 5, kMax, 0);  // leaves the current point at 5,kMax
+              s.DrawPath("M5,4 R3");
+            },
+            [](int x, int y) { return (x == 5 && y >= 4) || (y == 4 && x >= 5 && x <= 8); }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace slots

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -491,6 +492,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PastRightA", ProfileId::A, [](Screen& s) { s.SetViewport(0, 0, 640, 10); }},
         ErrorCase{"PastBottomB", ProfileId::B, [](Screen& s) { s.SetViewport(0, 0, 719, 348, 1); }},
         ErrorCase{"PastRightC", ProfileId::C, [](Screen& s) { s.SetViewport(320, 0, 0, 199, 3); }},
+        ErrorCase{"IntRangeCorners", ProfileId::A,
+                  [](Screen& s) {
+                    constexpr int kMin = std::numeric_limits<int>::min();
+                    constexpr int kMax = std::numeric_limits<int>::max();
+                    s.SetViewport(kMin, kMin, kMax, kMax, 3, 3);
+                  }},
+        ErrorCase{
+            "IntMaxCorner", ProfileId::C,
+            [](Screen& s) { s.SetViewport(std::numeric_limits<int>::max(), 0, 0, 10, 3, 3); }},
         ErrorCase{"PaletteOnA", ProfileId::A, [](Screen& s) { s.SelectPalette(0); }},
         ErrorCase{"PaletteOnB", ProfileId::B, [](Screen& s) { s.SelectPalette(1); }},
         ErrorCase{"Palette2OnC", ProfileId::C, [](Screen& s) { s.SelectPalette(2); }}),
