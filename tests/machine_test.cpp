@@ -39,6 +39,9 @@ TEST(Machine, TonesAndPausesAreCheckedAgainstTheirLimits) {
   };
   for (const Case& c : cases) {
     ScriptedMachine m;
+    // A day's pause is not a stalled run.
+    m.set_stall_limit(std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<std::int64_t>::max());
     const bool tone = c.call == Call::Tone;
     const std::function<void()> call = [&] {
       if (tone) {
