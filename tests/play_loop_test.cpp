@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/scripted/scripted_machine.h"
 #include "tests/menu_scenario.h"
 #include "tests/scenario.h"
@@ -16,14 +21,51 @@ namespace {
 // the account moves by the coins alone.
 using testing::kEnter;
 
+// Every pass of the loop top is counted, and a run that passes it more than `pass_limit`
+// times stops there with a failure that says where it stood: a loop that never ends fails
+// the test instead of hanging it.
 struct Scenario : testing::Scenario {
   explicit Scenario(EditionId id) : testing::Scenario(id) {
     for (int spin = 0; spin < 20; ++spin) machine.ForceStops({1, 1, 1});
+    machine.on_poll = [this] {
+      ++passes;
+      if (at_pass) at_pass();
+      if (passes > pass_limit) {
+        const GameState& s = game.state;
+        ADD_FAILURE() << "still looping after " << pass_limit
+                      << " passes of the loop top: automode " << s.automode << ", plays " << s.plays
+                      << ", credits " << s.slot_credits << ", last coins " << s.last_coins;
+        throw ScriptExhausted{};
+      }
+    };
+    machine.on_pause = [this](int ticks) {
+      if (!pressed_in_first_spin && game.state.plays > 0) {
+        pressed_in_first_spin = true;
+        for (const auto& key : during_first_spin) machine.TypeAt(machine.now(), key);
+      }
+      if (at_pause) at_pause(ticks);
+    };
   }
   ::testing::AssertionResult ShowsText(int row, int col, const std::string& text,
                                        int colour) const {
     return scenario::ShowsText(machine.screen(), row, col, text, colour);
   }
+  int StopClicks() const {
+    int clicks = 0;
+    for (const auto& tone : machine.tones()) clicks += tone.frequency == 80;
+    return clicks;
+  }
+
+  int passes = 0;
+  int pass_limit = 60;
+  std::function<void()> at_pass;      // at every pass of the loop top, before its poll
+  std::function<void(int)> at_pause;  // at every pause, with its ticks
+  // Keys pressed at the first pause after a coin is booked (the first reel's stop): the
+  // loop top's polls see them from then on, one a pass.
+  std::vector<std::string> during_first_spin;
+
+ private:
+  bool pressed_in_first_spin = false;
 };
 
 TEST(PlayLoop, OpeningLoadsTheAccountAfterItsPause) {
@@ -49,6 +91,55 @@ TEST(PlayLoop, OpeningLoadsTheAccountAfterItsPause) {
   EXPECT_EQ(b.game.state.slot_credits, 100);
   EXPECT_LT(b.machine.now(), 1.0);  // edition B opens without a pause
   EXPECT_TRUE(b.ShowsText(21, 35, "INSERT COINS", 1));
+}
+
+// Edition A shows its opening box through a pause of 3.5 s and opens the account only
+// afterwards; edition B erases the box at once.
+TEST(PlayLoop, OpeningBoxAndPause) {
+  using scenario::AllPixels;
+  Scenario a(EditionId::A);
+  std::vector<std::pair<int, Screen>> shown;
+  std::vector<GameState> states;
+  a.at_pause = [&](int ticks) {
+    shown.emplace_back(ticks, a.machine.screen());
+    states.push_back(a.game.state);
+  };
+  EXPECT_FALSE(a.Start({}));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, 64);  // 3.5 s
+  const Screen& box = shown[0].second;
+  // Black inside (172,277)-(355,324), framed green just outside it.
+  for (const Rect& frame : {Rect{171, 276, 356, 276}, Rect{171, 325, 356, 325},
+                            Rect{171, 276, 171, 325}, Rect{356, 276, 356, 325}}) {
+    EXPECT_TRUE(AllPixels(box, frame, 2));
+  }
+  for (const Rect& margin : {Rect{172, 277, 355, 279}, Rect{172, 322, 355, 324},
+                             Rect{172, 280, 175, 321}, Rect{352, 280, 355, 321}}) {
+    EXPECT_TRUE(AllPixels(box, margin, 0));
+  }
+  // The three texts in red, the colour the cabinet leaves.
+  EXPECT_TRUE(scenario::ShowsText(box, 21, 23, " YOU HAVE $100 CREDIT ", 4));
+  EXPECT_TRUE(scenario::ShowsText(box, 22, 23, " THE CASHIER HAS YOUR ", 4));
+  EXPECT_TRUE(scenario::ShowsText(box, 23, 23, "        MARKER        ", 4));
+  // The money panel is still blank and the account not yet open.
+  for (int row : {11, 13, 15, 17}) EXPECT_EQ(testing::TextAt(box, row, 13, 7), "       ") << row;
+  EXPECT_EQ(states[0].slot_credits, 0);
+  EXPECT_EQ(states[0].marker, 0);
+  // Afterwards the panel shows the account and the box is brown again below the coin plate.
+  const std::string panel[] = {"   $100", "      0", "      0", "   $100"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(a.Text(11 + 2 * i, 13, 7), panel[i]);
+  EXPECT_TRUE(AllPixels(a.machine.screen(), {171, 297, 356, 321}, 6));
+
+  Scenario b(EditionId::B);
+  int b_pauses = 0;
+  b.at_pause = [&](int) { ++b_pauses; };
+  EXPECT_FALSE(b.Start({}));
+  EXPECT_EQ(b_pauses, 0);
+  // The box (193,277)-(400,324) and its frame are dark again below the coin plate: the
+  // lines of the opening are gone.
+  EXPECT_TRUE(AllPixels(b.machine.screen(), {192, 297, 401, 325}, 0));
+  EXPECT_EQ(b.Text(11, 13, 6), "  $100");
+  EXPECT_EQ(b.Text(17, 13, 6), "  $100");
 }
 
 TEST(PlayLoop, TablesComeFromTheEditionsConstantList) {
