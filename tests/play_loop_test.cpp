@@ -176,8 +176,8 @@ TEST(PlayLoop, TablesComeFromTheEditionsConstantList) {
 TEST(PlayLoop, CoinEntryCharges) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;         // pressed while the game waits
-    std::vector<std::string> during_spin;  // pressed after those, read by the next poll
+    std::vector<std::string> keys;     // pressed while the game waits
+    std::vector<std::string> waiting;  // pressed at once after those: waiting at the next poll
     float plays;
     float coins_waiting;  // coins in when the script ran out
   };
@@ -186,6 +186,13 @@ TEST(PlayLoop, CoinEntryCharges) {
       {"space with no coin inserts one and spins", {" "}, {}, 1, 0},
       {"space after two coins spins them", {kEnter, kEnter, " "}, {}, 2, 0},
       {"the third coin spins by itself", {kEnter, kEnter, kEnter}, {kEnter}, 3, 0},
+      // The loop top drops exactly one waiting key; the others reach the coin entry.
+      {"of two keys waiting after a spin one is a coin",
+       {kEnter, kEnter, kEnter},
+       {kEnter, kEnter},
+       4,
+       1},
+      {"of two keys pressed during the opening one is a coin", {}, {kEnter, kEnter}, 1, 1},
       {"other keys only redraw the message",
        {"x", "7", ScriptedMachine::Key::Left, kEnter},
        {},
@@ -196,7 +203,7 @@ TEST(PlayLoop, CoinEntryCharges) {
     for (EditionId id : {EditionId::A, EditionId::B}) {
       Scenario run(id);
       run.machine.TypeKeys(c.keys);
-      for (const auto& key : c.during_spin) run.machine.TypeAt(0, key);
+      for (const auto& key : c.waiting) run.machine.TypeAt(0, key);
       EXPECT_FALSE(run.Start({})) << c.name;
       EXPECT_EQ(run.game.state.plays, c.plays) << c.name;
       EXPECT_EQ(run.game.state.slot_credits, 100 - c.plays) << c.name;
@@ -225,6 +232,147 @@ TEST(PlayLoop, AutomaticPlayRepeatsTheLastCoinsUntilS) {
   EXPECT_FALSE(b.Start({}));
   EXPECT_EQ(b.game.state.plays, 1 + 2);
   EXPECT_GE(b.machine.now(), 2 * (18.0 / kTicksPerSecond));
+}
+
+// Each automatic pass charges its coins and prints the money panel again before it spins,
+// so after losing spins the figures on the screen follow the account.
+TEST(PlayLoop, AutomaticPassReprintsTheMoneyPanel) {
+  struct Case {
+    EditionId id;
+    int width;
+    std::vector<std::string> credits;  // on the screen at each pass of the loop top
+    std::vector<std::string> plays;
+  };
+  const Case cases[] = {
+      {EditionId::A,
+       7,
+       {"   $100", "    $98", "    $96", "    $94"},
+       {"      0", "      2", "      4", "      6"}},
+      {EditionId::B,
+       6,
+       {"  $100", "   $98", "   $96", "   $94"},
+       {"     0", "     2", "     4", "     6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id == EditionId::A ? "edition A" : "edition B");
+    Scenario run(c.id);
+    // A manual spin of two coins, then two automatic ones; S is read by the fourth pass.
+    run.during_first_spin = {"x", "x", "S"};
+    std::vector<std::string> credits, plays;
+    std::vector<float> state_credits, state_plays;
+    run.at_pass = [&] {
+      credits.push_back(run.Text(11, 13, c.width));
+      plays.push_back(run.Text(13, 13, c.width));
+      state_credits.push_back(run.game.state.slot_credits);
+      state_plays.push_back(run.game.state.plays);
+    };
+    EXPECT_FALSE(run.Start({"A", kEnter, kEnter, " "}));
+    EXPECT_EQ(credits, c.credits);
+    EXPECT_EQ(plays, c.plays);
+    EXPECT_EQ(state_credits, (std::vector<float>{100, 98, 96, 94}));
+    EXPECT_EQ(state_plays, (std::vector<float>{0, 2, 4, 6}));
+    EXPECT_EQ(run.StopClicks(), 3 * 3);
+  }
+}
+
+// Space with no coin in books one coin and shows it (the coin message and the centre line's
+// lamps) before the spin starts. The coins of that play are noted as the last play's before
+// the spin, so automatic play switched on before it repeats one coin.
+TEST(PlayLoop, SpaceWithNoCoinShowsOneCoinBeforeItSpins) {
+  struct Case {
+    EditionId id;
+    int col;
+    const char* message;
+    int ink;
+    Point lamp[4];  // a pixel inside the first lamp of each line, 1..3
+    int lit;
+    int unlit;
+  };
+  const Case cases[] = {
+      {EditionId::A, 32, "   ONE PLAYED   ", 4, {{}, {196, 166}, {196, 126}, {196, 206}}, 14, 6},
+      {EditionId::B, 35, " ONE PLAYED ", 1, {{}, {211, 166}, {211, 126}, {211, 206}}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id == EditionId::A ? "edition A" : "edition B");
+    Scenario run(c.id);
+    run.during_first_spin = {"x", "S"};  // one automatic spin
+    std::optional<Screen> spinning;
+    GameState at_spin;
+    run.at_pause = [&](int) {
+      if (spinning || run.game.state.plays == 0) return;
+      spinning = run.machine.screen();  // the first reel has stopped
+      at_spin = run.game.state;
+    };
+    EXPECT_FALSE(run.Start({"A", " "}));
+    ASSERT_TRUE(spinning);
+    EXPECT_TRUE(scenario::ShowsText(*spinning, 21, c.col, c.message, c.ink));
+    EXPECT_EQ(spinning->Pixel(c.lamp[1].x, c.lamp[1].y), c.lit);
+    EXPECT_EQ(spinning->Pixel(c.lamp[2].x, c.lamp[2].y), c.unlit);
+    EXPECT_EQ(spinning->Pixel(c.lamp[3].x, c.lamp[3].y), c.unlit);
+    EXPECT_EQ(at_spin.coins_played, 1);
+    EXPECT_EQ(at_spin.last_coins, 1);
+    EXPECT_EQ(at_spin.plays, 1);
+    EXPECT_EQ(at_spin.slot_credits, 99);
+    // The automatic spin repeats that one coin.
+    const GameState& s = run.game.state;
+    EXPECT_EQ(s.plays, 2);
+    EXPECT_EQ(s.slot_credits, 98);
+    EXPECT_EQ(s.automode, 0);
+    EXPECT_EQ(run.StopClicks(), 2 * 3);
+  }
+}
+
+// Between automatic spins the loop top reads one waiting key and acts only on S: C and Q
+// pressed then are thrown away and play goes on to the next spin.
+TEST(PlayLoop, CAndQDuringAutomaticPlayAreDiscarded) {
+  for (const char* key : {"C", "c", "Q", "q"}) {
+    for (EditionId id : {EditionId::A, EditionId::B}) {
+      SCOPED_TRACE(std::string(key) + (id == EditionId::A ? " on edition A" : " on edition B"));
+      Scenario run(id);
+      run.during_first_spin = {key, "S"};
+      EXPECT_FALSE(run.Start({"A", kEnter, " "}));
+      EXPECT_FALSE(run.machine.shut_down());
+      const GameState& s = run.game.state;
+      EXPECT_EQ(s.plays, 2);  // the manual spin and one automatic spin
+      EXPECT_EQ(run.StopClicks(), 2 * 3);
+      EXPECT_EQ(s.automode, 0);
+      EXPECT_EQ(run.passes, 3);
+      // Back in the coin entry, not in a menu.
+      const std::string insert = id == EditionId::A ? "  INSERT COINS  " : "INSERT COINS";
+      EXPECT_EQ(run.Text(21, id == EditionId::A ? 32 : 35, static_cast<int>(insert.size())),
+                insert);
+    }
+  }
+}
+
+// AUTOMODE switched on with no coin in and left through the service menu's Play: every pass
+// charges nothing and spins nothing (edition B still waits its second) until S.
+TEST(PlayLoop, AutomaticPlayWithNoCoinsPassesUntilS) {
+  for (EditionId id : {EditionId::A, EditionId::B}) {
+    SCOPED_TRACE(id == EditionId::A ? "edition A" : "edition B");
+    Scenario run(id);
+    int automatic = 0;
+    std::vector<int> pauses;
+    run.at_pass = [&] {
+      if (run.game.state.automode != 1) return;
+      if (++automatic == 5) run.machine.TypeAt(run.machine.now(), "S");
+    };
+    run.at_pause = [&](int ticks) { pauses.push_back(ticks); };
+    EXPECT_FALSE(run.Start({"A", "C", "P"}));
+    EXPECT_EQ(automatic, 5);
+    EXPECT_EQ(run.passes, 1 + 5);
+    EXPECT_TRUE(run.machine.tones().empty());
+    const GameState& s = run.game.state;
+    EXPECT_EQ(s.slot_credits, 100);
+    EXPECT_EQ(s.plays, 0);
+    EXPECT_EQ(s.marker, 100);
+    EXPECT_EQ(s.automode, 0);
+    if (id == EditionId::A) {
+      EXPECT_EQ(pauses, (std::vector<int>{64}));  // the opening's only
+    } else {
+      EXPECT_EQ(pauses, (std::vector<int>{18, 18, 18, 18}));  // the pass that reads S has none
+    }
+  }
 }
 
 TEST(PlayLoop, AutomodeIndicator) {
