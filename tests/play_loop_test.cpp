@@ -275,44 +275,90 @@ TEST(PlayLoop, AutomaticPassReprintsTheMoneyPanel) {
   }
 }
 
+// What the coin entry shows of the coins in: the coin message and the lit payline lamps.
+struct CoinLook {
+  EditionId id;
+  int col;  // of the message, on row 21
+  const char* messages[4];
+  int ink;
+  Point lamp[4];  // a pixel inside the first lamp of each line, 1..3
+  int lit;
+  int unlit;
+
+  // Whether `screen` shows `coins` coins in.
+  void Expect(const Screen& screen, int coins) const {
+    SCOPED_TRACE(std::to_string(coins) + " coins");
+    EXPECT_TRUE(scenario::ShowsText(screen, 21, col, messages[coins], ink));
+    for (int line = 1; line <= 3; ++line) {
+      EXPECT_EQ(screen.Pixel(lamp[line].x, lamp[line].y), line <= coins ? lit : unlit)
+          << "line " << line;
+    }
+  }
+};
+const CoinLook kCoinLooks[] = {
+    {EditionId::A,
+     32,
+     {"  INSERT COINS  ", "   ONE PLAYED   ", "   TWO PLAYED   ", "  THREE PLAYED  "},
+     4,
+     {{}, {196, 166}, {196, 126}, {196, 206}},
+     14,
+     6},
+    {EditionId::B,
+     35,
+     {"INSERT COINS", " ONE PLAYED ", " TWO PLAYED ", "THREE PLAYED"},
+     1,
+     {{}, {211, 166}, {211, 126}, {211, 206}},
+     1,
+     0},
+};
+
+// The screen at the first pause after a coin is booked: the first reel has stopped.
+struct FirstSpinShot {
+  explicit FirstSpinShot(Scenario& run) {
+    run.at_pause = [this, &run](int) {
+      if (screen || run.game.state.plays == 0) return;
+      screen = run.machine.screen();
+      state = run.game.state;
+    };
+  }
+  std::optional<Screen> screen;
+  GameState state;
+};
+
+// Each coin prints its message and lights its payline's lamps, centre, top, bottom; the
+// third starts the spin with all three shown.
+TEST(PlayLoop, EachCoinShowsItsMessageAndLightsItsLine) {
+  for (const CoinLook& look : kCoinLooks) {
+    SCOPED_TRACE(look.id == EditionId::A ? "edition A" : "edition B");
+    for (int coins = 0; coins <= 2; ++coins) {
+      Scenario run(look.id);
+      EXPECT_FALSE(run.Start(std::vector<std::string>(coins, kEnter)));
+      look.Expect(run.machine.screen(), coins);
+    }
+    Scenario run(look.id);
+    FirstSpinShot spin(run);
+    EXPECT_FALSE(run.Start({kEnter, kEnter, kEnter}));
+    ASSERT_TRUE(spin.screen);
+    look.Expect(*spin.screen, 3);
+  }
+}
+
 // Space with no coin in books one coin and shows it (the coin message and the centre line's
 // lamps) before the spin starts. The coins of that play are noted as the last play's before
 // the spin, so automatic play switched on before it repeats one coin.
 TEST(PlayLoop, SpaceWithNoCoinShowsOneCoinBeforeItSpins) {
-  struct Case {
-    EditionId id;
-    int col;
-    const char* message;
-    int ink;
-    Point lamp[4];  // a pixel inside the first lamp of each line, 1..3
-    int lit;
-    int unlit;
-  };
-  const Case cases[] = {
-      {EditionId::A, 32, "   ONE PLAYED   ", 4, {{}, {196, 166}, {196, 126}, {196, 206}}, 14, 6},
-      {EditionId::B, 35, " ONE PLAYED ", 1, {{}, {211, 166}, {211, 126}, {211, 206}}, 1, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id == EditionId::A ? "edition A" : "edition B");
-    Scenario run(c.id);
+  for (const CoinLook& look : kCoinLooks) {
+    SCOPED_TRACE(look.id == EditionId::A ? "edition A" : "edition B");
+    Scenario run(look.id);
     run.during_first_spin = {"x", "S"};  // one automatic spin
-    std::optional<Screen> spinning;
-    GameState at_spin;
-    run.at_pause = [&](int) {
-      if (spinning || run.game.state.plays == 0) return;
-      spinning = run.machine.screen();  // the first reel has stopped
-      at_spin = run.game.state;
-    };
+    FirstSpinShot spin(run);
     EXPECT_FALSE(run.Start({"A", " "}));
-    ASSERT_TRUE(spinning);
-    EXPECT_TRUE(scenario::ShowsText(*spinning, 21, c.col, c.message, c.ink));
-    EXPECT_EQ(spinning->Pixel(c.lamp[1].x, c.lamp[1].y), c.lit);
-    EXPECT_EQ(spinning->Pixel(c.lamp[2].x, c.lamp[2].y), c.unlit);
-    EXPECT_EQ(spinning->Pixel(c.lamp[3].x, c.lamp[3].y), c.unlit);
-    EXPECT_EQ(at_spin.coins_played, 1);
-    EXPECT_EQ(at_spin.last_coins, 1);
-    EXPECT_EQ(at_spin.plays, 1);
-    EXPECT_EQ(at_spin.slot_credits, 99);
+    ASSERT_TRUE(spin.screen);
+    look.Expect(*spin.screen, 1);
+    EXPECT_EQ(spin.state.coins_played, 1);
+    EXPECT_EQ(spin.state.last_coins, 1);
+    EXPECT_EQ(spin.state.plays, 1);
+    EXPECT_EQ(spin.state.slot_credits, 99);
     // The automatic spin repeats that one coin.
     const GameState& s = run.game.state;
     EXPECT_EQ(s.plays, 2);
