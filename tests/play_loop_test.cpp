@@ -430,11 +430,15 @@ TEST(PlayLoop, AutomodeIndicator) {
   Scenario b(EditionId::B);
   b.Start({"a"});
   EXPECT_TRUE(b.ShowsText(5, 66, "AUTOMODE", 1));
-  EXPECT_EQ(b.machine.screen().Pixel(574, 54), 1);  // the lit frame of its box
+  // The lit frame just outside (575,55)-(665,70), dark inside around the text.
+  for (const Rect& side : {Rect{574, 54, 666, 54}, Rect{574, 71, 666, 71}, Rect{574, 54, 574, 71},
+                           Rect{666, 54, 666, 71}}) {
+    EXPECT_TRUE(scenario::AllPixels(b.machine.screen(), side, 1));
+  }
+  EXPECT_TRUE(scenario::AllPixels(b.machine.screen(), {575, 55, 584, 70}, 0));
   Scenario b_off(EditionId::B);
   b_off.Start({"a", "s"});
-  EXPECT_EQ(b_off.machine.screen().Pixel(574, 54), 0);
-  EXPECT_EQ(b_off.machine.screen().Pixel(600, 60), 0);
+  EXPECT_TRUE(scenario::AllPixels(b_off.machine.screen(), {574, 54, 666, 71}, 0));
 }
 
 TEST(PlayLoop, QuitEndsTheProgramFromCoinEntry) {
