@@ -233,6 +233,36 @@ TEST_P(Ledger, IncreaseCreditShowsItsMessageInItsBox) {
   }
 }
 
+// Settle and New Account print on edition A in a black box inside a brown one, over the
+// panel's left part; on edition B on the cleared, dark panel.
+TEST_P(Ledger, SettleAndNewAccountPrintInTheAccountBox) {
+  using scenario::AllPixels;
+  for (const bool settle : {true, false}) {
+    SCOPED_TRACE(settle ? "Settle" : "New Account");
+    shots.clear();
+    screens.clear();
+    SetAccount(100, 100);
+    settle ? SettleAccount(run.game) : NewAccount(run.game);
+    ASSERT_EQ(screens.size(), 1u);
+    const Screen& shown = screens[0];
+    if (A()) {
+      // The brown box (26,250)-(356,334) with its brown frame, and inside it the black box
+      // (30,260)-(332,324) framed brown; the texts take x 32..327, y 266..321.
+      const Rect brown[] = {
+          {25, 249, 357, 259}, {25, 325, 357, 335}, {25, 249, 29, 335}, {333, 249, 357, 335}};
+      const Rect black[] = {
+          {30, 260, 332, 265}, {30, 322, 332, 324}, {30, 266, 31, 321}, {328, 266, 332, 321}};
+      for (const Rect& r : brown) EXPECT_TRUE(AllPixels(shown, r, 6));
+      for (const Rect& r : black) EXPECT_TRUE(AllPixels(shown, r, 0));
+    } else {
+      // The texts take x 36..368, y 266..321; all around them the panel is dark.
+      const Rect around[] = {
+          {25, 249, 501, 265}, {25, 322, 501, 339}, {25, 266, 35, 321}, {369, 266, 501, 321}};
+      for (const Rect& r : around) EXPECT_TRUE(AllPixels(shown, r, 0));
+    }
+  }
+}
+
 TEST_P(Ledger, NewAccountReopensTheAccountOnly) {
   GameState& s = run.game.state;
   SetAccount(7, 900);
