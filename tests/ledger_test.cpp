@@ -34,6 +34,14 @@ class Ledger : public ::testing::TestWithParam<EditionId> {
       shots.push_back(std::move(shot));
       screens.push_back(run.machine.screen());
     };
+    // A run that passes the loop top 50 times stops there instead of running on.
+    run.machine.on_poll = [this] {
+      if (++passes > 50) {
+        ADD_FAILURE() << "still looping after 50 passes: automode " << run.game.state.automode
+                      << ", plays " << run.game.state.plays;
+        throw ScriptExhausted{};
+      }
+    };
   }
   bool A() const { return GetParam() == EditionId::A; }
   void SetAccount(float credits, float marker) {
@@ -52,6 +60,7 @@ class Ledger : public ::testing::TestWithParam<EditionId> {
   Scenario run;
   std::vector<Shot> shots;
   std::vector<Screen> screens;  // the whole screen at each of the shots
+  int passes = 0;
 };
 
 std::string Pad(const std::string& text, std::size_t width = 37) {

@@ -240,7 +240,13 @@ TEST_P(Spin, AutomaticPlayRepeatsTwoCoins) {
   for (const char* key : {"A", kEnter, kEnter, " "}) play.machine.Type(key);
   for (const char* key : {"x", "x", "x", "S"}) play.machine.TypeAt(0, key);
   std::vector<float> credits_at_poll;
-  play.machine.on_poll = [&] { credits_at_poll.push_back(play.game.state.slot_credits); };
+  play.machine.on_poll = [&] {
+    credits_at_poll.push_back(play.game.state.slot_credits);
+    if (credits_at_poll.size() > 20) {
+      ADD_FAILURE() << "automatic play still running after 20 passes";
+      throw ScriptExhausted{};
+    }
+  };
   EXPECT_FALSE(play.Start());
   const GameState& s = play.game.state;
   EXPECT_EQ(s.plays, 8);
