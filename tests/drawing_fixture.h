@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "edition_c/reels.h"
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
 #include "tests/menu_scenario.h"
@@ -19,8 +20,12 @@ namespace slots {
 struct DrawingGame {
   explicit DrawingGame(EditionId id) : game(machine, Edition(id)) {
     machine.OpenScreen(game.edition.profile);
-    LoadMenuTexts(game);
-    LoadTables(game);
+    if (id == EditionId::C) {
+      edition_c::LoadTables(game);
+    } else {
+      LoadMenuTexts(game);
+      LoadTables(game);
+    }
   }
   Screen& screen() { return game.screen; }
   int Pixel(int x, int y) const { return machine.screen().Pixel(x, y); }

@@ -32,6 +32,15 @@ class Ledger : public ::testing::TestWithParam<EditionId> {
       Shot shot{ticks, run.game.state, {}, run.Ink(20, 6)};
       for (int row = 20; row <= 23; ++row) shot.rows.push_back(run.Text(row, 5, 45));
       shots.push_back(std::move(shot));
+      screens.push_back(run.machine.screen());
+    };
+    // A run that passes the loop top 50 times stops there instead of running on.
+    run.machine.on_poll = [this] {
+      if (++passes > 50) {
+        ADD_FAILURE() << "still looping after 50 passes: automode " << run.game.state.automode
+                      << ", plays " << run.game.state.plays;
+        throw ScriptExhausted{};
+      }
     };
   }
   bool A() const { return GetParam() == EditionId::A; }
@@ -50,6 +59,8 @@ class Ledger : public ::testing::TestWithParam<EditionId> {
   }
   Scenario run;
   std::vector<Shot> shots;
+  std::vector<Screen> screens;  // the whole screen at each of the shots
+  int passes = 0;
 };
 
 std::string Pad(const std::string& text, std::size_t width = 37) {
@@ -145,6 +156,7 @@ TEST_P(Ledger, SettleShowsTheBalance) {
   };
   for (const auto& c : cases) {
     shots.clear();
+    screens.clear();
     SetAccount(c.credits, c.marker);
     EXPECT_EQ(SettleAccount(run.game), GameStep::ServiceMenu);
     ASSERT_EQ(shots.size(), 1u);
@@ -202,6 +214,64 @@ TEST_P(Ledger, IncreaseCreditFromTheCashierGoesBackToTheServiceMenu) {
   ExpectCreditMessage(shots[0]);
 }
 
+// Edition A prints the credit message in a black box framed green on the brown panel;
+// edition B prints it on the cleared, dark panel.
+TEST_P(Ledger, IncreaseCreditShowsItsMessageInItsBox) {
+  using scenario::AllPixels;
+  SetAccount(40, 200);
+  IncreaseCredit(run.game);
+  ASSERT_EQ(shots.size(), 1u);
+  const Screen& shown = screens[0];
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(scenario::ShowsText(shown, 20 + i, 5, kCreditMessage[i], A() ? 6 : 1));
+  }
+  if (A()) {
+    // The message takes x 32..271, y 266..321; the box (26,260)-(276,324) is around it.
+    const Rect frame[] = {
+        {25, 259, 277, 259}, {25, 325, 277, 325}, {25, 259, 25, 325}, {277, 259, 277, 325}};
+    const Rect margin[] = {
+        {26, 260, 276, 265}, {26, 322, 276, 324}, {26, 266, 31, 321}, {272, 266, 276, 321}};
+    for (const Rect& r : frame) EXPECT_TRUE(AllPixels(shown, r, 2));
+    for (const Rect& r : margin) EXPECT_TRUE(AllPixels(shown, r, 0));
+    EXPECT_TRUE(AllPixels(shown, {278, 259, 445, 335}, 6));  // the panel around it
+  } else {
+    // The message takes x 36..305, y 266..321; the rest of the panel is dark, unframed.
+    const Rect around[] = {
+        {25, 249, 501, 265}, {25, 322, 501, 339}, {25, 266, 35, 321}, {306, 266, 501, 321}};
+    for (const Rect& r : around) EXPECT_TRUE(AllPixels(shown, r, 0));
+  }
+}
+
+// Settle and New Account print on edition A in a black box inside a brown one, over the
+// panel's left part; on edition B on the cleared, dark panel.
+TEST_P(Ledger, SettleAndNewAccountPrintInTheAccountBox) {
+  using scenario::AllPixels;
+  for (const bool settle : {true, false}) {
+    SCOPED_TRACE(settle ? "Settle" : "New Account");
+    shots.clear();
+    screens.clear();
+    SetAccount(100, 100);
+    settle ? SettleAccount(run.game) : NewAccount(run.game);
+    ASSERT_EQ(screens.size(), 1u);
+    const Screen& shown = screens[0];
+    if (A()) {
+      // The brown box (26,250)-(356,334) with its brown frame, and inside it the black box
+      // (30,260)-(332,324) framed brown; the texts take x 32..327, y 266..321.
+      const Rect brown[] = {
+          {25, 249, 357, 259}, {25, 325, 357, 335}, {25, 249, 29, 335}, {333, 249, 357, 335}};
+      const Rect black[] = {
+          {30, 260, 332, 265}, {30, 322, 332, 324}, {30, 266, 31, 321}, {328, 266, 332, 321}};
+      for (const Rect& r : brown) EXPECT_TRUE(AllPixels(shown, r, 6));
+      for (const Rect& r : black) EXPECT_TRUE(AllPixels(shown, r, 0));
+    } else {
+      // The texts take x 36..368, y 266..321; all around them the panel is dark.
+      const Rect around[] = {
+          {25, 249, 501, 265}, {25, 322, 501, 339}, {25, 266, 35, 321}, {369, 266, 501, 321}};
+      for (const Rect& r : around) EXPECT_TRUE(AllPixels(shown, r, 0));
+    }
+  }
+}
+
 TEST_P(Ledger, NewAccountReopensTheAccountOnly) {
   GameState& s = run.game.state;
   SetAccount(7, 900);
@@ -222,6 +292,13 @@ TEST_P(Ledger, NewAccountReopensTheAccountOnly) {
   EXPECT_EQ(shots[0].rows[2].substr(0, 37), " CASHIER.  A NEW ACCOUNT HAS BEEN    ");
   EXPECT_EQ(shots[0].rows[3].substr(0, 37), "             SET UP                  ");
   EXPECT_EQ(shots[0].state.slot_credits, 100);  // shown before the pause
+  // The money panel on the screen shows the new account through the pause.
+  const std::vector<std::string> panel =
+      A() ? std::vector<std::string>{"   $100", "      0", "      0", "   $100"}
+          : std::vector<std::string>{"  $100", "     0", "     0", "  $100"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(scenario::ShowsText(screens[0], 11 + 2 * i, 13, panel[i], A() ? 4 : 1));
+  }
 }
 
 TEST_P(Ledger, ClearingThePanelRedrawsTheAutomodeIndicator) {

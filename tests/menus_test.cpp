@@ -91,6 +91,14 @@ TEST_P(BothEditions, CashierMenuShowsHeadingEntriesAndHighlight) {
     EXPECT_TRUE(ShowsText(screen, 24, 5, "<M> Pay Marker", 4));
     EXPECT_TRUE(ShowsText(screen, 21, 23, " Use arrows + <Enter> ", 6));
     EXPECT_TRUE(ShowsText(screen, 23, 23, "first letter to select", 6));
+    // The black box (26,250)-(164,334), framed brown like the panel around it; the last
+    // entry's row (x 32..151) prints over the bottom side.
+    EXPECT_TRUE(AllPixels(screen, {26, 250, 164, 251}, 0));
+    for (const Rect& frame :
+         {Rect{25, 249, 165, 249}, Rect{25, 249, 25, 335}, Rect{165, 249, 165, 335},
+          Rect{25, 335, 31, 335}, Rect{152, 335, 165, 335}}) {
+      EXPECT_TRUE(AllPixels(screen, frame, 6));
+    }
   } else {
     EXPECT_TRUE(ShowsText(screen, 19, 5, "CASHIER", 1));
     EXPECT_TRUE(ShowsText(screen, 20, 5, "*<I>ncr. Credit ", 1));

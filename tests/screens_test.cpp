@@ -68,6 +68,12 @@ TEST(Information, EditionAShowsThreePagesInABoxThenTheServiceMenu) {
   for (int p = 1; p <= 3; ++p) {
     EXPECT_TRUE(AllPixels(pauses[p].screen, {26, 250, 444, 251}, 0));
     EXPECT_TRUE(AllPixels(pauses[p].screen, {24, 248, 446, 248}, 6));
+    // Its frame; the last page's row 24 (x 32..319) prints over the bottom side.
+    for (const Rect& frame :
+         {Rect{25, 249, 445, 249}, Rect{25, 249, 25, 335}, Rect{445, 249, 445, 335},
+          Rect{25, 335, 31, 335}, Rect{320, 335, 445, 335}}) {
+      EXPECT_TRUE(AllPixels(pauses[p].screen, frame, 6));
+    }
   }
 }
 

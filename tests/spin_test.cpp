@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "reels/rules.h"
 #include "tests/scenario.h"
@@ -236,7 +240,13 @@ TEST_P(Spin, AutomaticPlayRepeatsTwoCoins) {
   for (const char* key : {"A", kEnter, kEnter, " "}) play.machine.Type(key);
   play.machine.TypeBeforePoll(2, {"x", "x", "x", "S"});  // pressed during the manual spin
   std::vector<float> credits_at_poll;
-  play.machine.on_poll = [&] { credits_at_poll.push_back(play.game.state.slot_credits); };
+  play.machine.on_poll = [&] {
+    credits_at_poll.push_back(play.game.state.slot_credits);
+    if (credits_at_poll.size() > 20) {
+      ADD_FAILURE() << "automatic play still running after 20 passes";
+      throw ScriptExhausted{};
+    }
+  };
   EXPECT_FALSE(play.Start());
   const GameState& s = play.game.state;
   EXPECT_EQ(s.plays, 8);
@@ -245,6 +255,107 @@ TEST_P(Spin, AutomaticPlayRepeatsTwoCoins) {
   EXPECT_EQ(s.automode, 0);
   EXPECT_EQ(TonesOf(play.machine, 80).size(), 12u);  // four spins
   EXPECT_EQ(credits_at_poll, (std::vector<float>{100, 98, 96, 94, 92}));
+}
+
+// A scripted machine that lets a test look at the screen after every fill the game makes.
+class FillWatcher : public ScriptedMachine {
+ public:
+  std::function<void(Screen::PaintKind)> on_fill;
+
+ protected:
+  void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override {
+    ScriptedMachine::ChargeDrawing(kind, pixels);
+    if (on_fill) on_fill(kind);
+  }
+};
+
+// The colour a tile gives the absolute pixel (x, y): on the colour screen a tile row is four
+// bytes, one per colour plane (plane 0 the lowest bit), rows repeating down the screen; on
+// the monochrome screen a row is one byte. The leftmost pixel of every 8 is bit 7.
+int PatternColour(ProfileId profile, const std::string& tile, int x, int y) {
+  auto byte = [&tile](std::size_t i) {
+    return i < tile.size() ? static_cast<unsigned char>(tile[i]) : 0;
+  };
+  const int bit = 7 - x % 8;
+  if (profile == ProfileId::A) {
+    const std::size_t row = static_cast<std::size_t>(y) % ((tile.size() + 3) / 4);
+    int colour = 0;
+    for (int plane = 0; plane < 4; ++plane) colour |= ((byte(4 * row + plane) >> bit) & 1) << plane;
+    return colour;
+  }
+  return (byte(static_cast<std::size_t>(y) % tile.size()) >> bit) & 1;
+}
+
+// Each pass of the blur sets every cell as the viewport, filled and bordered, and paints
+// the pass's tile over the whole cell. The tiles and colours are written out here.
+TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
+  const std::string tile[] = {"\xAE\xA5", "\x11\x33\x04\x03\x11\x33", "\x22\x44\x04\x03\x22\x44",
+                              "\xAB\xBC\x05\x06\xAB\xBC", "\x03\x04\x55\x05\x06\x55\x04\x03"};
+  struct Case {
+    EditionId id;
+    int fill;
+    int border;
+    std::vector<std::string> tiles;  // of passes 1..5
+  };
+  const Case cases[] = {
+      {EditionId::A, 1, 0, {tile[0], tile[1], tile[2], tile[3], tile[4]}},
+      {EditionId::B, 0, 1, {tile[0], tile[1], tile[2], tile[1], tile[0]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id == EditionId::A ? "edition A" : "edition B");
+    FillWatcher machine;
+    Game game(machine, Edition(c.id));
+    const Screen& screen = machine.screen();
+    auto cell_of_viewport = [&]() -> std::optional<Rect> {
+      const Tables& t = game.tables;
+      for (int row = 1; row <= 3; ++row) {
+        for (int reel = 1; reel <= 3; ++reel) {
+          if (screen.viewport() == CellRect(t, row, reel)) return CellRect(t, row, reel);
+        }
+      }
+      return std::nullopt;
+    };
+    auto colours_in = [&](const Rect& r) {
+      std::set<int> colours;
+      for (int y = r.y1; y <= r.y2; ++y) {
+        for (int x = r.x1; x <= r.x2; ++x) colours.insert(screen.Pixel(x, y));
+      }
+      return colours;
+    };
+    std::set<int> filled;  // the colours of the cell after the last block fill of it
+    int painted = 0;
+    machine.on_fill = [&](Screen::PaintKind kind) {
+      const std::optional<Rect> cell = cell_of_viewport();
+      if (!cell || painted == 45) return;
+      if (kind == Screen::PaintKind::Block) filled = colours_in(*cell);
+      if (kind != Screen::PaintKind::Pattern) return;
+      const int pass = painted++ / 9 + 1;
+      SCOPED_TRACE("pass " + std::to_string(pass) + ", cell at (" + std::to_string(cell->x1) + "," +
+                   std::to_string(cell->y1) + ")");
+      EXPECT_EQ(filled, std::set<int>{c.fill});
+      const Rect ring{cell->x1 - 1, cell->y1 - 1, cell->x2 + 1, cell->y2 + 1};
+      for (const Rect& side :
+           {Rect{ring.x1, ring.y1, ring.x2, ring.y1}, Rect{ring.x1, ring.y2, ring.x2, ring.y2},
+            Rect{ring.x1, ring.y1, ring.x1, ring.y2}, Rect{ring.x2, ring.y1, ring.x2, ring.y2}}) {
+        EXPECT_EQ(colours_in(side), std::set<int>{c.border});
+      }
+      int wrong = 0;
+      Point first{-1, -1};
+      for (int y = cell->y1; y <= cell->y2; ++y) {
+        for (int x = cell->x1; x <= cell->x2; ++x) {
+          if (screen.Pixel(x, y) == PatternColour(game.edition.profile, c.tiles[pass - 1], x, y)) {
+            continue;
+          }
+          if (wrong++ == 0) first = {x, y};
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "first at (" << first.x << "," << first.y << ")";
+    };
+    machine.ForceStops({1, 1, 1});
+    machine.Type(" ");
+    EXPECT_THROW(StartProgram(game), ScriptExhausted);
+    EXPECT_EQ(painted, 45);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Spin, ::testing::Values(EditionId::A, EditionId::B),
