@@ -10,17 +10,34 @@
 namespace slots {
 namespace {
 
-// The band-limited step: the running integral of a windowed sinc.
-//   cutoff 0.48 of the sample rate (23 kHz at 48 kHz), window Blackman-Harris (4 terms)
-//   over kStepTaps - 2 samples. The spectrum of the step is flat to -0.05 dB up to
-//   21 kHz and at least 100 dB down from 26 kHz on, so what folds back below 22 kHz is
-//   100 dB down and an 18 kHz tone sounds as a pure 18 kHz sine.
+// The band-limited step, which is also the speaker's response to one edge of the wave: the
+// running integral of a windowed sinc, a steep low-pass standing for the small speaker that
+// did not reproduce the highest tones.
+//   cut-off 14 kHz (half amplitude there), Kaiser window (beta 10) over kStepTaps - 2
+//   samples. The response is flat within 0.02 dB up to 12 kHz, so every tone of the game
+//   (10,890 Hz at most) keeps its level, and at least 100 dB down from 17 kHz on: the
+//   18000 Hz rests of the big winners' melody are silent, and with everything above the
+//   Nyquist frequency as far down, nothing of the harmonics folds back below it either.
+//   The figures hold at 48 kHz; the kernel is laid out in samples, so at another rate
+//   they scale with it.
 // The table holds the step for kPhases + 1 fractional positions of the edge between two
 // samples (linear interpolation in between), as sample-to-sample differences: row p,
 // entry k is what the step adds to output sample (edge sample + 1 + k) when the edge
 // lies p / kPhases of a sample after the edge sample.
 constexpr int kPhases = 128;
-constexpr double kCutoff = 0.48;  // of the sample rate
+constexpr double kCutoff = 14000.0 / 48000;  // of the sample rate
+constexpr double kKaiserBeta = 10;
+
+// Modified Bessel function of the first kind, order 0 (for the Kaiser window).
+double BesselI0(double x) {
+  const double half = x / 2;
+  double sum = 1, term = 1;
+  for (int k = 1; term > 1e-17 * sum; ++k) {
+    term *= (half / k) * (half / k);
+    sum += term;
+  }
+  return sum;
+}
 
 struct StepTable {
   std::array<std::array<float, SquareSynth::kStepTaps>, kPhases + 1> rows;
@@ -31,13 +48,14 @@ const StepTable& Table() {
     constexpr int kTaps = SquareSynth::kStepTaps;
     constexpr int kHalfWidth = kTaps / 2 - 1;  // the kernel lives on [-31, 31]
     constexpr int kGrid = 2 * kHalfWidth * kPhases;
-    constexpr int kSub = 16;  // Simpson intervals per table grid step
+    constexpr int kSub = 4;  // Simpson intervals per table grid step
     const double pi = std::numbers::pi;
+    const double window_norm = BesselI0(kKaiserBeta);
     auto kernel = [&](double x) {
       const double sinc = x == 0 ? 2 * kCutoff : std::sin(2 * pi * kCutoff * x) / (pi * x);
-      const double u = pi * x / kHalfWidth;
+      const double r = x / kHalfWidth;
       const double window =
-          0.35875 + 0.48829 * std::cos(u) + 0.14128 * std::cos(2 * u) + 0.01168 * std::cos(3 * u);
+          BesselI0(kKaiserBeta * std::sqrt(std::max(0.0, 1 - r * r))) / window_norm;
       return sinc * window;
     };
     // step[m] = integral of the kernel from -kHalfWidth to -kHalfWidth + m / kPhases.

@@ -2,7 +2,10 @@
 // Band-limited square-wave synthesiser for the speaker: plays the tones of a ToneQueue
 // one after another, each for exactly its number of samples, with every edge of the
 // square wave placed at its exact fractional time as a band-limited step, then a DC
-// blocker. Called from the audio thread.
+// blocker. The step is the small speaker's response to an edge, a steep low-pass (flat
+// to 12 kHz, half amplitude at 14 kHz, 100 dB down from 17 kHz on at 48 kHz): tones above
+// the speaker's band, such as the 18000 Hz rests of the big winners' melody, come out
+// silent in effect. Called from the audio thread.
 
 #include <array>
 #include <atomic>

@@ -85,12 +85,13 @@ TEST(Concurrency, SynthPlaysEveryQueuedToneInOrder) {
     quiet_buffers = done && queue.size() == 0 && quiet ? quiet_buffers + 1 : 0;
   }
   game.join();
-  // Clicks are the stretches above a tenth of the amplitude (bridging the dips at the
-  // wave's own edges).
+  // Clicks are the stretches above a fifth of the amplitude (clear of the speaker's
+  // ringing around each step, which comes near a tenth; bridging the dips at the wave's
+  // own edges).
   std::vector<std::int64_t> clicks;
   std::int64_t start = -1, last = -1;
   for (std::int64_t n = 0; n < static_cast<std::int64_t>(out.size()); ++n) {
-    if (std::abs(out[static_cast<std::size_t>(n)]) < 0.025f) continue;
+    if (std::abs(out[static_cast<std::size_t>(n)]) < 0.05f) continue;
     if (last < 0 || n - last > 8) {
       if (last >= 0) clicks.push_back(last + 1 - start);
       start = n;

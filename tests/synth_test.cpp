@@ -178,7 +178,7 @@ double DistanceToEdge(int hz, std::int64_t sample) {
 }
 
 TEST(SquareSynth, PlaysTheRequestedFrequency) {
-  for (int hz : {37, 100, 800, 1000, 10890, 18000}) {
+  for (int hz : {37, 100, 800, 1000, 10890}) {
     SCOPED_TRACE(hz);
     const std::vector<float> y = RenderTones({{hz, 30}}, kRate * 3 / 2);
     const double measured = MeasureFrequency(y, kRate / 4, kRate * 5 / 4);
@@ -188,13 +188,14 @@ TEST(SquareSynth, PlaysTheRequestedFrequency) {
 
 TEST(SquareSynth, KeepsTheHarmonicsOfASquareWave) {
   // A square wave of amplitude a has odd harmonics k of amplitude 4a / (pi k) and no even
-  // ones; the DC blocker must leave even a 37 Hz tone intact.
+  // ones; within the speaker's band (flat to 12 kHz) they come out so, and the DC blocker
+  // must leave even a 37 Hz tone intact.
   struct Case {
     int hz;
     std::vector<int> harmonics;
   };
-  for (const Case& c : {Case{37, {1, 3, 5, 11, 51, 101, 201, 401}}, Case{1000, {1, 3, 5, 9, 15}},
-                        Case{4321, {1, 3}}}) {
+  for (const Case& c : {Case{37, {1, 3, 5, 11, 51, 101, 201, 301}}, Case{1000, {1, 3, 5, 9, 11}},
+                        Case{3210, {1, 3}}}) {
     SCOPED_TRACE(c.hz);
     const std::vector<float> y = RenderTones({{c.hz, 40}}, kRate * 2);
     for (int k : c.harmonics) {
@@ -219,12 +220,43 @@ TEST(SquareSynth, PutsNoAliasesBelowTheTone) {
     ASSERT_GT(SpuriousFloorDb(naive, 0, 18000, 16000), -20);
   }
   // A naive 10890 Hz square would fold to 15330, 6450 and 2010 Hz, a 4321 Hz one to 17753,
-  // 9111 and 469 Hz; the 18000 Hz rest of the melody must stay a lone inaudible line.
-  // Inaudible needs 60 dB below the tone; the step's stop band gives about 100.
-  for (int hz : {18000, 10890, 4321, 1234}) {
+  // 9111 and 469 Hz. Inaudible needs 60 dB below the tone; the step's stop band gives about
+  // 100. (The 18000 Hz rest, itself silent, is checked with the speaker's response.)
+  for (int hz : {10890, 4321, 1234}) {
     SCOPED_TRACE(hz);
     const std::vector<float> y = RenderTones({{hz, 20}}, kRate);
     EXPECT_LT(SpuriousFloorDb(y, kRate / 4, hz, 16000), -80);
+  }
+}
+
+TEST(SquareSynth, SpeakerPassesTheGameTonesAndSilencesTheRests) {
+  // Levels of steady tones over half a second after their onset, in dB relative to a
+  // 1000 Hz tone. A square wave's fundamental has the same level at any frequency, so the
+  // fundamentals show the speaker's response: flat at 4000 Hz, the highest win tone (a win
+  // of 502) clearly heard, the melody's 18000 Hz rests silent.
+  constexpr std::size_t kFrom = kRate / 4, kLength = kRate / 2;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  auto render = [](int hz) { return RenderTones({{hz, 20}}, kFrom + kLength); };
+  const double reference = Amplitude(render(1000), kFrom, kLength, 1000);
+  struct Case {
+    int hz;
+    double lowest_db, highest_db;
+  };
+  for (const Case& c :
+       {Case{4000, -0.5, 0.5}, Case{10890, -6, 0.5}, Case{18000, -kInfinity, -60}}) {
+    SCOPED_TRACE(c.hz);
+    const std::vector<float> y = render(c.hz);
+    const double db = 20 * std::log10(Amplitude(y, kFrom, kLength, c.hz) / reference);
+    EXPECT_GE(db, c.lowest_db);
+    EXPECT_LE(db, c.highest_db);
+    if (c.hz == 18000) {
+      // Nothing else of the rest comes through either: its harmonics lie far above the
+      // speaker's band and must not fold down below it.
+      double sum = 0;
+      for (std::size_t n = kFrom; n < kFrom + kLength; ++n) sum += static_cast<double>(y[n]) * y[n];
+      const double rms = std::sqrt(sum / kLength);
+      EXPECT_LT(20 * std::log10(rms / (reference / std::numbers::sqrt2)), -60);
+    }
   }
 }
 
@@ -324,7 +356,9 @@ TEST(SquareSynth, EndsWithoutAPopWhenTheQueueRunsDry) {
 
 TEST(SquareSynth, ToneChangesKeepTheWaveGoing) {
   // At a change of tone the wave goes on at its phase: no extra edge, no runt half cycle,
-  // no jump beyond those of the wave's own edges.
+  // no jump beyond those of the wave's own edges. Into and out of a rest (18000 Hz, silent
+  // through the speaker) the wave stops and comes back with no jump beyond its edges; the
+  // rest itself has no half cycles to look at.
   struct Case {
     int from_hz;
     double ticks;
@@ -342,6 +376,7 @@ TEST(SquareSynth, ToneChangesKeepTheWaveGoing) {
     const double edge_jump = std::max(LargestJump(y, kLatency + 100, boundary - span),
                                       LargestJump(y, boundary + span, kRate / 4));
     EXPECT_LE(LargestJump(y, boundary - span, boundary + span), 1.05 * edge_jump);
+    if (faster_hz == 18000) continue;
     // Half cycles (between zero crossings) across the change.
     const double shortest_half = kRate / (2.0 * faster_hz);
     double previous = -1;
