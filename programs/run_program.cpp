@@ -9,10 +9,10 @@
 namespace slots {
 
 int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
-               const std::string& cabinet_picture) {
+               const std::string& cabinet_picture, const SdlOptions& options) {
   try {
     const EditionValues& values = Edition(edition);
-    SdlMachine machine(values.window_title);
+    SdlMachine machine(values.window_title, options);
     Game game(machine, values);
     if (!cabinet_picture.empty()) game.cabinet_picture = cabinet_picture;
     try {

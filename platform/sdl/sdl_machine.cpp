@@ -198,7 +198,8 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-SdlMachine::SdlMachine(std::string title) : title_(std::move(title)), synth_(kSampleRate) {
+SdlMachine::SdlMachine(std::string title, SdlOptions options)
+    : title_(std::move(title)), options_(std::move(options)), synth_(kSampleRate) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Fail("SdlMachine", std::string("cannot start the display: ") + SDL_GetError());
   }

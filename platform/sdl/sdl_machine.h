@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <vector>
 
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
@@ -22,13 +23,24 @@
 
 namespace slots {
 
+// How the player asked the window and the sound to start.
+struct SdlOptions {
+  bool fullscreen = false;  // start in desktop full screen
+  int scale = 0;            // the window as this whole multiple of the 4:3 picture; 0: default
+  bool mute = false;        // start with the sound off
+  // The window's icon: icon_size x icon_size RGBA pixels, 8 bits each, row by row; none
+  // when empty.
+  int icon_size = 0;
+  std::vector<std::uint8_t> icon_rgba;
+};
+
 class SdlMachine : public Machine {
  public:
   using Clock = std::chrono::steady_clock;
 
   // Starts SDL's video and audio. The window opens with OpenScreen. Without an audio
   // device the machine runs silently (one warning on standard error).
-  explicit SdlMachine(std::string title = "Slots");
+  explicit SdlMachine(std::string title = "Slots", SdlOptions options = {});
   ~SdlMachine() override;
 
   std::string PollKey() override;
@@ -87,6 +99,7 @@ class SdlMachine : public Machine {
   void ResetDrawingAccount() { drawing_clock_ = Clock::now(); }
 
   std::string title_;
+  SdlOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* native_ = nullptr;  // the screen's pixels, one texel each
