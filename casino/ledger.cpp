@@ -90,16 +90,11 @@ GameStep SettleAccount(Game& game) {
 }
 
 GameStep NewAccount(Game& game) {
-  GameState& s = game.state;
   ShowAccountBox(game, false);
   PrintAt(game, 21, 5, " SETTLE YOUR OLD ACCOUNT WITH THE   ");
   PrintAt(game, 22, 5, " CASHIER.  A NEW ACCOUNT HAS BEEN    ");
   PrintAt(game, 23, 5, "             SET UP                  ");
-  s.marker = 100;
-  s.slot_credits = 100;
-  s.plays = 0;
-  s.payoffs = 0;
-  ShowMoneyPanel(game);
+  OpenAccount(game);
   game.machine.Pause(3.5);
   ClearServicePanel(game);
   return GameStep::LoopTop;

@@ -25,15 +25,10 @@ void RunStates(Game& game, GameStep step) { RunStates(game, step, RunState); }
 
 void ShowOpening(Game& game) {
   const EditionValues& e = game.edition;
-  GameState& s = game.state;
   SetBox(game, e.opening_box);
   for (const Label& text : e.opening_texts) PrintLabel(game, text);
   if (e.opening_pause > 0) game.machine.Pause(e.opening_pause);
-  s.marker = 100;
-  s.slot_credits = 100;
-  s.plays = 0;
-  s.payoffs = 0;
-  ShowMoneyPanel(game);
+  OpenAccount(game);
   SetBox(game, e.opening_erase);
 }
 

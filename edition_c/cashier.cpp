@@ -55,17 +55,12 @@ void DrawMenuEntries(Game& game) {
 void LoadCabinetPicture(Game& game) { game.screen.LoadScreenPicture(game.cabinet_picture); }
 
 void ShowOpening(Game& game) {
-  GameState& s = game.state;
   ShowBox(game, kOpeningBox, kMagenta);
   DrawPixelText(game, "$IOO", 11, 4, kWhite);
   DrawPixelText(game, "MARKER", 5, 12, kWhite);
   DrawPixelText(game, "OK", 16, 20, kWhite);
   game.machine.Pause(kBoxPause);
-  s.marker = 100;
-  s.slot_credits = 100;
-  s.plays = 0;
-  s.payoffs = 0;
-  ShowMoneyPanel(game);
+  OpenAccount(game);
   game.screen.SelectPalette(1);
   RemoveBox(game, kOpeningBox);
 }

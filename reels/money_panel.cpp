@@ -15,4 +15,13 @@ void ShowMoneyPanel(Game& game) {
   game.screen.EndLine();
 }
 
+void OpenAccount(Game& game) {
+  GameState& s = game.state;
+  s.marker = 100;
+  s.slot_credits = 100;
+  s.plays = 0;
+  s.payoffs = 0;
+  ShowMoneyPanel(game);
+}
+
 }  // namespace slots
