@@ -30,8 +30,8 @@ struct MenuEntry {
   std::string_view text;
   int y;
 };
-constexpr std::array<MenuEntry, kMenuItems + 1> kMenuEntries = {{
-    {"", 0},
+// Entries 1..4.
+constexpr std::array<MenuEntry, kMenuItems> kMenuEntries = {{
     {"<M>ARKER", 11},
     {"<P>LAY", 18},
     {"<N>EW", 25},
@@ -45,8 +45,8 @@ constexpr std::pair<char, int> kMenuLetters[] = {{'M', kMarker}, {'P', kPlay}, {
 void DrawMenuEntries(Game& game) {
   const int selected = static_cast<int>(game.state.cashier_item);
   for (int item = 1; item <= kMenuItems; ++item) {
-    DrawPixelText(game, kMenuEntries[item].text, kMenuX, kMenuEntries[item].y,
-                  item == selected ? kWhite : kCyan);
+    const MenuEntry& entry = kMenuEntries[item - 1];
+    DrawPixelText(game, entry.text, kMenuX, entry.y, item == selected ? kWhite : kCyan);
   }
 }
 
