@@ -92,7 +92,7 @@ TEST(Font, LineDrawingReachesTheCellEdges) {
 // code's glyph.
 TEST(Font, EveryOtherCodeHasItsOwnGlyph) {
   for (const Font& font : kFonts) {
-    std::set<std::vector<std::uint8_t>> seen;
+    std::set<std::string> seen;  // the glyphs' rows as bytes
     for (int code = 0; code < 256; ++code) {
       const auto rows = Rows(font, code);
       const bool blank = rows == std::vector<std::uint8_t>(font.rows, 0);
@@ -101,7 +101,8 @@ TEST(Font, EveryOtherCodeHasItsOwnGlyph) {
         continue;
       }
       EXPECT_FALSE(blank) << font.name << " code " << code;
-      EXPECT_TRUE(seen.insert(rows).second) << font.name << " code " << code << " repeats";
+      EXPECT_TRUE(seen.insert(std::string(rows.begin(), rows.end())).second)
+          << font.name << " code " << code << " repeats";
     }
   }
 }

@@ -68,8 +68,10 @@ std::string Spaces(int n) { return std::string(n, ' '); }
 
 // A dollar figure right-aligned in seven places.
 std::string FormatCredits(int n) {
-  const std::string digits = "$" + std::to_string(n);
-  return Spaces(7 - static_cast<int>(digits.size())) + digits;
+  std::string figure = std::to_string(n);
+  figure.insert(figure.begin(), '$');
+  figure.insert(figure.begin(), 7 - figure.size(), ' ');
+  return figure;
 }
 
 TEST(PresentWin, AWinOfFiveIsCountedUpCoinByCoin) {
