@@ -25,6 +25,9 @@ struct Headless {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // No OpenGL context behind the window: the GL libraries it would load keep
+    // allocations to the end of the process.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   }
 };
 

@@ -20,7 +20,12 @@ trap 'rm -rf "$log" "$folder"' EXIT
 (cd "$folder" && exec "$program") 2>"$log" &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --name "$title" | head -n 1) || true
+# The program's window: the one of exactly that title that is still there (the window
+# system may show a window briefly while the program starts).
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | tail -n 1
+}
+window=$(find_window) || true
 if [ -z "$window" ]; then
   cat "$log" >&2
   echo "smoke: $program opened no window titled \"$title\"" >&2
@@ -29,11 +34,11 @@ if [ -z "$window" ]; then
 fi
 # Keys typed before the play loop starts, while the opening box stands, are dropped.
 sleep "$opening" 1.5
-for key in Return Return a s; do
+window=$(find_window) || true
+for key in Return Return a s q; do
   xdotool key --window "$window" "$key"
   sleep 0.3
 done
-xdotool key --window "$window" q
 
 status=0
 for _ in $(seq 1 100); do
