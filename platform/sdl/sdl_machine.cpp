@@ -284,8 +284,7 @@ bool SdlMachine::OpenAudioDevice() {
   audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio_device_ == 0) {
     if (!audio_warned_) {
-      std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(),
-                   SDL_GetError());
+      std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
     }
     audio_warned_ = true;
     return false;
@@ -599,8 +598,8 @@ void SdlMachine::OpenWindow() {
 void SdlMachine::SetIcon() {
   const int size = options_.icon_size;
   if (size <= 0 || options_.icon_rgba.size() != static_cast<std::size_t>(size) * size * 4) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      options_.icon_rgba.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(options_.icon_rgba.data(), size, size, 32,
+                                                         size * 4, SDL_PIXELFORMAT_RGBA32);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);

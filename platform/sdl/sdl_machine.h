@@ -7,10 +7,10 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <atomic>
 #include <vector>
 
 #include "platform/key_buffer.h"
@@ -135,7 +135,7 @@ class SdlMachine : public Machine {
   int max_texture_w_ = 0;
   int max_texture_h_ = 0;
   bool fullscreen_ = false;
-  bool dirty_ = true;  // the window needs a redraw even if the screen did not change
+  bool dirty_ = true;         // the window needs a redraw even if the screen did not change
   bool scaled_stale_ = true;  // the intermediate picture must be drawn whole again
   std::uint64_t presented_generation_ = 0;
   std::vector<std::uint8_t> shown_;  // the screen's pixels and colours in the window
@@ -160,7 +160,7 @@ class SdlMachine : public Machine {
   SquareSynth synth_;
 
   bool drop_text_ = false;  // the text of a key the window took is not the game's
-  KeyBuffer keys_;  // the period keyboard buffer, as on the scripted machine
+  KeyBuffer keys_;          // the period keyboard buffer, as on the scripted machine
   PollPace poll_pace_;
   std::uint64_t polls_held_ = 0;
   TickClock clock_;

@@ -4,14 +4,13 @@
 #include "platform/sdl/sdl_machine.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -463,14 +462,14 @@ TEST_F(SdlPictureTest, AResizedWindowIsRedrawnAtOnce) {
   ShowIn(800, 600);
   const std::uint64_t frames = machine_->frames_presented();
   SDL_SetWindowSize(window_, 1000, 750);
-  machine_->PollKey();  // takes the resize; nothing on the screen changed
+  machine_->Pause(0);  // takes the resize and shows what is due; nothing on the screen changed
   EXPECT_EQ(machine_->frames_presented(), frames + 1);
   int w = 0;
   int h = 0;
   ASSERT_EQ(SDL_GetRendererOutputSize(renderer_, &w, &h), 0);
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
-  ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4),
-            0);
+  ASSERT_EQ(
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
   EXPECT_EQ(w, 1000);
   EXPECT_EQ(pixels[static_cast<std::size_t>(740) * w + 990] & 0xFFFFFF, 0x00AA00u);
 }
@@ -511,12 +510,12 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
   SdlOptions icon;
   icon.icon_size = 16;
   icon.icon_rgba.assign(16 * 16 * 4, 0x80);
-  for (const Case& c : std::vector<Case>{{"scale 2", scale2, ProfileId::A, 1280, 960, false, false},
-                                         {"scale 2 B", scale2, ProfileId::B, 1440, 1080, false, false},
-                                         {"scale 1 muted", scale1_muted, ProfileId::C, 320, 240,
-                                          false, true},
-                                         {"full screen", full, ProfileId::A, 0, 0, true, false},
-                                         {"icon", icon, ProfileId::A, 0, 0, false, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{"scale 2", scale2, ProfileId::A, 1280, 960, false, false},
+                         {"scale 2 B", scale2, ProfileId::B, 1440, 1080, false, false},
+                         {"scale 1 muted", scale1_muted, ProfileId::C, 320, 240, false, true},
+                         {"full screen", full, ProfileId::A, 0, 0, true, false},
+                         {"icon", icon, ProfileId::A, 0, 0, false, false}}) {
     SCOPED_TRACE(c.name);
     machine_.reset();
     machine_ = std::make_unique<SdlMachine>("Slots test", c.options);
