@@ -34,6 +34,9 @@ class SquareSynth {
   // Safe from any thread; takes effect at the start of the next Render.
   void Silence();
   int sample_rate() const { return sample_rate_; }
+  // Nothing sounds and every step has reached the output: the samples rendered from here
+  // on stay silent until a tone is queued. Read on the thread that renders.
+  bool idle() const { return !in_run_ && position_ > last_step_sample_; }
   // Tone lengths are exact to the sample and free of drift: while tones follow each
   // other without a gap, each tone's end is rounded from the running sum of durations,
   // not from each duration alone.

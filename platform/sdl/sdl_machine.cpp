@@ -28,6 +28,10 @@ constexpr auto kDrawingSlack = 1ms;
 // Drawing may fall behind the real clock by this much (a frame's presenting, a late
 // wake-up) and make it up later; time spent on anything else is not saved up.
 constexpr auto kDrawingCatchUp = 20ms;
+// Silence after which the sound device is closed until the next tone.
+constexpr auto kAudioRest = 1s;
+// Muting and unmuting glide the output's level over 5 ms.
+constexpr float kGainStep = 1.0f / (0.005f * kSampleRate);
 
 // The screen's palette as opaque ARGB.
 std::array<Uint32, 16> ColoursOf(const Screen& screen) {
@@ -161,10 +165,18 @@ int PcScanCodeOf(SDL_Scancode key, Uint16 modifiers) {
   }
 }
 
-// The window's first size: a 4:3 picture whose height is the largest whole multiple of
-// the screen's pixel rows that fits in 85 % of the usable desktop, at least the screen's
-// pixel width wide.
-SDL_Point InitialWindowSize(const Profile& profile) {
+// The picture at the period monitor's 4:3 shape, at the screen's own pixel width: the
+// smallest window in which every text stays readable.
+SDL_Point NativePicture(const Profile& profile) {
+  return {profile.width, static_cast<int>(std::lround(profile.width * 3.0 / 4.0))};
+}
+
+// The window's first size: `scale` times the native picture when asked for; otherwise a 4:3
+// picture whose height is the largest whole multiple of the screen's pixel rows that fits
+// in 85 % of the usable desktop, at least the native picture.
+SDL_Point InitialWindowSize(const Profile& profile, int scale) {
+  const SDL_Point native = NativePicture(profile);
+  if (scale > 0) return {scale * native.x, scale * native.y};
   SDL_Rect usable{0, 0, 1024, 768};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
     usable = {0, 0, 1024, 768};
@@ -175,10 +187,7 @@ SDL_Point InitialWindowSize(const Profile& profile) {
       static_cast<int>(std::floor(std::min(room_h, room_w * 3.0 / 4.0) / profile.height));
   int h = rows * profile.height;
   int w = static_cast<int>(std::lround(h * 4.0 / 3.0));
-  if (w < profile.width) {
-    w = profile.width;
-    h = static_cast<int>(std::lround(profile.width * 3.0 / 4.0));
-  }
+  if (w < native.x) return native;
   return {w, h};
 }
 
@@ -196,26 +205,64 @@ SDL_Rect PictureArea(int output_w, int output_h) {
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
+// The intermediate picture of the sharp scaling is at most this many times the screen's
+// pixels in each direction, and no more than this wide or high (unless one whole pixel
+// already is).
+constexpr int kMostScaledFactor = 4;
+constexpr int kMostScaledSize = 2048;
+
 }  // namespace
 
 SdlMachine::SdlMachine(std::string title, SdlOptions options)
     : title_(std::move(title)), options_(std::move(options)), synth_(kSampleRate) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Fail("SdlMachine", std::string("cannot start the display: ") + SDL_GetError());
+  muted_.store(options_.mute, std::memory_order_relaxed);
+  gain_ = options_.mute ? 0.0f : 1.0f;
+  StartVideo();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
+  } else {
+    has_audio_ = OpenAudioDevice();
+    // No driver threads looking for a device that is not there.
+    if (!has_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  // Without a display SDL falls back to drivers that show nothing; a game nobody can see
-  // must not run on unless that was asked for.
-  const std::string driver = SDL_GetCurrentVideoDriver();
-  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    SDL_Quit();
-    Fail("SdlMachine", "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
-  }
-  OpenAudio();
   ResetDrawingAccount();
 }
 
+void SdlMachine::StartVideo() {
+  // A driver chosen by the player is used as it is.
+  if (const char* chosen = SDL_getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      throw ProgramError(std::string("cannot start the display driver ") + chosen + " (" +
+                         SDL_GetError() + ")");
+    }
+    return;
+  }
+  // Otherwise only the display the environment names is tried, so that no other display
+  // library is loaded to complain about a session it does not belong to.
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const bool has_x11 = x11 != nullptr && *x11 != '\0';
+  const bool has_wayland = wayland != nullptr && *wayland != '\0';
+  if (!has_x11 && !has_wayland) {
+    throw ProgramError(
+        "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  std::string drivers;
+  if (has_x11) drivers = "x11";
+  if (has_wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+  std::string names;
+  if (has_x11) names = std::string("the X display \"") + x11 + "\" (DISPLAY)";
+  if (has_wayland) {
+    names += (names.empty() ? "" : " nor ") + std::string("the Wayland display \"") + wayland +
+             "\" (WAYLAND_DISPLAY)";
+  }
+  throw ProgramError("cannot reach " + names + ": no display server answers there");
+}
+
 SdlMachine::~SdlMachine() {
-  if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
+  CloseAudioDevice();
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -224,11 +271,7 @@ SdlMachine::~SdlMachine() {
 
 // --- sound --------------------------------------------------------------------------
 
-void SdlMachine::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
-    return;
-  }
+bool SdlMachine::OpenAudioDevice() {
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -240,25 +283,79 @@ void SdlMachine::OpenAudio() {
   // No changes allowed: SDL converts to whatever the device wants.
   audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio_device_ == 0) {
-    std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // and no driver threads looking for a device
-    return;
+    if (!audio_warned_) {
+      std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
+    }
+    audio_warned_ = true;
+    return false;
   }
+  silent_since_ = Clock::now().time_since_epoch().count();
   SDL_PauseAudioDevice(audio_device_, 0);
+  return true;
+}
+
+void SdlMachine::CloseAudioDevice() {
+  if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
+  audio_device_ = 0;
+}
+
+void SdlMachine::RestAudioWhenSilent() {
+  if (audio_device_ == 0) return;
+  SDL_LockAudioDevice(audio_device_);
+  // Under the device's lock the synthesiser is between two buffers: silent_since_ tells
+  // whether anything still sounds, and only this thread adds tones.
+  const bool rest = silent_since_ >= 0 && tones_.size() == 0 &&
+                    Clock::now() - Clock::time_point(Clock::duration(silent_since_)) >= kAudioRest;
+  SDL_UnlockAudioDevice(audio_device_);
+  if (rest) CloseAudioDevice();
 }
 
 void SdlMachine::AudioCallback(void* self, Uint8* stream, int length) {
   auto* machine = static_cast<SdlMachine*>(self);
-  machine->synth_.Render(machine->tones_,
-                         std::span<float>(reinterpret_cast<float*>(stream),
-                                          static_cast<std::size_t>(length) / sizeof(float)));
+  const std::span<float> out(reinterpret_cast<float*>(stream),
+                             static_cast<std::size_t>(length) / sizeof(float));
+  const bool was_idle = machine->synth_.idle();
+  machine->synth_.Render(machine->tones_, out);
+  const bool idle = machine->synth_.idle();
+  const auto now = Clock::now().time_since_epoch().count();
+  if (was_idle && !idle) machine->last_onset_.store(now, std::memory_order_release);
+  if (!idle) {
+    machine->silent_since_ = -1;
+  } else if (machine->silent_since_ < 0) {
+    machine->silent_since_ = now;
+  }
+  // Muting glides the level to nothing (and back) in a few milliseconds, without a click;
+  // the tones play on unheard, in time.
+  const float target = machine->muted_.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
+  float gain = machine->gain_;
+  if (gain == target && gain == 1.0f) return;
+  for (float& sample : out) {
+    if (gain < target) {
+      gain = std::min(target, gain + kGainStep);
+    } else if (gain > target) {
+      gain = std::max(target, gain - kGainStep);
+    }
+    sample *= gain;
+  }
+  machine->gain_ = gain;
 }
 
 void SdlMachine::DoPlayTone(int frequency, double ticks) {
   // Without a speaker the tones have nothing to pace.
   if (!has_audio()) return;
   const Tone tone{frequency, ticks};
-  if (tones_.TryPushFor(tone, 0ms)) return;
+  const bool queued = tones_.TryPushFor(tone, 0ms);
+  // The device rested in a silence: open it again with the tone waiting, so that its first
+  // buffer starts the tone at once.
+  if (audio_device_ == 0) {
+    if (!OpenAudioDevice()) {
+      has_audio_ = false;
+      tones_.Clear();
+      return;
+    }
+    ++audio_resumes_;
+  }
+  if (queued) return;
   // The queue is full: the game waits for the speaker, and the window stays alive.
   poll_pace_.Waited();
   do {
@@ -266,6 +363,17 @@ void SdlMachine::DoPlayTone(int frequency, double ticks) {
     PresentIfDue();
   } while (!tones_.TryPushFor(tone, kToneQueueWait));
   ResetDrawingAccount();
+}
+
+void SdlMachine::ToggleMute() {
+  muted_.store(!muted_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  UpdateTitle();
+}
+
+void SdlMachine::UpdateTitle() {
+  if (window_ == nullptr) return;
+  const std::string title = muted() ? title_ + " (sound off)" : title_;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlMachine::ShutDown() {
@@ -350,6 +458,7 @@ void SdlMachine::Idle(Clock::time_point deadline, bool until_key) {
     PumpEvents();
     PresentIfDue();
     if ((until_key && !keys_.empty()) || Clock::now() >= deadline) return;
+    RestAudioWhenSilent();
     WaitForEvent(FramePending() ? std::min(deadline, next_frame_) : deadline);
   }
 }
@@ -375,9 +484,13 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
           UpdateFrameInterval();
           dirty_ = true;
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // Shown at the new size at once, not a frame later.
+          dirty_ = true;
+          next_frame_ = {};
+          break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
           dirty_ = true;
@@ -388,6 +501,7 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
       dirty_ = true;
+      scaled_stale_ = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
       DestroyTextures();
@@ -401,9 +515,15 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
 void SdlMachine::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const Uint16 modifiers = key.keysym.mod;
-  // Alt+Enter belongs to the window, not to the game.
+  drop_text_ = false;
+  // Alt+Enter and Alt+M belong to the window, not to the game.
   if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT)) {
     if (key.repeat == 0) ToggleFullscreen();
+    return;
+  }
+  if (code == SDL_SCANCODE_M && (modifiers & KMOD_ALT)) {
+    if (key.repeat == 0) ToggleMute();
+    drop_text_ = true;  // the "m" it may type as well
     return;
   }
   // Printable characters (the space bar too) arrive as text input events.
@@ -415,6 +535,10 @@ void SdlMachine::HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void SdlMachine::HandleTextInput(const char* utf8) {
+  if (drop_text_) {
+    drop_text_ = false;
+    return;
+  }
   const std::string_view text(utf8);
   for (std::size_t i = 0; i < text.size();) {
     if (const int character = Cp437Of(NextCodePoint(text, i)); character >= 0) {
@@ -430,8 +554,10 @@ void SdlMachine::DoOpenScreen(ProfileId profile) {
     OpenWindow();
   } else {
     DestroyTextures();
+    const SDL_Point least = NativePicture(GetProfile(profile));
+    SDL_SetWindowMinimumSize(window_, least.x, least.y);
     if (!fullscreen_) {
-      const SDL_Point size = InitialWindowSize(GetProfile(profile));
+      const SDL_Point size = InitialWindowSize(GetProfile(profile), options_.scale);
       SDL_SetWindowSize(window_, size.x, size.y);
     }
   }
@@ -440,13 +566,20 @@ void SdlMachine::DoOpenScreen(ProfileId profile) {
 }
 
 void SdlMachine::OpenWindow() {
-  const SDL_Point size = InitialWindowSize(screen().profile());
+  const SDL_Point size = InitialWindowSize(screen().profile(), options_.scale);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                             size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             size.y, flags);
   if (window_ == nullptr) {
     Fail("OpenScreen", std::string("cannot open a window: ") + SDL_GetError());
   }
-  SDL_SetWindowMinimumSize(window_, 160, 120);
+  fullscreen_ = options_.fullscreen;
+  // No smaller: every text stays readable.
+  const SDL_Point least = NativePicture(screen().profile());
+  SDL_SetWindowMinimumSize(window_, least.x, least.y);
+  UpdateTitle();
+  SetIcon();
   // No vsync: presenting never blocks; frames are paced here.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -462,11 +595,22 @@ void SdlMachine::OpenWindow() {
   SDL_StartTextInput();
 }
 
+void SdlMachine::SetIcon() {
+  const int size = options_.icon_size;
+  if (size <= 0 || options_.icon_rgba.size() != static_cast<std::size_t>(size) * size * 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(options_.icon_rgba.data(), size, size, 32,
+                                                         size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlMachine::DestroyTextures() {
   if (native_ != nullptr) SDL_DestroyTexture(native_);
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   native_ = scaled_ = nullptr;
   scaled_w_ = scaled_h_ = 0;
+  scaled_stale_ = true;
 }
 
 void SdlMachine::ToggleFullscreen() {
@@ -510,56 +654,85 @@ void SdlMachine::Render() {
   const int h = s.height();
   presented_generation_ = s.generation();
   const auto colours = ColoursOf(s);
-  // Painting the same pixels again (a loop reprinting the same counters) shows nothing new.
-  const bool same = !dirty_ && colours == shown_colours_ && s.pixels().size() == shown_.size() &&
-                    std::equal(shown_.begin(), shown_.end(), s.pixels().begin());
+  const std::uint8_t* pixels = s.pixels().data();
+  const auto row_differs = [&](int y) {
+    return !std::equal(pixels + y * w, pixels + (y + 1) * w, shown_.data() + y * w);
+  };
+  // The rows that changed since the last frame; all of them when the colours changed or
+  // nothing is shown yet. Painting the same pixels again (a loop reprinting the same
+  // counters) changes no row and shows nothing new.
+  int first = 0;
+  int last = h;
+  if (native_ != nullptr && colours == shown_colours_ && s.pixels().size() == shown_.size()) {
+    while (first < h && !row_differs(first)) ++first;
+    last = h;
+    while (last > first && !row_differs(last - 1)) --last;
+  }
+  if (first == last && !dirty_) return;
   dirty_ = false;
-  if (same) return;
 
   if (native_ == nullptr) {
     native_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (native_ == nullptr) return;
     SDL_SetTextureScaleMode(native_, SDL_ScaleModeNearest);
+    first = 0;
+    last = h;
   }
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(native_, nullptr, &texels, &pitch) == 0) {
-    const std::uint8_t* from = s.pixels().data();
-    for (int y = 0; y < h; ++y) {
-      auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch);
-      for (int x = 0; x < w; ++x) to[x] = colours[from[x] & 15];
-      from += w;
-    }
-    SDL_UnlockTexture(native_);
+  if (first < last) {
+    converted_.resize(static_cast<std::size_t>(w) * (last - first));
+    const std::uint8_t* from = pixels + first * w;
+    for (Uint32& texel : converted_) texel = colours[*from++ & 15];
+    const SDL_Rect rows{0, first, w, last - first};
+    SDL_UpdateTexture(native_, &rows, converted_.data(), w * static_cast<int>(sizeof(Uint32)));
   }
 
-  // Sharp bilinear: blow the pixels up by whole factors to at least the picture's size,
-  // then let the linear filter shrink that to the picture, blending at most one pixel.
+  // Sharp bilinear: blow the pixels up by whole factors to about the picture's size, then
+  // let the linear filter take that to the picture, blending at most about one pixel. The
+  // factors stop at a few times the native size, where more sharpness would not show, so
+  // the intermediate picture's memory does not grow with the window.
   int out_w = 0;
   int out_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
     return;
   }
   const SDL_Rect area = PictureArea(out_w, out_h);
-  int fx = std::max(1, CeilDiv(area.w, w));
-  int fy = std::max(1, CeilDiv(area.h, h));
-  if (max_texture_w_ > 0) fx = std::max(1, std::min(fx, max_texture_w_ / w));
-  if (max_texture_h_ > 0) fy = std::max(1, std::min(fy, max_texture_h_ / h));
+  const auto factor = [](int shown, int native, int max_texture) {
+    int most = std::min(kMostScaledFactor, kMostScaledSize / native);
+    if (max_texture > 0) most = std::min(most, max_texture / native);
+    return std::max(1, std::min(CeilDiv(shown, native), most));
+  };
+  const int fx = factor(area.w, w, max_texture_w_);
+  const int fy = factor(area.h, h, max_texture_h_);
   if (scaled_ == nullptr || scaled_w_ != w * fx || scaled_h_ != h * fy) {
     if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     scaled_w_ = w * fx;
     scaled_h_ = h * fy;
     scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                 scaled_w_, scaled_h_);
-    if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    if (scaled_ == nullptr) {
+      scaled_w_ = scaled_h_ = 0;
+    } else {
+      SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    }
+    scaled_stale_ = true;
   }
 
   SDL_Texture* shown = native_;
-  if (scaled_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-    SDL_RenderCopy(renderer_, native_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    shown = scaled_;
+  if (scaled_ != nullptr) {
+    // Only the rows that changed are blown up again.
+    if (scaled_stale_) {
+      first = 0;
+      last = h;
+    }
+    if (first < last && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+      const SDL_Rect from{0, first, w, last - first};
+      const SDL_Rect to{0, first * fy, scaled_w_, (last - first) * fy};
+      SDL_RenderCopy(renderer_, native_, &from, &to);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      scaled_stale_ = false;
+    }
+    if (!scaled_stale_) shown = scaled_;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

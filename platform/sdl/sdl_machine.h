@@ -7,10 +7,10 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <vector>
 
 #include "platform/key_buffer.h"
@@ -38,8 +38,9 @@ class SdlMachine : public Machine {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Starts SDL's video and audio. The window opens with OpenScreen. Without an audio
-  // device the machine runs silently (one warning on standard error).
+  // Starts SDL's video and audio. The window opens with OpenScreen. Without a display to
+  // show the window on, throws ProgramError naming the display it could not reach. Without
+  // an audio device the machine runs silently (one warning on standard error).
   explicit SdlMachine(std::string title = "Slots", SdlOptions options = {});
   ~SdlMachine() override;
 
@@ -51,8 +52,23 @@ class SdlMachine : public Machine {
   void ShutDown() override;
   void Present() override;
 
-  bool has_audio() const { return audio_device_ != 0; }
+  // A sound device could be opened: tones take their time.
+  bool has_audio() const { return has_audio_; }
+  // The sound device is open and playing; it is closed after a second of silence while
+  // no tone waits, and opened again by the next tone.
+  bool audio_running() const { return audio_device_ != 0; }
+  // Times the sound device was opened again after a silence.
+  std::uint64_t audio_resumes() const { return audio_resumes_; }
+  // When the audio thread last began playing a tone after silence.
+  Clock::time_point last_tone_onset() const {
+    return Clock::time_point(Clock::duration(last_onset_.load(std::memory_order_acquire)));
+  }
+  // The sound is switched off (Alt+M): tones are still played in time, unheard.
+  bool muted() const { return muted_.load(std::memory_order_relaxed); }
   bool fullscreen() const { return fullscreen_; }
+  // The size of the sharp scaling's intermediate picture, 0 x 0 when there is none.
+  int scaled_width() const { return scaled_w_; }
+  int scaled_height() const { return scaled_h_; }
   // Tones waiting to play (the one sounding not counted).
   std::size_t waiting_tones() const { return tones_.size(); }
   // Frames shown since the window opened.
@@ -71,8 +87,16 @@ class SdlMachine : public Machine {
  private:
   static void AudioCallback(void* self, Uint8* stream, int length);
 
-  void OpenAudio();
+  // Opens the sound device; false (and one warning, the first time) when there is none.
+  bool OpenAudioDevice();
+  void CloseAudioDevice();
+  // After a second of silence with no tone waiting, closes the sound device: an open
+  // device costs a thread waking a hundred times a second even when paused.
+  void RestAudioWhenSilent();
+  void ToggleMute();
+  void UpdateTitle();
   void OpenWindow();
+  void SetIcon();
   void DestroyTextures();
   void ToggleFullscreen();
   void UpdateFrameInterval();
@@ -95,6 +119,8 @@ class SdlMachine : public Machine {
   bool FramePending() const;
   void PresentIfDue();
   void Render();
+  // Chooses the video driver for the display the environment names and starts it.
+  void StartVideo();
   // The game waited: drawing time owed or saved up is forgotten.
   void ResetDrawingAccount() { drawing_clock_ = Clock::now(); }
 
@@ -109,9 +135,11 @@ class SdlMachine : public Machine {
   int max_texture_w_ = 0;
   int max_texture_h_ = 0;
   bool fullscreen_ = false;
-  bool dirty_ = true;  // the window needs a redraw even if the screen did not change
+  bool dirty_ = true;         // the window needs a redraw even if the screen did not change
+  bool scaled_stale_ = true;  // the intermediate picture must be drawn whole again
   std::uint64_t presented_generation_ = 0;
   std::vector<std::uint8_t> shown_;  // the screen's pixels and colours in the window
+  std::vector<Uint32> converted_;    // changed rows on their way to the native texture
   std::array<Uint32, 16> shown_colours_{};
   std::uint64_t frames_presented_ = 0;
   Clock::duration frame_interval_ = std::chrono::microseconds(16667);
@@ -119,10 +147,20 @@ class SdlMachine : public Machine {
   bool quit_requested_ = false;
 
   SDL_AudioDeviceID audio_device_ = 0;
+  bool has_audio_ = false;
+  bool audio_warned_ = false;
+  std::uint64_t audio_resumes_ = 0;
+  // Written by the audio thread while it holds the device's lock: the synthesiser is
+  // silent and has been since this time (steady clock ticks), or -1 while it sounds.
+  std::int64_t silent_since_ = 0;
+  std::atomic<Clock::rep> last_onset_{0};
+  std::atomic<bool> muted_{false};
+  float gain_ = 1;  // audio thread: the output's level, gliding to 0 or 1 on (un)muting
   ToneQueue tones_;
   SquareSynth synth_;
 
-  KeyBuffer keys_;  // the period keyboard buffer, as on the scripted machine
+  bool drop_text_ = false;  // the text of a key the window took is not the game's
+  KeyBuffer keys_;          // the period keyboard buffer, as on the scripted machine
   PollPace poll_pace_;
   std::uint64_t polls_held_ = 0;
   TickClock clock_;

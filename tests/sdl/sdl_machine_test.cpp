@@ -4,9 +4,13 @@
 #include "platform/sdl/sdl_machine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -365,16 +369,17 @@ TEST_F(SdlPictureTest, PictureIsFourByThreeAndLetterboxed) {
                                                  {999, 250, 0x000000}}) {
     EXPECT_EQ(wide.At(x, y), colour) << "at " << x << "," << y;
   }
-  // A tall window: a 500 x 375 picture, bars above and below.
-  const Shown tall = ShowIn(500, 1000);
+  // A tall window: a 700 x 525 picture, bars above and below.
+  const Shown tall = ShowIn(700, 1000);
+  ASSERT_EQ(tall.w, 700);
   ASSERT_EQ(tall.h, 1000);
   for (const auto& [x, y, colour] :
-       std::vector<std::tuple<int, int, Uint32>>{{250, 0, 0x000000},
-                                                 {250, 311, 0x000000},
-                                                 {0, 313, 0x0000AA},
-                                                 {499, 686, 0x0000AA},
-                                                 {250, 688, 0x000000},
-                                                 {250, 999, 0x000000}}) {
+       std::vector<std::tuple<int, int, Uint32>>{{350, 0, 0x000000},
+                                                 {350, 235, 0x000000},
+                                                 {0, 238, 0x0000AA},
+                                                 {699, 760, 0x0000AA},
+                                                 {350, 763, 0x000000},
+                                                 {350, 999, 0x000000}}) {
     EXPECT_EQ(tall.At(x, y), colour) << "at " << x << "," << y;
   }
 }
@@ -433,6 +438,219 @@ TEST_F(SdlPictureTest, ScalingIsSharp) {
   EXPECT_EQ(shown.At(10, 50), 0x000000u);
   EXPECT_EQ(shown.At(1000, 50), 0xFFFFFFu);
   EXPECT_EQ(shown.At(100, 790), 0xFFFFFFu);
+}
+
+TEST_F(SdlPictureTest, IntermediatePictureIsCappedAndShrinksWithTheWindow) {
+  FillScreen(1);
+  Screen& screen = machine_->screen();
+  // A huge window: the sharp scaling's intermediate picture stays a few times the screen.
+  const Shown huge = ShowIn(4000, 3000);
+  ASSERT_EQ(huge.w, 4000);
+  EXPECT_EQ(huge.At(2000, 1500), 0x0000AAu);
+  EXPECT_GT(machine_->scaled_width(), screen.width());
+  EXPECT_LE(machine_->scaled_width(), 2048);
+  EXPECT_LE(machine_->scaled_height(), 4 * screen.height());
+  // Back to a small window: the intermediate picture is made again at that window's size.
+  const Shown small = ShowIn(800, 600);
+  EXPECT_EQ(small.At(400, 300), 0x0000AAu);
+  EXPECT_EQ(machine_->scaled_width(), 2 * screen.width());
+  EXPECT_EQ(machine_->scaled_height(), 2 * screen.height());
+}
+
+TEST_F(SdlPictureTest, AResizedWindowIsRedrawnAtOnce) {
+  FillScreen(2);
+  ShowIn(800, 600);
+  const std::uint64_t frames = machine_->frames_presented();
+  SDL_SetWindowSize(window_, 1000, 750);
+  machine_->Pause(0);  // takes the resize and shows what is due; nothing on the screen changed
+  EXPECT_EQ(machine_->frames_presented(), frames + 1);
+  int w = 0;
+  int h = 0;
+  ASSERT_EQ(SDL_GetRendererOutputSize(renderer_, &w, &h), 0);
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  ASSERT_EQ(
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
+  EXPECT_EQ(w, 1000);
+  EXPECT_EQ(pixels[static_cast<std::size_t>(740) * w + 990] & 0xFFFFFF, 0x00AA00u);
+}
+
+TEST_F(SdlPictureTest, WindowIsNeverSmallerThanTheNativePicture) {
+  struct Case {
+    ProfileId profile;
+    int least_w, least_h;
+  };
+  for (const Case& c : std::vector<Case>{
+           {ProfileId::A, 640, 480}, {ProfileId::B, 720, 540}, {ProfileId::C, 320, 240}}) {
+    machine_->OpenScreen(c.profile);
+    SDL_SetWindowSize(window_, 100, 50);
+    machine_->PollKey();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    EXPECT_EQ(w, c.least_w);
+    EXPECT_EQ(h, c.least_h);
+  }
+}
+
+TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
+  struct Case {
+    const char* name;
+    SdlOptions options;
+    ProfileId profile;
+    int w, h;  // the window's size; 0: not checked
+    bool fullscreen, muted;
+  };
+  SdlOptions scale2;
+  scale2.scale = 2;
+  SdlOptions scale1_muted;
+  scale1_muted.scale = 1;
+  scale1_muted.mute = true;
+  SdlOptions full;
+  full.fullscreen = true;
+  SdlOptions icon;
+  icon.icon_size = 16;
+  icon.icon_rgba.assign(16 * 16 * 4, 0x80);
+  for (const Case& c :
+       std::vector<Case>{{"scale 2", scale2, ProfileId::A, 1280, 960, false, false},
+                         {"scale 2 B", scale2, ProfileId::B, 1440, 1080, false, false},
+                         {"scale 1 muted", scale1_muted, ProfileId::C, 320, 240, false, true},
+                         {"full screen", full, ProfileId::A, 0, 0, true, false},
+                         {"icon", icon, ProfileId::A, 0, 0, false, false}}) {
+    SCOPED_TRACE(c.name);
+    machine_.reset();
+    machine_ = std::make_unique<SdlMachine>("Slots test", c.options);
+    machine_->OpenScreen(c.profile);
+    // The machine's window is the only one.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    if (c.w > 0) {
+      int w = 0;
+      int h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+    }
+    EXPECT_EQ(machine_->fullscreen(), c.fullscreen);
+    EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                  SDL_WINDOW_FULLSCREEN_DESKTOP,
+              c.fullscreen);
+    EXPECT_EQ(machine_->muted(), c.muted);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)),
+              c.muted ? "Slots test (sound off)" : "Slots test");
+  }
+}
+
+TEST_F(SdlMachineTest, AltMSwitchesTheSoundAndIsNotAKey) {
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(machine_->muted());
+  // Alt+M may bring the "m" it types; neither reaches the game, nor does it held down.
+  PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
+  PushText("m");
+  PushKeyDown(SDL_SCANCODE_M, KMOD_LALT, true);
+  PushKeyDown(SDL_SCANCODE_X);
+  PushText("x");
+  EXPECT_EQ(DrainKeys(), std::vector<std::string>{"x"});
+  EXPECT_TRUE(machine_->muted());
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Slots test (sound off)");
+
+  PushKeyDown(SDL_SCANCODE_M, KMOD_RALT);
+  PushKeyDown(SDL_SCANCODE_M);  // M alone is the game's
+  PushText("m");
+  EXPECT_EQ(DrainKeys(), std::vector<std::string>{"m"});
+  EXPECT_FALSE(machine_->muted());
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Slots test");
+}
+
+TEST_F(SdlMachineTest, SoundDeviceRestsInSilenceAndWakesForTheNextTone) {
+  ASSERT_TRUE(machine_->has_audio());
+  machine_->PlayTone(440, 1);
+  machine_->Pause(0.1);
+  EXPECT_TRUE(machine_->audio_running()) << "closed while a tone sounded";
+  // A key wait in silence: after about a second the device is closed.
+  std::thread typist([] {
+    std::this_thread::sleep_for(1600ms);
+    PushKeyDown(SDL_SCANCODE_N);
+    PushText("n");
+  });
+  EXPECT_EQ(machine_->WaitKey(), "n");
+  typist.join();
+  EXPECT_FALSE(machine_->audio_running());
+  EXPECT_EQ(machine_->audio_resumes(), 0u);
+
+  // The next tone opens it again and starts with its first buffer.
+  const auto call = Clock::now();
+  machine_->PlayTone(660, 2);
+  EXPECT_TRUE(machine_->audio_running());
+  EXPECT_EQ(machine_->audio_resumes(), 1u);
+  while (machine_->last_tone_onset() < call && SecondsSince(call) < 2) machine_->Pause(0);
+  ASSERT_GE(machine_->last_tone_onset(), call) << "the tone never started";
+  // Generous: the figure itself is measured in a run of the program, not here.
+  EXPECT_LT(machine_->last_tone_onset() - call, 100ms);
+  machine_->Pause(0.2);
+  EXPECT_EQ(machine_->waiting_tones(), 0u);
+}
+
+// The sound written to a file by SDL's disk audio driver, as 32-bit float samples.
+class SdlSoundFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::signal(SIGINT, SIG_DFL);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    file_ = ::testing::TempDir() + "sdl_sound_" + std::to_string(::getpid()) + ".raw";
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  }
+  void TearDown() override {
+    machine_.reset();
+    std::remove(file_.c_str());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  // The loudest sample written so far.
+  float Loudest() const {
+    std::FILE* in = std::fopen(file_.c_str(), "rb");
+    if (in == nullptr) return -1;
+    float loudest = 0;
+    float sample = 0;
+    while (std::fread(&sample, sizeof sample, 1, in) == 1) {
+      loudest = std::max(loudest, std::abs(sample));
+    }
+    std::fclose(in);
+    return loudest;
+  }
+  // Plays `count` tones of `ticks` each and gives the seconds until the queue drained.
+  double PlayAndDrain(int count, double ticks) {
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) machine_->PlayTone(800, ticks);
+    while (machine_->waiting_tones() > 0 && SecondsSince(start) < 5) machine_->Pause(0);
+    return SecondsSince(start);
+  }
+
+  std::string file_;
+  std::unique_ptr<SdlMachine> machine_;
+};
+
+TEST_F(SdlSoundFileTest, MutedTonesKeepTheirTimeUnheard) {
+  SdlOptions options;
+  options.mute = true;
+  machine_ = std::make_unique<SdlMachine>("Slots test", options);
+  machine_->OpenScreen(ProfileId::A);
+  ASSERT_TRUE(machine_->has_audio());
+  // 36 tones of half a tick: the queue holds 32, so the last ones wait for the first to play.
+  const double tone = 0.5 / kTicksPerSecond;
+  EXPECT_GE(PlayAndDrain(36, 0.5), 30 * tone);
+  machine_->Pause(0.2);  // the last tone's samples reach the file
+  EXPECT_EQ(Loudest(), 0.0f);
+
+  // Alt+M: heard again.
+  PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
+  machine_->PollKey();
+  ASSERT_FALSE(machine_->muted());
+  PlayAndDrain(4, 1);
+  machine_->Pause(0.2);
+  EXPECT_GT(Loudest(), 0.2f);
 }
 
 }  // namespace
