@@ -1,11 +1,14 @@
 # The two commands of the README, and a few more for maintainers.
 #   make play [EDITION=a|b|c]   install what is missing, build, start the game
 #   make test                    install what is missing, build, run every test
+#   make install [PREFIX=/usr/local] [DESTDIR=]   install the programs
 EDITION ?= a
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 BUILD := build
 
-.PHONY: play test deps build bench fuzz sanitize tsan format tidy clean fonts
+.PHONY: play test deps build install bench fuzz sanitize tsan format tidy \
+	clean fonts
 
 deps:
 	@scripts/install-deps
@@ -25,6 +28,10 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# CMake's install, under PREFIX, below DESTDIR when given (for staging or packaging).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Address + undefined behaviour sanitizers over the whole test suite.
 sanitize: deps
