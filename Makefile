@@ -1,11 +1,16 @@
 # The two commands of the README, and a few more for maintainers.
 #   make play [EDITION=a|b|c]   install what is missing, build, start the game
 #   make test                    install what is missing, build, run every test
+#   make install [PREFIX=/usr/local] [DESTDIR=]   install the programs
+#   make package                 build the Debian package build/slots_*.deb
+#   make test-package            install the package, play each program, remove it
 EDITION ?= a
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 BUILD := build
 
-.PHONY: play test deps build bench fuzz sanitize tsan format tidy clean fonts
+.PHONY: play test deps build install package test-package bench fuzz sanitize tsan format tidy \
+	clean fonts
 
 deps:
 	@scripts/install-deps
@@ -25,6 +30,21 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# CMake's install, under PREFIX, below DESTDIR when given (for staging or packaging).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package of the same install, under /usr.
+package: build
+	rm -f $(BUILD)/slots_*.deb
+	cd $(BUILD) && cpack -G DEB
+
+# Installs the package (for real when PACKAGE_INSTALL=system and root, else into a
+# folder of its own), plays each installed program in a window, removes the package.
+PACKAGE_INSTALL ?= auto
+test-package: package
+	scripts/test-package --install $(PACKAGE_INSTALL) $(BUILD)/slots_*.deb
 
 # Address + undefined behaviour sanitizers over the whole test suite.
 sanitize: deps

@@ -5,6 +5,12 @@
 #include "platform/error.h"
 #include "platform/picture.h"
 
+// Where the install puts the data folder, from the folder of the programs; the build
+// passes the layout it installs (see CMakeLists.txt).
+#ifndef SLOTS_DATA_FROM_PROGRAM
+#define SLOTS_DATA_FROM_PROGRAM "../share/slots"
+#endif
+
 namespace slots::edition_c {
 
 namespace fs = std::filesystem;
@@ -16,46 +22,77 @@ bool IsThere(const fs::path& file) {
   return fs::exists(fs::symlink_status(file, error));
 }
 
+// The folder without dots and without a separator at the end: "a/./b/" is "a/b".
+fs::path Normal(const fs::path& folder) {
+  fs::path normal = folder.lexically_normal();
+  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
 bool SameFolder(const fs::path& a, const fs::path& b) {
+  if (Normal(a) == Normal(b)) return true;
   std::error_code error;
   return fs::equivalent(a, b, error);
 }
 
 }  // namespace
 
-std::string FindCabinetPicture(const fs::path& current_folder, const fs::path& program_folder) {
-  const bool two_folders = !program_folder.empty() && !SameFolder(current_folder, program_folder);
-  const std::string current = "the current folder " + current_folder.string();
-  const std::string beside = "the program's folder " + program_folder.string();
-
-  std::string looked_in = current;
-  fs::path file = current_folder / kCabinetPictureName;
-  if (!IsThere(file) && two_folders) {
-    file = program_folder / kCabinetPictureName;
-    looked_in = current + ", then in " + beside;
-    if (!IsThere(file)) {
-      throw ProgramError(std::string("cannot find the cabinet picture ") + kCabinetPictureName +
-                         ": it is neither in " + current + " nor in " + beside);
-    }
-  } else if (!IsThere(file)) {
-    throw ProgramError(std::string("cannot find the cabinet picture ") + kCabinetPictureName +
-                       ": it is not in " + current);
-  }
-
-  const PictureFile picture = ReadPictureFile(file.string());
-  if (!picture.fault.empty()) {
-    throw ProgramError("the cabinet picture " + file.string() + " " + picture.fault +
-                       " (looked for in " + looked_in + ")");
-  }
-  return file.string();
+fs::path DataFolder(const fs::path& program_folder) {
+  if (program_folder.empty()) return {};
+  return Normal(program_folder / SLOTS_DATA_FROM_PROGRAM);
 }
 
-std::string FindCabinetPicture() {
+std::vector<PictureFolder> PictureFolders(const fs::path& current_folder,
+                                          const fs::path& program_folder,
+                                          const fs::path& data_folder) {
+  std::vector<PictureFolder> folders;
+  const PictureFolder candidates[] = {{"the current folder", current_folder},
+                                      {"the program's folder", program_folder},
+                                      {"the data folder", data_folder}};
+  for (const PictureFolder& candidate : candidates) {
+    if (candidate.folder.empty()) continue;
+    bool seen = false;
+    for (const PictureFolder& earlier : folders)
+      seen = seen || SameFolder(earlier.folder, candidate.folder);
+    if (!seen) folders.push_back(candidate);
+  }
+  return folders;
+}
+
+std::vector<PictureFolder> PictureFolders() {
   std::error_code error;
   fs::path current = fs::current_path(error);
   if (error) current = ".";
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  return FindCabinetPicture(current, error ? fs::path() : program.parent_path());
+  const fs::path program_file = fs::read_symlink("/proc/self/exe", error);
+  const fs::path program = error ? fs::path() : program_file.parent_path();
+  return PictureFolders(current, program, DataFolder(program));
 }
+
+std::string FindCabinetPicture(const std::vector<PictureFolder>& folders) {
+  if (folders.empty()) Fail("FindCabinetPicture", "no folder to look in");
+  std::string looked_in;
+  std::string not_there;
+  for (const PictureFolder& place : folders) {
+    looked_in += (looked_in.empty() ? "" : ", then in ") + place.Named();
+    not_there += (not_there.empty() ? "it is not in " : ", nor in ") + place.Named();
+    const fs::path file = place.folder / kCabinetPictureName;
+    if (!IsThere(file)) continue;
+    const PictureFile picture = ReadPictureFile(file.string());
+    if (!picture.fault.empty()) {
+      throw ProgramError("the cabinet picture " + file.string() + " " + picture.fault +
+                         " (looked for in " + looked_in + ")");
+    }
+    return file.string();
+  }
+  throw ProgramError(std::string("cannot find the cabinet picture ") + kCabinetPictureName + ": " +
+                     not_there);
+}
+
+std::string FindCabinetPicture(const fs::path& current_folder, const fs::path& program_folder,
+                               const fs::path& data_folder) {
+  return FindCabinetPicture(PictureFolders(current_folder, program_folder, data_folder));
+}
+
+std::string FindCabinetPicture() { return FindCabinetPicture(PictureFolders()); }
 
 }  // namespace slots::edition_c

@@ -68,31 +68,40 @@ class PictureFileTest : public testing::Test {
     fs::remove_all(root_);
     here_ = root_ / "here";
     program_ = root_ / "program";
+    data_ = root_ / "data";
     fs::create_directories(here_);
     fs::create_directories(program_);
+    fs::create_directories(data_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  fs::path root_, here_, program_;
+  // Fills the three folders afresh.
+  void Hold(Held here, Held beside, Held data) {
+    for (const fs::path& folder : {here_, program_, data_}) fs::remove_all(folder);
+    Put(here_, here);
+    Put(program_, beside);
+    Put(data_, data);
+  }
+
+  fs::path root_, here_, program_, data_;
 };
 
-TEST_F(PictureFileTest, CurrentFolderFirstThenBesideTheProgram) {
+TEST_F(PictureFileTest, CurrentFolderFirstThenBesideTheProgramThenTheDataFolder) {
   const struct {
-    Held here, beside;
-    bool found_here;
+    Held here, beside, data;
+    int found;  // 0 here, 1 beside the program, 2 in the data folder
   } cases[] = {
-      {Held::Good, Held::Nothing, true},
-      {Held::Good, Held::Good, true},
-      {Held::Good, Held::Truncated, true},  // the program's folder is not even read
-      {Held::Nothing, Held::Good, false},
+      {Held::Good, Held::Nothing, Held::Nothing, 0},
+      {Held::Good, Held::Good, Held::Good, 0},
+      {Held::Good, Held::Truncated, Held::Oversized, 0},  // the other folders are not read
+      {Held::Nothing, Held::Good, Held::Nothing, 1},
+      {Held::Nothing, Held::Good, Held::Truncated, 1},
+      {Held::Nothing, Held::Nothing, Held::Good, 2},
   };
   for (const auto& c : cases) {
-    fs::remove_all(here_);
-    fs::remove_all(program_);
-    Put(here_, c.here);
-    Put(program_, c.beside);
-    EXPECT_EQ(FindCabinetPicture(here_, program_),
-              ((c.found_here ? here_ : program_) / "SETCGA").string());
+    Hold(c.here, c.beside, c.data);
+    const fs::path folders[] = {here_, program_, data_};
+    EXPECT_EQ(FindCabinetPicture(here_, program_, data_), (folders[c.found] / "SETCGA").string());
   }
 }
 
@@ -100,40 +109,61 @@ TEST_F(PictureFileTest, UnusablePicturesStopWithOneLineNamingFileAndFolders) {
   const bool root = ::geteuid() == 0;
   const std::string here = "the current folder " + here_.string();
   const std::string beside = "the program's folder " + program_.string();
+  const std::string data = "the data folder " + data_.string();
   const std::string in_here = (here_ / "SETCGA").string();
   const std::string in_program = (program_ / "SETCGA").string();
+  const std::string in_data = (data_ / "SETCGA").string();
   const struct {
-    Held here, beside;
+    Held here, beside, data;
     std::vector<std::string> said;
+    std::vector<std::string> unsaid;  // folders not looked in
   } cases[] = {
-      {Held::Nothing, Held::Nothing, {"cannot find the cabinet picture SETCGA", here, beside}},
+      {Held::Nothing,
+       Held::Nothing,
+       Held::Nothing,
+       {"cannot find the cabinet picture SETCGA: it is not in " + here + ", nor in " + beside +
+        ", nor in " + data},
+       {}},
       // A picture in the current folder is the one used, even when it is unusable.
-      {Held::Truncated, Held::Good, {in_here, "cut short: it holds 100 of the 16192", here}},
-      {Held::Oversized, Held::Nothing, {in_here, "announces 16385 bytes", here}},
-      {Held::Nothing, Held::Truncated, {in_program, "cut short", here + ", then in " + beside}},
-      {Held::Unreadable, Held::Good, {in_here, "cannot be opened (Permission denied)", here}},
+      {Held::Truncated,
+       Held::Good,
+       Held::Good,
+       {in_here, "cut short: it holds 100 of the 16192", "(looked for in " + here + ")"},
+       {beside, data}},
+      {Held::Oversized, Held::Nothing, Held::Nothing, {in_here, "announces 16385 bytes"}, {beside}},
+      {Held::Nothing,
+       Held::Truncated,
+       Held::Good,
+       {in_program, "cut short", "(looked for in " + here + ", then in " + beside + ")"},
+       {data}},
+      {Held::Nothing,
+       Held::Nothing,
+       Held::Oversized,
+       {in_data, "announces 16385 bytes",
+        "(looked for in " + here + ", then in " + beside + ", then in " + data + ")"},
+       {}},
+      {Held::Unreadable,
+       Held::Good,
+       Held::Nothing,
+       {in_here, "cannot be opened (Permission denied)", here},
+       {beside}},
   };
   for (const auto& c : cases) {
-    if (root && (c.here == Held::Unreadable || c.beside == Held::Unreadable)) {
+    if (root && c.here == Held::Unreadable) {
       // Root reads a file whatever its permissions.
       std::cout << "skipping the unreadable picture: running as root\n";
       continue;
     }
-    fs::remove_all(here_);
-    fs::remove_all(program_);
-    Put(here_, c.here);
-    Put(program_, c.beside);
+    Hold(c.here, c.beside, c.data);
     try {
-      const std::string found = FindCabinetPicture(here_, program_);
+      const std::string found = FindCabinetPicture(here_, program_, data_);
       ADD_FAILURE() << "found " << found;
     } catch (const ProgramError& error) {
       const std::string line = error.what();
       EXPECT_EQ(line.find('\n'), std::string::npos) << line;
       for (const std::string& part : c.said) EXPECT_NE(line.find(part), std::string::npos) << line;
-      // The program's folder is named only when it was looked in.
-      if (c.here != Held::Nothing) {
-        EXPECT_EQ(line.find(beside), std::string::npos) << line;
-      }
+      for (const std::string& part : c.unsaid)
+        EXPECT_EQ(line.find(part), std::string::npos) << line;
     }
   }
 }
@@ -152,6 +182,42 @@ TEST_F(PictureFileTest, OneFolderWhenTheProgramHasNoneOrRunsInItsOwn) {
   }
   Put(here_, Held::Good);
   EXPECT_EQ(FindCabinetPicture(here_, fs::path()), (here_ / "SETCGA").string());
+}
+
+TEST(PictureFolders, TheDataFolderIsFoundFromTheProgramsFolder) {
+  const struct {
+    fs::path program, data;
+  } cases[] = {
+      {"/usr/bin", "/usr/share/slots"},
+      {"/usr/local/bin/", "/usr/local/share/slots"},
+      {"/tmp/root/usr/./bin", "/tmp/root/usr/share/slots"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DataFolder(c.program), c.data) << c.program;
+}
+
+TEST(PictureFolders, EachFolderOnceInOrder) {
+  const fs::path tmp = fs::temp_directory_path();
+  const struct {
+    fs::path here, program, data;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"/a",
+       "/b",
+       "/c",
+       {"the current folder /a", "the program's folder /b", "the data folder /c"}},
+      {"/a", "/a/", "/c", {"the current folder /a", "the data folder /c"}},
+      {"/a", "", "/c", {"the current folder /a", "the data folder /c"}},
+      {"/c", "/b", "/c", {"the current folder /c", "the program's folder /b"}},
+      {tmp, tmp / "." / "", "", {"the current folder " + tmp.string()}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> named;
+    for (const PictureFolder& f : PictureFolders(c.here, c.program, c.data)) {
+      named.push_back(f.Named());
+    }
+    EXPECT_EQ(named, c.named);
+  }
 }
 
 }  // namespace

@@ -3,65 +3,22 @@
 // picture stops it with one line on standard error before it tries the display.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/sdl/program_run.h"
 
 namespace slots {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;  // the exit status; -1 when it did not exit by itself within the bound
-  std::string errors;
-};
-
-// Runs `program` in `folder` without a display (and with a video driver that cannot exist,
-// so a window can never open) and gives its exit status and standard error; a run that
-// outlasts 20 s is killed.
-Outcome RunProgramIn(const fs::path& program, const fs::path& folder) {
-  const fs::path errors = folder / "stderr.txt";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(126);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Without a display the X libraries' allocations are no concern of these runs.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  Outcome outcome;
-  int wait_status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (::waitpid(pid, &wait_status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &wait_status, 0);
-      ADD_FAILURE() << program << " did not end within 20 s";
-      return outcome;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
-  std::ifstream in(errors);
-  outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return outcome;
-}
+using Outcome = ProgramOutcome;
 
 void WritePicture(const fs::path& file, int length, int data_bytes) {
   std::vector<char> bytes(7 + data_bytes, 0x55);
@@ -121,6 +78,22 @@ TEST_F(SlotsCProgramTest, NoPictureAnywhere) {
   EXPECT_NE(line.find("the current folder " + folder_.string()), std::string::npos) << line;
   EXPECT_NE(line.find("the program's folder " + alone.parent_path().string()), std::string::npos)
       << line;
+  EXPECT_NE(line.find("the data folder " + (root_ / "share" / "slots").string()), std::string::npos)
+      << line;
+}
+
+TEST_F(SlotsCProgramTest, AnInstallMovedAnywhereFindsThePictureInItsDataFolder) {
+  // An install under a prefix it was not built for: bin/slots-c and share/slots/SETCGA.
+  const fs::path prefix = root_ / "moved" / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "slots");
+  fs::copy_file(built_, prefix / "bin" / "slots-c");
+  fs::copy_file(built_.parent_path() / "SETCGA", prefix / "share" / "slots" / "SETCGA");
+  const Outcome outcome = RunProgramIn(prefix / "bin" / "slots-c", folder_);
+  // It got as far as the display.
+  EXPECT_NE(outcome.status, 0);
+  EXPECT_NE(outcome.errors.find("display"), std::string::npos) << outcome.errors;
+  EXPECT_EQ(outcome.errors.find("picture"), std::string::npos) << outcome.errors;
 }
 
 TEST_F(SlotsCProgramTest, UnusablePictureInTheCurrentFolder) {

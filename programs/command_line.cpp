@@ -1,0 +1,158 @@
+#include "programs/command_line.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <iostream>
+
+#ifndef SLOTS_VERSION
+#define SLOTS_VERSION "0"
+#endif
+
+namespace slots {
+
+// The options are read with the C library's getopt_long, the parser of Unix commands: it
+// gives the conventions players know (-fm, -s2, --scale=2, --scale 2, a long option cut
+// short while it is unambiguous, -- to end the options) with no library to add. CLI11 and
+// cxxopts would bring their own help layout and exit statuses to undo for five options.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
+      {"fullscreen", no_argument, nullptr, 'f'}, {"scale", required_argument, nullptr, 's'},
+      {"mute", no_argument, nullptr, 'm'},       {nullptr, 0, nullptr, 0}};
+  // '+': stop at the first argument that is not an option; ':': a missing value is told
+  // apart from an unknown option.
+  static const char kShort[] = "+:hVfs:m";
+
+  // getopt_long may reorder its argv; it gets copies.
+  std::vector<std::string> copies;
+  copies.reserve(arguments.size() + 1);
+  copies.push_back("program");
+  copies.insert(copies.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copies.size());
+
+  CommandLine line;
+  const auto refuse = [&line](std::string problem) {
+    line.action = CommandLine::Action::Refuse;
+    line.problem = std::move(problem);
+    return line;
+  };
+  bool help = false;
+  bool version = false;
+  optind = 0;  // starts getopt afresh, whatever it read before
+  opterr = 0;  // the problems are reported here
+  for (;;) {
+    const int c = getopt_long(argc, argv.data(), kShort, kOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case 'f':
+        line.options.fullscreen = true;
+        break;
+      case 'm':
+        line.options.mute = true;
+        break;
+      case 's': {
+        const std::string value = optarg;
+        int scale = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+        if (error != std::errc() || end != value.data() + value.size() || scale < 1 ||
+            scale > kLargestScale) {
+          return refuse("the scale must be a whole number from 1 to " +
+                        std::to_string(kLargestScale) + ", not '" + value + "'");
+        }
+        line.options.scale = scale;
+        break;
+      }
+      case ':':
+        return refuse("the scale needs a value: --scale N");
+      default: {
+        // A long option it does not know (optopt 0), a long option given a value it does
+        // not take ("--mute=1", optopt that option's letter), or a short option it does
+        // not know (optopt that letter).
+        const std::string known = "hVfm";
+        if (optopt == 0) return refuse("unknown option '" + std::string(argv[optind - 1]) + "'");
+        if (known.find(static_cast<char>(optopt)) != std::string::npos) {
+          return refuse("option '" + std::string(argv[optind - 1]) + "' takes no value");
+        }
+        return refuse("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+      }
+    }
+  }
+  if (optind < argc) return refuse("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (help) {
+    line.action = CommandLine::Action::Help;
+  } else if (version) {
+    line.action = CommandLine::Action::Version;
+  }
+  return line;
+}
+
+std::string Usage(const std::string& name) {
+  return "Usage: " + name +
+         " [OPTION]...\n"
+         "\n"
+         "Options:\n"
+         "  -f, --fullscreen  start in full screen\n"
+         "  -s, --scale N     open the window N times the 4:3 picture's size (1 to " +
+         std::to_string(kLargestScale) +
+         ")\n"
+         "  -m, --mute        start with the sound off\n"
+         "  -h, --help        show this help and end\n"
+         "  -V, --version     show the version and end\n";
+}
+
+std::string PlayKeys(const std::string& service) {
+  return "  Enter      insert a coin: the first plays the centre line, the second the top,\n"
+         "             the third the bottom line and spins\n"
+         "  Space      spin (with no coin in, inserts one)\n"
+         "  A          automatic play: the last number of coins, spin after spin\n"
+         "  S          stop automatic play\n"
+         "  C          " +
+         service +
+         "\n"
+         "  Q          quit at once\n"
+         "  Alt+Enter  window or full screen\n"
+         "  Alt+M      sound off or on\n";
+}
+
+std::string Help(const ProgramText& text) {
+  std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name) +
+                     "\nWith no option the game opens in a window with the sound on.\n"
+                     "\nKeys:\n" +
+                     text.keys;
+  if (!text.notes.empty()) help += "\n" + text.notes;
+  return help;
+}
+
+std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& text,
+                                   SdlOptions& options) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::cout << Help(text) << std::flush;
+      return 0;
+    case CommandLine::Action::Version:
+      std::cout << text.name << ' ' << SLOTS_VERSION << '\n' << std::flush;
+      return 0;
+    case CommandLine::Action::Refuse:
+      std::cerr << text.name << ": " << line.problem << "\n\n" << Usage(text.name) << std::flush;
+      return 2;
+    case CommandLine::Action::Play:
+      break;
+  }
+  options.fullscreen = line.options.fullscreen;
+  options.scale = line.options.scale;
+  options.mute = line.options.mute;
+  return std::nullopt;
+}
+
+}  // namespace slots

@@ -1,0 +1,49 @@
+#pragma once
+// The programs' command line, in the manner of Unix games: nothing to play as the period
+// program did; --help and --version to ask; --fullscreen, --scale N and --mute for how the
+// window and the sound start.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_machine.h"
+
+namespace slots {
+
+// The largest whole multiple of the 4:3 picture --scale takes.
+inline constexpr int kLargestScale = 8;
+
+struct CommandLine {
+  enum class Action { Play, Help, Version, Refuse };
+  Action action = Action::Play;
+  SdlOptions options;   // fullscreen, scale and mute as asked
+  std::string problem;  // when refused: what is wrong, e.g. "unknown option '--fast'"
+};
+
+// Reads the arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What a program says about itself in its help.
+struct ProgramText {
+  std::string name;     // "slots-a"
+  std::string summary;  // one line
+  std::string keys;     // lines of "  KEY  what it does"
+  std::string notes;    // more paragraphs, or none
+};
+
+// The usage line and the options.
+std::string Usage(const std::string& name);
+// The whole help: the summary, the usage, the keys and the notes.
+std::string Help(const ProgramText& text);
+// The keys of slots-a and slots-b; `service` is what C calls.
+std::string PlayKeys(const std::string& service);
+
+// Reads the command line of `argv`, and for --help, --version or a refused command line
+// prints what it must (the help and version to standard output, a refusal and the usage
+// to standard error) and gives the exit status the program ends with: 0, or 2 when
+// refused. Gives nothing when the program is to play, with `options` filled.
+std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& text,
+                                   SdlOptions& options);
+
+}  // namespace slots

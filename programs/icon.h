@@ -1,0 +1,59 @@
+#pragma once
+// The programs' icon: the edition's seven as its reels show it, cut from a cell drawn by
+// the edition's own symbol routine, shown at the period monitor's 4:3 shape and framed as
+// a reel window. The build writes it at the desktop's icon sizes (tools/program_icons.cpp)
+// and each program gives it to its window at start-up, so both come from one drawing.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/machine.h"
+
+namespace slots {
+
+// The icon sizes a desktop theme holds, in pixels.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The size of the window's icon.
+inline constexpr int kWindowIconSize = 64;
+
+struct Icon {
+  int size = 0;
+  std::vector<std::uint8_t> rgba;  // size x size pixels, 8-bit RGBA, row by row; opaque
+};
+
+// A machine that only draws: its screen is all the icon needs of it. Keys, tones, pauses
+// and the clock do nothing.
+class SketchMachine : public Machine {
+ public:
+  std::string PollKey() override { return {}; }
+  std::string WaitKey() override { return {}; }
+  double NextRandom() override { return 0; }
+  void SeedRandom(std::uint32_t) override {}
+  std::uint32_t SecondsSinceMidnight() override { return 0; }
+  void ShutDown() override {}
+  void Present() override {}
+
+ protected:
+  void DoOpenScreen(ProfileId) override {}
+  void DoPlayTone(int, double) override {}
+  void DoPause(int) override {}
+  void ChargeDrawing(Screen::PaintKind, std::uint64_t) override {}
+};
+
+// The icon of size x size pixels (at least 16) made from the symbol drawn in `cell` of
+// `game`'s screen (absolute pixels, filled with `background` around the symbol): the
+// symbol's extent with a little of the cell around it, at the screen's 4:3 shape, centred
+// in a framed window of the cell's colour.
+Icon FramedSymbol(const Game& game, const Rect& cell, int background, int size);
+
+// The cell of (row, reel) as the spin reveals `symbol` in it: the viewport, filled with the
+// symbol's colour and bordered black. Gives the cell.
+Rect SetSymbolCell(Game& game, int row, int reel, int symbol);
+
+// The icon of slots-a and slots-b: edition A's or B's seven (A or B only).
+Icon CasinoIcon(EditionId edition, int size);
+// The icon of slots-c: edition C's seven on its four-colour screen.
+Icon EditionCIcon(int size);
+
+}  // namespace slots

@@ -1,0 +1,88 @@
+// The programs' command line: what each list of arguments asks for, and what is refused.
+
+#include "programs/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace slots {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
+  const struct {
+    std::vector<std::string> arguments;
+    Action action;
+    bool fullscreen = false;
+    int scale = 0;
+    bool mute = false;
+    std::string problem = {};  // a part of the refusal
+  } cases[] = {
+      {{}, Action::Play},
+      {{"--fullscreen"}, Action::Play, true},
+      {{"-f"}, Action::Play, true},
+      {{"--mute"}, Action::Play, false, 0, true},
+      {{"--scale", "3"}, Action::Play, false, 3},
+      {{"--scale=8"}, Action::Play, false, 8},
+      {{"-s", "1"}, Action::Play, false, 1},
+      {{"-s2"}, Action::Play, false, 2},
+      {{"-fm"}, Action::Play, true, 0, true},
+      {{"--mute", "--fullscreen", "--scale", "4"}, Action::Play, true, 4, true},
+      {{"--scale", "2", "--scale", "5"}, Action::Play, false, 5},  // the last one counts
+      {{"--full"}, Action::Play, true},                            // cut short, unambiguous
+      {{"--help"}, Action::Help},
+      {{"-h"}, Action::Help},
+      {{"--mute", "--help"}, Action::Help, false, 0, true},
+      {{"--version"}, Action::Version},
+      {{"-V"}, Action::Version},
+      {{"--version", "--help"}, Action::Help},  // the help says more
+      {{"--fast"}, Action::Refuse, false, 0, false, "unknown option '--fast'"},
+      {{"-x"}, Action::Refuse, false, 0, false, "unknown option '-x'"},
+      {{"--mute", "-fx"}, Action::Refuse, false, 0, false, "unknown option '-x'"},
+      {{"--mute=yes"}, Action::Refuse, false, 0, false, "option '--mute=yes' takes no value"},
+      {{"--scale"}, Action::Refuse, false, 0, false, "the scale needs a value"},
+      {{"-s"}, Action::Refuse, false, 0, false, "the scale needs a value"},
+      {{"--scale", "0"}, Action::Refuse, false, 0, false, "from 1 to 8, not '0'"},
+      {{"--scale", "9"}, Action::Refuse, false, 0, false, "not '9'"},
+      {{"--scale", "-2"}, Action::Refuse, false, 0, false, "not '-2'"},
+      {{"--scale", "2x"}, Action::Refuse, false, 0, false, "not '2x'"},
+      {{"--scale", " 2"}, Action::Refuse, false, 0, false, "not ' 2'"},
+      {{"--scale="}, Action::Refuse, false, 0, false, "not ''"},
+      {{"--scale", "99999999999"}, Action::Refuse, false, 0, false, "not '99999999999'"},
+      {{"play"}, Action::Refuse, false, 0, false, "unexpected argument 'play'"},
+      {{"--mute", "SETCGA"}, Action::Refuse, false, 0, false, "unexpected argument 'SETCGA'"},
+      {{"--", "--mute"}, Action::Refuse, false, 0, false, "unexpected argument '--mute'"},
+      {{"-"}, Action::Refuse, false, 0, false, "unexpected argument '-'"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += " [" + a + "]";
+    SCOPED_TRACE("arguments:" + shown);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action) << line.problem;
+    if (c.action == Action::Refuse) {
+      EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+      continue;
+    }
+    EXPECT_EQ(line.problem, "");
+    if (c.action != Action::Play) continue;
+    EXPECT_EQ(line.options.fullscreen, c.fullscreen);
+    EXPECT_EQ(line.options.scale, c.scale);
+    EXPECT_EQ(line.options.mute, c.mute);
+  }
+}
+
+TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
+  const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
+  for (const char* part : {"slots-x - a test", "Usage: slots-x [OPTION]...", "--fullscreen",
+                           "--scale N", "--mute", "--help", "--version", "Enter", "Space", "Q ",
+                           "C          the service", "Alt+Enter", "A note."}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
+  }
+}
+
+}  // namespace
+}  // namespace slots

@@ -1,0 +1,77 @@
+#pragma once
+// Runs a real program in a folder of its own, with no display to open a window on (and a
+// video driver that cannot exist, so a window can never open), and gives its exit status,
+// standard output and standard error. A run that outlasts 20 s is killed and fails the
+// test.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace slots {
+
+struct ProgramOutcome {
+  int status = -1;  // the exit status; -1 when it did not exit by itself within the bound
+  std::string out;
+  std::string errors;
+};
+
+inline std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
+                                   const std::filesystem::path& folder,
+                                   const std::vector<std::string>& arguments = {}) {
+  const std::filesystem::path out = folder / "stdout.txt";
+  const std::filesystem::path errors = folder / "stderr.txt";
+  std::vector<std::string> args{program.string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    if (!std::freopen(out.c_str(), "w", stdout)) ::_exit(126);
+    if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(126);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Without a display the X libraries' allocations are no concern of these runs.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ProgramOutcome outcome;
+  int wait_status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (::waitpid(pid, &wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wait_status, 0);
+      ADD_FAILURE() << program << " did not end within 20 s";
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
+  outcome.out = ReadWholeFile(out);
+  outcome.errors = ReadWholeFile(errors);
+  return outcome;
+}
+
+}  // namespace slots

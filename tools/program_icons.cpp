@@ -1,0 +1,51 @@
+// program_icons: writes the icons of the three programs at every size of the desktop's
+// icon theme, as the programs draw them for their windows (programs/icon.h):
+//
+//   program_icons FOLDER
+//
+// gives FOLDER/hicolor/NxN/apps/slots-a.png (and slots-b, slots-c) for each size N.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/scripted/scripted_machine.h"
+#include "programs/icon.h"
+
+namespace {
+
+void WriteIcon(const slots::Icon& icon, const std::filesystem::path& file) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(icon.rgba.size() / 4 * 3);
+  for (std::size_t i = 0; i < icon.rgba.size(); i += 4) {
+    rgb.insert(rgb.end(), icon.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+               icon.rgba.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+  }
+  std::filesystem::create_directories(file.parent_path());
+  slots::WritePng(file.string(), icon.size, icon.size, rgb.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: program_icons FOLDER\n");
+    return 2;
+  }
+  try {
+    const std::filesystem::path folder = argv[1];
+    for (const int size : slots::kIconSizes) {
+      const std::filesystem::path apps =
+          folder / "hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+      WriteIcon(slots::CasinoIcon(slots::EditionId::A, size), apps / "slots-a.png");
+      WriteIcon(slots::CasinoIcon(slots::EditionId::B, size), apps / "slots-b.png");
+      WriteIcon(slots::EditionCIcon(size), apps / "slots-c.png");
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "program_icons: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
