@@ -7,10 +7,11 @@
 // With --measure it prints the figures of the page instead of only checking.
 
 import { spawn } from 'node:child_process';
-import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
+
+import { serve } from '../../tools/serve_web.mjs';
 
 const [webFolder, goldenFolder] = process.argv.slice(2);
 const measure = process.argv.includes('--measure');
@@ -29,24 +30,7 @@ const guard = setTimeout(() => {
 }, kWholeRunMs);
 
 // --- the server -------------------------------------------------------------------
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.wasm': 'application/wasm', '.css': 'text/css', '.png': 'image/png',
-};
-const server = createServer((request, response) => {
-  const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const [root, rest] = path.startsWith('/golden/') ? [goldenFolder, path.slice(8)] : [webFolder, path];
-  const file = join(root, normalize('/' + (rest === '/' ? 'index.html' : rest)));
-  try {
-    const body = readFileSync(file);
-    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serve({ '/': webFolder, '/golden/': goldenFolder });
 const base = `http://127.0.0.1:${server.address().port}/`;
 
 // --- the browser ------------------------------------------------------------------
@@ -134,7 +118,7 @@ async function press(name) {
 async function load(program, extra = '') {
   await page('Page.navigate', { url: `${base}play.html?${program}&seconds=0${extra}` });
   await until('the program to load', `!!(window.Module && Module.slots && Module.slots.record && typeof Module._slots_key === 'function')`);
-  await press('Shift'.length ? 'x' : '');
+  await press('x'); // the first key starts the game and its sound
   await keyWaits(1);
 }
 async function keyWaits(n) {
@@ -161,6 +145,14 @@ async function differences(golden) {
     }
     return differing === 0 ? '' : differing + ' pixels differ;' + first;
   })()`);
+}
+
+// With SLOTS_WEB_SHOTS=FOLDER, the whole page as a person sees it, for looking at.
+async function screenshot(name) {
+  if (!process.env.SLOTS_WEB_SHOTS) return;
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  const { writeFileSync } = await import('node:fs');
+  writeFileSync(join(process.env.SLOTS_WEB_SHOTS, name + '.png'), Buffer.from(data, 'base64'));
 }
 
 let failed = 0;
@@ -190,6 +182,7 @@ for (const program of ['slots-a', 'slots-b', 'slots-c']) {
   const e = program.slice(-1);
   await check(`${program}: the coin entry and the menu as the golden frames; Q ends it`, async () => {
     await load(program);
+    await screenshot(program);
     expectSame(`${e}_coin_entry`, await differences(`${e}_coin_entry`));
     await press('c');
     await keyWaits(2);
@@ -222,6 +215,7 @@ await check('slots-a: Q ends the game and the page says so, with a way to play a
   await load('slots-a');
   await press('q');
   await until('the end of the game', 'Module.slots.record.ended');
+  await screenshot('ended');
   const shown = await evaluate(`[document.getElementById('message').textContent,
     !document.getElementById('overlay').hidden, !document.getElementById('again').hidden]`);
   if (!/over/.test(shown[0]) || !shown[1] || !shown[2]) throw new Error('the page shows ' + JSON.stringify(shown));
@@ -251,7 +245,7 @@ if (measure) {
     }
     // Load to first frame: from navigation to the first frame drawn, the start key
     // pressed as soon as the page can take it.
-    await page('Page.navigate', { url: `${base}play.html?${program}` });
+    await page('Page.navigate', { url: `${base}play.html?${program}${process.env.SLOTS_WEB_MEASURE_QUERY || ""}` });
     const t0 = Date.now();
     await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await press('x');
@@ -292,6 +286,10 @@ clearTimeout(guard);
 browser.kill();
 await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on('exit', resolve)));
 server.close();
-rmSync(profile, { recursive: true, force: true, maxRetries: 3 });
+try {
+  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+} catch {
+  // chromium's helpers may still be writing there; the folder is a temporary one
+}
 if (failed && browserLog) console.log(browserLog.split('\n').slice(-10).join('\n'));
 process.exit(failed ? 1 : 0);

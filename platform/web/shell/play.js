@@ -144,7 +144,7 @@
     if (!Context || params.has('mute')) return 0;
     try {
       audio = new Context({ latencyHint: 'interactive' });
-      processor = audio.createScriptProcessor(512, 0, 1);
+      processor = audio.createScriptProcessor(256, 0, 1);
       let buffer = 0;
       let bufferSize = 0;
       processor.onaudioprocess = (e) => {
@@ -158,7 +158,16 @@
         pendingBuffer = { event: e, out: samples };
         Module._slots_render_audio(buffer, out.length);
         out.set(samples);
-        for (let i = 0; i < out.length; i++) record.peak = Math.max(record.peak, Math.abs(out[i]));
+        let peak = 0;
+        for (let i = 0; i < out.length; i++) peak = Math.max(peak, Math.abs(out[i]));
+        record.peak = Math.max(record.peak, peak);
+        // A speaker silent for a while with no tone waiting stops the audio, so that a
+        // game waiting for a key costs the page nothing; the next tone starts it again.
+        speakerQuiet = peak < 1e-6 && record.tones.length === record.queued.length;
+        quietBuffers = speakerQuiet ? quietBuffers + 1 : 0;
+        if (quietBuffers * out.length > audio.sampleRate / 2 && audio.state === 'running') {
+          audio.suspend();
+        }
         pendingBuffer = null;
       };
       processor.connect(audio.destination);
@@ -173,6 +182,8 @@
     }
   }
   let pendingBuffer = null;
+  let speakerQuiet = true; // the last buffer was silent and no tone was waiting
+  let quietBuffers = 0;
 
   // --- the machine's calls --------------------------------------------------------
   window.Module = {
@@ -226,13 +237,18 @@
         if (waiting) record.keyWaits++;
       },
       toneQueued(frequency, ticks) {
-        record.queued.push({ frequency, ticks });
+        // The tone's onset latency is measured only when the speaker was silent.
+        const fromSilence = speakerQuiet && record.tones.length === record.queued.length;
+        record.queued.push({ frequency, ticks, fromSilence });
+        quietBuffers = 0;
+        if (audio && audio.state === 'suspended') audio.resume();
       },
       toneStarted(frequency, ticks, queuedMs, index) {
         // When the tone's first sample plays: the buffer's time on the page's clock, plus
         // where in the buffer the wave first moves.
         let latencyMs = null;
-        if (pendingBuffer && audio && audio.getOutputTimestamp) {
+        const queued = record.queued[record.tones.length];
+        if (queued && queued.fromSilence && pendingBuffer && audio && audio.getOutputTimestamp) {
           const stamp = audio.getOutputTimestamp();
           const out = pendingBuffer.out;
           let first = 0;
