@@ -69,7 +69,7 @@ void WebMachine::DoPlayTone(int frequency, double ticks) {
   }
   tones_.Push({frequency, ticks});
   slots_js_tone_queued(frequency, ticks);
-  queued_.push_back({frequency, ticks, slots_js_now_ms()});
+  queued_ms_.push_back(slots_js_now_ms());
 }
 
 void WebMachine::RenderAudio(float* out, int samples) {
@@ -77,21 +77,22 @@ void WebMachine::RenderAudio(float* out, int samples) {
     std::fill(out, out + samples, 0.0f);
     return;
   }
-  const std::size_t before = tones_.size();
+  const std::deque<Tone> waiting = tones_.Peek();
   synth_->Render(tones_, std::span<float>(out, static_cast<std::size_t>(samples)));
-  // The tones the synthesiser took in this buffer began sounding in it, oldest first.
-  const std::size_t taken = std::min(before - tones_.size(), queued_.size());
+  // The tones the synthesiser took from the queue in this buffer began sounding in it,
+  // oldest first.
+  const std::size_t taken = std::min(waiting.size() - tones_.size(), queued_ms_.size());
   for (std::size_t i = 0; i < taken; ++i) {
-    const QueuedTone& t = queued_.front();
-    slots_js_tone_started(t.frequency, t.ticks, t.queued_ms, static_cast<int>(i));
-    queued_.pop_front();
+    slots_js_tone_started(waiting[i].frequency, waiting[i].ticks, queued_ms_.front(),
+                          static_cast<int>(i));
+    queued_ms_.pop_front();
   }
 }
 
 void WebMachine::ShutDown() {
   if (synth_) synth_->Silence();
   tones_.Clear();
-  queued_.clear();
+  queued_ms_.clear();
 }
 
 // --- time and randomness ------------------------------------------------------------

@@ -57,12 +57,6 @@ class WebMachine : public Machine {
   void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
 
  private:
-  struct QueuedTone {
-    int frequency;
-    double ticks;
-    double queued_ms;  // on the page's clock
-  };
-
   bool has_audio() const { return synth_.has_value(); }
   // Presents when the screen changed and a frame is due, and sleeps until a key comes (when
   // `until_key`) or the deadline.
@@ -89,7 +83,7 @@ class WebMachine : public Machine {
 
   ToneQueue tones_;
   std::optional<SquareSynth> synth_;
-  std::deque<QueuedTone> queued_;  // the tones in tones_, for the page's record
+  std::deque<double> queued_ms_;  // when each tone in tones_ was queued, on the page's clock
 
   KeyBuffer keys_;
   PollPace poll_pace_;

@@ -157,7 +157,9 @@ async function screenshot(name) {
 
 let failed = 0;
 let passed = 0;
+// SLOTS_WEB_ONLY=TEXT runs only the checks whose name holds TEXT.
 async function check(name, body) {
+  if (process.env.SLOTS_WEB_ONLY && !name.includes(process.env.SLOTS_WEB_ONLY)) return;
   try {
     await body();
     passed++;
@@ -180,7 +182,7 @@ function expectSame(golden, diff) {
 const menus = { 'slots-a': 'a_service_menu', 'slots-b': 'b_service_menu', 'slots-c': 'c_cashier_menu' };
 for (const program of ['slots-a', 'slots-b', 'slots-c']) {
   const e = program.slice(-1);
-  await check(`${program}: the coin entry and the menu as the golden frames; Q ends it`, async () => {
+  await check(`${program}: the coin entry and the menu as the golden frames`, async () => {
     await load(program);
     await screenshot(program);
     expectSame(`${e}_coin_entry`, await differences(`${e}_coin_entry`));
