@@ -247,14 +247,11 @@ if (measure) {
     }
     // Load to first frame: from navigation to the first frame drawn, the start key
     // pressed as soon as the page can take it.
-    await page('Page.navigate', { url: `${base}play.html?${program}${process.env.SLOTS_WEB_MEASURE_QUERY || ""}` });
-    const t0 = Date.now();
+    await page('Page.navigate', { url: `${base}play.html?${program}` });
     await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await press('x');
     await until('first frame', 'Module.slots.record.firstFrameMs !== null');
-    const navStart = await evaluate('performance.timeOrigin');
     const firstFrame = await evaluate('Module.slots.record.firstFrameMs');
-    void t0;
     await keyWaits(1);
     // CPU of the tab while the game waits for a key.
     const metrics = async () => Object.fromEntries((await page('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
@@ -266,7 +263,6 @@ if (measure) {
     console.log(`figure ${program}: download ${(raw / 1024).toFixed(0)} KiB raw, ${(gz / 1024).toFixed(0)} KiB gzip; ` +
       `first frame ${firstFrame.toFixed(0)} ms after navigation (start key included); ` +
       `CPU waiting for a key ${(cpu * 100).toFixed(2)} % of a core`);
-    void navStart;
   }
   await page('Page.navigate', { url: `${base}play.html?slots-a&seconds=0` });
   await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
