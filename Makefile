@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 
 .PHONY: play test deps build install package test-package bench fuzz sanitize tsan format tidy \
-	clean fonts
+	clean fonts web test-web serve
 
 deps:
 	@scripts/install-deps
@@ -45,6 +45,31 @@ package: build
 PACKAGE_INSTALL ?= auto
 test-package: package
 	scripts/test-package --install $(PACKAGE_INSTALL) $(BUILD)/slots_*.deb
+
+# The game in a web page: build-web/web/ holds index.html and each program's .js and .wasm,
+# ready to be served as it is. Emscripten's tools need Debian's node modules on NODE_PATH
+# when the node on the PATH is not Debian's own.
+WEB := build-web
+WEB_PORT ?= 8000
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+web: deps
+	@scripts/install-deps --web
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target cabinet_picture_file
+	@[ -f $(WEB)/CMakeCache.txt ] || emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DSLOTS_WEB=ON -DSLOTS_SDL=OFF -DSLOTS_TESTS=OFF \
+	  -DSLOTS_CABINET_PICTURE_FILE=$(CURDIR)/$(BUILD)/SETCGA
+	cmake --build $(WEB) -j $(JOBS)
+
+# The page in headless chromium: each program's screens against the golden frames, its
+# tones, its keys and its end.
+test-web: web
+	node tests/web/web_test.mjs $(WEB)/web tests/golden
+
+# Serves the page on this machine only: http://127.0.0.1:$(WEB_PORT)/
+serve: web
+	node tools/serve_web.mjs $(WEB)/web $(WEB_PORT)
 
 # Address + undefined behaviour sanitizers over the whole test suite.
 sanitize: deps
@@ -87,4 +112,4 @@ tidy: $(BUILD)/CMakeCache.txt
 	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'reels/*.cpp' 'casino/*.cpp')
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web

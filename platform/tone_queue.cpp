@@ -36,6 +36,11 @@ void ToneQueue::Clear() {
   not_full_.notify_all();
 }
 
+std::deque<Tone> ToneQueue::Peek() const {
+  std::lock_guard lock(mutex_);
+  return tones_;
+}
+
 std::size_t ToneQueue::size() const {
   std::lock_guard lock(mutex_);
   return tones_.size();

@@ -28,6 +28,8 @@ class ToneQueue {
   bool Pop(Tone& tone);
   void Clear();
   std::size_t size() const;
+  // The waiting tones, oldest first, without taking them.
+  std::deque<Tone> Peek() const;
 
  private:
   mutable std::mutex mutex_;

@@ -1,0 +1,100 @@
+// One program of the page: slots-a, slots-b or slots-c, chosen when it is built
+// (SLOTS_WEB_EDITION). It starts on the player's first key or click, which also lets the
+// page's sound start, and tells the page when the game has ended.
+
+#include <emscripten.h>
+
+#include <exception>
+#include <string>
+
+#include "game/game.h"
+#include "platform/error.h"
+#include "platform/web/web_machine.h"
+
+#if SLOTS_WEB_EDITION == 'c'
+#include "edition_c/picture_file.h"
+#include "edition_c/play_loop.h"
+#else
+#include "casino/play_loop.h"
+#endif
+
+// Waits for the player's first key or click; gives the audio sample rate, 0 without sound.
+EM_ASYNC_JS(int, slots_js_start, (), { return await Module.slots.start(); });
+// The page's test settings: the time of day to seed with (-1: the real one) and the stops
+// the first spin is forced to (0 past the last).
+EM_JS(int, slots_js_fixed_seconds, (), { return Module.slots.fixedSeconds(); });
+EM_JS(int, slots_js_forced_stop, (int i), { return Module.slots.forcedStop(i); });
+EM_JS(void, slots_js_ended, (const char* problem),
+      { Module.slots.ended(problem ? UTF8ToString(problem) : ""); });
+
+namespace {
+
+slots::WebMachine* machine_now = nullptr;
+
+#if SLOTS_WEB_EDITION == 'c'
+constexpr slots::EditionId kEdition = slots::EditionId::C;
+void Start(slots::Game& game) { slots::edition_c::StartProgram(game); }
+#elif SLOTS_WEB_EDITION == 'b'
+constexpr slots::EditionId kEdition = slots::EditionId::B;
+void Start(slots::Game& game) { slots::StartProgram(game); }
+#else
+constexpr slots::EditionId kEdition = slots::EditionId::A;
+void Start(slots::Game& game) { slots::StartProgram(game); }
+#endif
+
+// Runs the game to its end; gives the problem that ended it, "" when the player did.
+std::string Play() {
+  try {
+    std::string picture;
+#if SLOTS_WEB_EDITION == 'c'
+    picture = slots::edition_c::FindCabinetPicture();
+#endif
+    slots::WebMachine machine(slots_js_start());
+    if (const int seconds = slots_js_fixed_seconds(); seconds >= 0) {
+      machine.FixSecondsSinceMidnight(static_cast<std::uint32_t>(seconds));
+    }
+    for (int i = 0; const int stop = slots_js_forced_stop(i); ++i) {
+      machine.ForceRandom((stop - 0.5) / 19.0);
+    }
+    slots::Game game(machine, slots::Edition(kEdition));
+    if (!picture.empty()) game.cabinet_picture = picture;
+    machine_now = &machine;
+    try {
+      Start(game);
+    } catch (const slots::QuitRequested&) {
+    }
+    machine.ShutDown();
+    machine_now = nullptr;
+    return {};
+  } catch (const slots::ProgramError& error) {
+    machine_now = nullptr;
+    return error.what();
+  } catch (const std::exception& error) {
+    machine_now = nullptr;
+    return error.what();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void slots_key(int kind, int value) {
+  if (machine_now != nullptr) machine_now->KeyTyped(kind, value);
+}
+
+EMSCRIPTEN_KEEPALIVE void slots_render_audio(float* out, int samples) {
+  if (machine_now != nullptr) {
+    machine_now->RenderAudio(out, samples);
+  } else {
+    for (int i = 0; i < samples; ++i) out[i] = 0.0f;
+  }
+}
+
+}  // extern "C"
+
+int main() {
+  const std::string problem = Play();
+  slots_js_ended(problem.empty() ? nullptr : problem.c_str());
+  return 0;
+}

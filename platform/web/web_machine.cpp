@@ -1,0 +1,245 @@
+#include "platform/web/web_machine.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <span>
+
+#include "platform/cp437.h"
+#include "platform/draw_cost.h"
+#include "platform/palette.h"
+
+// The page's half of the machine: Module.slots in shell/play.js.
+EM_JS(void, slots_js_open_screen, (int width, int height),
+      { Module.slots.openScreen(width, height); });
+EM_JS(void, slots_js_present, (const std::uint8_t* rgba, int width, int height),
+      { Module.slots.present(rgba, width, height); });
+EM_JS(double, slots_js_now_ms, (), { return performance.now(); });
+EM_JS(void, slots_js_tone_started, (int frequency, double ticks, double queued_ms, int index),
+      { Module.slots.toneStarted(frequency, ticks, queued_ms, index); });
+EM_JS(void, slots_js_tone_queued, (int frequency, double ticks),
+      { Module.slots.toneQueued(frequency, ticks); });
+EM_JS(void, slots_js_key_wait, (int waiting), { Module.slots.keyWait(waiting); });
+// Resolves after `ms` milliseconds, or at once when a key comes.
+EM_ASYNC_JS(void, slots_js_sleep, (double ms), { await Module.slots.sleep(ms); });
+
+namespace slots {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Longest single sleep, so that a deadline far away is still looked at now and then.
+constexpr auto kLongestSleep = 250ms;
+// How long a full tone queue is waited on at a time.
+constexpr auto kToneQueueWait = 10ms;
+// Drawing runs ahead of the real clock by at most this much before the game is held back.
+constexpr auto kDrawingSlack = 1ms;
+// Drawing may fall behind the real clock by this much and make it up later.
+constexpr auto kDrawingCatchUp = 20ms;
+// A game that neither waits nor polls slowly still gives the page its turn this often.
+constexpr auto kLongestBusy = 50ms;
+// The page draws at the display's rate; the game's frames are paced at 60 Hz.
+constexpr auto kFrameInterval = std::chrono::duration_cast<WebMachine::Clock::duration>(
+    std::chrono::nanoseconds(kNominalFrame));
+
+}  // namespace
+
+WebMachine::WebMachine(int sample_rate) {
+  if (sample_rate > 0) synth_.emplace(sample_rate);
+  ResetDrawingAccount();
+  last_yield_ = Clock::now();
+}
+
+// --- sound --------------------------------------------------------------------------
+
+void WebMachine::DoPlayTone(int frequency, double ticks) {
+  // Without sound the tones have nothing to pace, as on a machine without a speaker.
+  if (!has_audio()) return;
+  if (tones_.size() >= ToneQueue::kCapacity) {
+    // The queue is full: the game waits for the speaker, and the page stays alive.
+    poll_pace_.Waited();
+    while (tones_.size() >= ToneQueue::kCapacity) {
+      PresentIfDue();
+      Sleep(Clock::now() + kToneQueueWait);
+    }
+    ResetDrawingAccount();
+  }
+  tones_.Push({frequency, ticks});
+  slots_js_tone_queued(frequency, ticks);
+  queued_ms_.push_back(slots_js_now_ms());
+}
+
+void WebMachine::RenderAudio(float* out, int samples) {
+  if (!has_audio()) {
+    std::fill(out, out + samples, 0.0f);
+    return;
+  }
+  const std::deque<Tone> waiting = tones_.Peek();
+  synth_->Render(tones_, std::span<float>(out, static_cast<std::size_t>(samples)));
+  // The tones the synthesiser took from the queue in this buffer began sounding in it,
+  // oldest first.
+  const std::size_t taken = std::min(waiting.size() - tones_.size(), queued_ms_.size());
+  for (std::size_t i = 0; i < taken; ++i) {
+    slots_js_tone_started(waiting[i].frequency, waiting[i].ticks, queued_ms_.front(),
+                          static_cast<int>(i));
+    queued_ms_.pop_front();
+  }
+}
+
+void WebMachine::ShutDown() {
+  if (synth_) synth_->Silence();
+  tones_.Clear();
+  queued_ms_.clear();
+}
+
+// --- time and randomness ------------------------------------------------------------
+
+void WebMachine::DoPause(int ticks) {
+  if (ticks > 0) {
+    Idle(clock_.TimeOfTick(clock_.Ticks() + ticks), false);
+  } else {
+    PresentIfDue();
+    YieldIfDue();
+  }
+  ResetDrawingAccount();
+}
+
+void WebMachine::ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) {
+  const auto now = Clock::now();
+  drawing_clock_ = std::max(drawing_clock_, now - kDrawingCatchUp) + DrawingTime(kind, pixels);
+  // Ahead of the real clock: show what is drawn so far and let the clock catch up.
+  if (drawing_clock_ - now > kDrawingSlack) Idle(drawing_clock_, false);
+}
+
+double WebMachine::NextRandom() {
+  if (!forced_.empty()) {
+    const double value = forced_.front();
+    forced_.pop_front();
+    return value;
+  }
+  return random_.Next();
+}
+
+void WebMachine::SeedRandom(std::uint32_t seed) { random_.Seed(seed); }
+
+std::uint32_t WebMachine::SecondsSinceMidnight() {
+  if (fixed_seconds_) return *fixed_seconds_;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
+// --- keyboard and waiting -----------------------------------------------------------
+
+void WebMachine::KeyTyped(int kind, int value) {
+  switch (kind) {
+    case 0:
+      if (const int character = Cp437Of(static_cast<char32_t>(value)); character >= 0) {
+        keys_.Push(std::string(1, static_cast<char>(character)));
+      }
+      break;
+    case 1:
+      keys_.Push(std::string(1, static_cast<char>(value)));
+      break;
+    case 2:
+      if (value > 0 && value < 256) keys_.Push(std::string{'\0', static_cast<char>(value)});
+      break;
+    default:
+      break;
+  }
+}
+
+std::string WebMachine::PollKey() {
+  const PollPace::Time now = OnPaceClock(Clock::now());
+  const PollPace::Time hold = poll_pace_.HoldUntil(now);
+  if (keys_.empty() && hold > now) {
+    // A loop doing nothing but polling: show what it drew and sleep until a key comes or
+    // the frame is over.
+    Idle(Clock::time_point(std::chrono::duration_cast<Clock::duration>(hold)), true);
+  } else {
+    PresentIfDue();
+    YieldIfDue();
+  }
+  poll_pace_.Polled(OnPaceClock(Clock::now()), kFrameInterval);
+  return keys_.Pop();
+}
+
+std::string WebMachine::WaitKey() {
+  // What the player answers is on the screen before the wait begins.
+  if (FramePending()) Present();
+  slots_js_key_wait(1);
+  Idle(Clock::time_point::max(), true);
+  slots_js_key_wait(0);
+  ResetDrawingAccount();
+  return keys_.Pop();
+}
+
+void WebMachine::Idle(Clock::time_point deadline, bool until_key) {
+  poll_pace_.Waited();
+  for (;;) {
+    PresentIfDue();
+    if ((until_key && !keys_.empty()) || Clock::now() >= deadline) return;
+    Sleep(FramePending() ? std::min(deadline, next_frame_) : deadline);
+  }
+}
+
+void WebMachine::Sleep(Clock::time_point until) {
+  const auto now = Clock::now();
+  const auto left =
+      until > now ? std::min<Clock::duration>(until - now, kLongestSleep) : Clock::duration::zero();
+  slots_js_sleep(std::chrono::duration<double, std::milli>(left).count());
+  last_yield_ = Clock::now();
+}
+
+void WebMachine::YieldIfDue() {
+  if (Clock::now() - last_yield_ >= kLongestBusy) Sleep(Clock::now());
+}
+
+// --- the canvas ---------------------------------------------------------------------
+
+void WebMachine::DoOpenScreen(ProfileId) {
+  screen_open_ = true;
+  slots_js_open_screen(screen().width(), screen().height());
+  dirty_ = true;
+  Present();
+}
+
+bool WebMachine::FramePending() const {
+  return screen_open_ && (dirty_ || screen().generation() != presented_generation_);
+}
+
+void WebMachine::PresentIfDue() {
+  if (!FramePending() || Clock::now() < next_frame_) return;
+  Present();
+}
+
+void WebMachine::Present() {
+  if (!screen_open_) return;
+  next_frame_ = Clock::now() + kFrameInterval;
+  const Screen& s = screen();
+  presented_generation_ = s.generation();
+  const auto colours = ScreenPalette(s);
+  // Painting the same pixels again shows nothing new.
+  const bool same = !dirty_ && colours == shown_colours_ && s.pixels().size() == shown_.size() &&
+                    std::equal(shown_.begin(), shown_.end(), s.pixels().begin());
+  dirty_ = false;
+  if (same) return;
+  rgba_.resize(s.pixels().size() * 4);
+  std::uint8_t* to = rgba_.data();
+  for (const std::uint8_t index : s.pixels()) {
+    const std::uint32_t c = colours[index & 15];
+    *to++ = static_cast<std::uint8_t>(c >> 16);
+    *to++ = static_cast<std::uint8_t>(c >> 8);
+    *to++ = static_cast<std::uint8_t>(c);
+    *to++ = 0xFF;
+  }
+  slots_js_present(rgba_.data(), s.width(), s.height());
+  shown_.assign(s.pixels().begin(), s.pixels().end());
+  shown_colours_ = colours;
+}
+
+}  // namespace slots

@@ -1,0 +1,97 @@
+#pragma once
+// The machine of the web page: a canvas showing the screen at a 4:3 picture aspect with the
+// window's sharp scaling, Web Audio playing the tone queue through the square-wave
+// synthesiser, the page's keyboard events feeding the key buffer, and a tick clock for
+// pauses. The game's code runs unchanged: every wait hands the browser its turn (Asyncify)
+// and sleeps until a key, a frame or the deadline, so a page waiting for a key stays idle.
+// Only this folder knows the browser; the page's script (shell/play.js) holds its half.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/key_buffer.h"
+#include "platform/machine.h"
+#include "platform/poll_pace.h"
+#include "platform/random.h"
+#include "platform/synth.h"
+#include "platform/tick_clock.h"
+#include "platform/tone_queue.h"
+
+namespace slots {
+
+class WebMachine : public Machine {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // `sample_rate` is the page's audio rate, 0 when the page has no sound.
+  explicit WebMachine(int sample_rate);
+
+  std::string PollKey() override;
+  std::string WaitKey() override;
+  double NextRandom() override;
+  void SeedRandom(std::uint32_t seed) override;
+  std::uint32_t SecondsSinceMidnight() override;
+  void ShutDown() override;
+  void Present() override;
+
+  // From the page: a key typed. `kind` 0: a Unicode code point, typed as its code page 437
+  // character if it has one; 1: a control character; 2: a key without a character, by its
+  // PC scan code.
+  void KeyTyped(int kind, int value);
+  // From the page's audio: fills `out` with the next samples of the speaker, and tells the
+  // page which tones began in them.
+  void RenderAudio(float* out, int samples);
+  // Tests: the time of day the game seeds its random source with, and the next random
+  // numbers (then the seeded source resumes).
+  void FixSecondsSinceMidnight(std::uint32_t seconds) { fixed_seconds_ = seconds; }
+  void ForceRandom(double value) { forced_.push_back(value); }
+
+ protected:
+  void DoOpenScreen(ProfileId profile) override;
+  void DoPlayTone(int frequency, double ticks) override;
+  void DoPause(int ticks) override;
+  void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
+
+ private:
+  bool has_audio() const { return synth_.has_value(); }
+  // Presents when the screen changed and a frame is due, and sleeps until a key comes (when
+  // `until_key`) or the deadline.
+  void Idle(Clock::time_point deadline, bool until_key);
+  // Hands the page its turn until `until` or the next key, whichever comes first.
+  void Sleep(Clock::time_point until);
+  // A game busy without waiting still lets the page handle its events now and then.
+  void YieldIfDue();
+  bool FramePending() const;
+  void PresentIfDue();
+  void ResetDrawingAccount() { drawing_clock_ = Clock::now(); }
+  static PollPace::Time OnPaceClock(Clock::time_point t) {
+    return std::chrono::duration_cast<PollPace::Time>(t.time_since_epoch());
+  }
+
+  bool screen_open_ = false;
+  std::uint64_t presented_generation_ = 0;
+  bool dirty_ = true;
+  std::vector<std::uint8_t> shown_;  // the pixels last shown
+  std::array<std::uint32_t, 16> shown_colours_{};
+  std::vector<std::uint8_t> rgba_;  // the frame handed to the page
+  Clock::time_point next_frame_{};
+  Clock::time_point last_yield_{};
+
+  ToneQueue tones_;
+  std::optional<SquareSynth> synth_;
+  std::deque<double> queued_ms_;  // when each tone in tones_ was queued, on the page's clock
+
+  KeyBuffer keys_;
+  PollPace poll_pace_;
+  TickClock clock_;
+  Random random_;
+  std::deque<double> forced_;
+  std::optional<std::uint32_t> fixed_seconds_;
+  Clock::time_point drawing_clock_;
+};
+
+}  // namespace slots

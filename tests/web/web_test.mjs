@@ -1,0 +1,293 @@
+// The page in a real browser: serves the web build on 127.0.0.1, drives Debian's chromium
+// headless through its DevTools protocol (over a pipe, so nothing beyond node is needed),
+// plays each program with keys, reads its screen back and compares it with the golden
+// frames, checks that the speaker's tones reached the audio path in order, and that Q ends
+// the game and the page says so.
+//   node tests/web/web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure]
+// With --measure it prints the figures of the page instead of only checking.
+
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { serve } from '../../tools/serve_web.mjs';
+
+const [webFolder, goldenFolder] = process.argv.slice(2);
+const measure = process.argv.includes('--measure');
+if (!webFolder || !goldenFolder) {
+  console.error('usage: web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure]');
+  process.exit(2);
+}
+const kWholeRunMs = 240_000; // the whole test, whatever happens
+const kStepMs = Number(process.env.SLOTS_WEB_STEP_MS || 30_000); // one wait for the page
+
+let browser = null;
+const guard = setTimeout(() => {
+  console.error('web test: no end after ' + kWholeRunMs / 1000 + ' s');
+  if (browser) browser.kill('SIGKILL');
+  process.exit(1);
+}, kWholeRunMs);
+
+// --- the server -------------------------------------------------------------------
+const server = await serve({ '/': webFolder, '/golden/': goldenFolder });
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// --- the browser ------------------------------------------------------------------
+const profile = mkdtempSync(join(tmpdir(), 'slots-chromium-'));
+browser = spawn('chromium', [
+  '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
+  '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--mute-audio',
+  '--window-size=1024,800', `--user-data-dir=${profile}`, 'about:blank',
+], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+let browserLog = '';
+browser.stderr.on('data', (d) => { browserLog += d; });
+
+let nextId = 1;
+const replies = new Map();
+const listeners = [];
+let incoming = Buffer.alloc(0);
+browser.stdio[4].on('data', (chunk) => {
+  incoming = Buffer.concat([incoming, chunk]);
+  let end;
+  while ((end = incoming.indexOf(0)) >= 0) {
+    const message = JSON.parse(incoming.subarray(0, end).toString());
+    incoming = incoming.subarray(end + 1);
+    if (message.id && replies.has(message.id)) {
+      replies.get(message.id)(message);
+      replies.delete(message.id);
+    } else {
+      for (const l of listeners) l(message);
+    }
+  }
+});
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+  return new Promise((resolve, reject) => {
+    replies.set(id, (m) => (m.error ? reject(new Error(method + ': ' + m.error.message)) : resolve(m.result)));
+  });
+}
+
+const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+const page = (method, params) => send(method, params, sessionId);
+await page('Page.enable');
+await page('Runtime.enable');
+await page('Performance.enable');
+const consoleLines = [];
+listeners.push((m) => {
+  if (m.method === 'Runtime.consoleAPICalled' && m.sessionId === sessionId) {
+    consoleLines.push(m.params.args.map((a) => a.value).join(' '));
+  }
+  if (m.method === 'Runtime.exceptionThrown' && m.sessionId === sessionId) {
+    consoleLines.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
+  }
+});
+
+async function evaluate(expression) {
+  const r = await page('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+  if (r.exceptionDetails) throw new Error(expression + ': ' + JSON.stringify(r.exceptionDetails));
+  return r.result.value;
+}
+async function until(what, expression, ms = kStepMs) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    if (await evaluate(expression)) return;
+    if (Date.now() > deadline) throw new Error('waited ' + ms / 1000 + ' s for ' + what);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const keys = {
+  Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
+  ' ': { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
+  ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
+};
+async function press(name) {
+  const k = keys[name] || {
+    key: name, code: 'Key' + name.toUpperCase(), windowsVirtualKeyCode: name.toUpperCase().charCodeAt(0), text: name,
+  };
+  await page('Input.dispatchKeyEvent', { type: k.text ? 'keyDown' : 'rawKeyDown', ...k });
+  await page('Input.dispatchKeyEvent', { type: 'keyUp', key: k.key, code: k.code, windowsVirtualKeyCode: k.windowsVirtualKeyCode });
+}
+
+// Loads a program with the test's fixed time of day, starts it with a key and waits for
+// its first wait for a key.
+async function load(program, extra = '') {
+  await page('Page.navigate', { url: `${base}play.html?${program}&seconds=0${extra}` });
+  await until('the program to load', `!!(window.Module && Module.slots && Module.slots.record && typeof Module._slots_key === 'function')`);
+  await press('x'); // the first key starts the game and its sound
+  await keyWaits(1);
+}
+async function keyWaits(n) {
+  await until(`key wait ${n}`, `Module.slots.record.keyWaits >= ${n} && Module.slots.isWaitingForKey()`);
+}
+
+// Compares the screen as the page shows it with a golden frame; gives the differing pixels.
+async function differences(golden) {
+  return evaluate(`(async () => {
+    const shown = Module.slots.screenRgb();
+    const bitmap = await createImageBitmap(await (await fetch('golden/${golden}.png')).blob(),
+                                           { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    if (bitmap.width !== shown.width || bitmap.height !== shown.height) {
+      return 'size ' + shown.width + 'x' + shown.height + ', golden ' + bitmap.width + 'x' + bitmap.height;
+    }
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    const g = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let differing = 0, first = '';
+    for (let i = 0, j = 0; i < g.length; i += 4, j += 3) {
+      if (g[i] !== shown.rgb[j] || g[i + 1] !== shown.rgb[j + 1] || g[i + 2] !== shown.rgb[j + 2]) {
+        if (differing++ === 0) first = ' first at (' + (j / 3) % bitmap.width + ',' + Math.floor(j / 3 / bitmap.width) + ')';
+      }
+    }
+    return differing === 0 ? '' : differing + ' pixels differ;' + first;
+  })()`);
+}
+
+// With SLOTS_WEB_SHOTS=FOLDER, the whole page as a person sees it, for looking at.
+async function screenshot(name) {
+  if (!process.env.SLOTS_WEB_SHOTS) return;
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  const { writeFileSync } = await import('node:fs');
+  writeFileSync(join(process.env.SLOTS_WEB_SHOTS, name + '.png'), Buffer.from(data, 'base64'));
+}
+
+let failed = 0;
+let passed = 0;
+// SLOTS_WEB_ONLY=TEXT runs only the checks whose name holds TEXT.
+async function check(name, body) {
+  if (process.env.SLOTS_WEB_ONLY && !name.includes(process.env.SLOTS_WEB_ONLY)) return;
+  try {
+    await body();
+    passed++;
+    console.log('ok    ' + name);
+  } catch (error) {
+    failed++;
+    console.log('FAIL  ' + name + ': ' + error.message);
+    if (consoleLines.length) console.log('      page said: ' + consoleLines.slice(-5).join(' | '));
+    try {
+      console.log('      page state: ' + (await evaluate(`JSON.stringify({ message: document.getElementById('message')?.textContent,
+        waiting: Module.slots.isWaitingForKey(), keyWaits: Module.slots.record.keyWaits, frames: Module.slots.record.frames })`)));
+    } catch {}
+  }
+}
+function expectSame(golden, diff) {
+  if (diff) throw new Error(golden + ': ' + diff);
+}
+
+// --- the checks -------------------------------------------------------------------
+const menus = { 'slots-a': 'a_service_menu', 'slots-b': 'b_service_menu', 'slots-c': 'c_cashier_menu' };
+for (const program of ['slots-a', 'slots-b', 'slots-c']) {
+  const e = program.slice(-1);
+  await check(`${program}: the coin entry and the menu as the golden frames`, async () => {
+    await load(program);
+    await screenshot(program);
+    expectSame(`${e}_coin_entry`, await differences(`${e}_coin_entry`));
+    await press('c');
+    await keyWaits(2);
+    expectSame(menus[program], await differences(menus[program]));
+  });
+}
+
+for (const program of ['slots-a', 'slots-b']) {
+  const e = program.slice(-1);
+  await check(`${program}: a forced win as the golden frame; its tones reach the speaker in order`, async () => {
+    // Stops 12, 5, 3: three red balls on the centre line.
+    await load(program, '&stops=12,5,3');
+    await press(' ');
+    await keyWaits(2);
+    expectSame(`${e}_after_win`, await differences(`${e}_after_win`));
+    await until('the speaker to take every tone', `Module.slots.record.tones.length === Module.slots.record.queued.length`);
+    const r = await evaluate('Module.slots.record');
+    if (r.queued.length < 10) throw new Error(`only ${r.queued.length} tones played for a spin and a win`);
+    const said = (t) => t.frequency + ' Hz ' + t.ticks;
+    for (let i = 0; i < r.queued.length; i++) {
+      if (said(r.tones[i]) !== said(r.queued[i])) {
+        throw new Error(`tone ${i}: the speaker began ${said(r.tones[i])}, the game played ${said(r.queued[i])}`);
+      }
+    }
+    if (!(r.peak > 0.1)) throw new Error('the speaker stayed silent (peak ' + r.peak + ')');
+  });
+}
+
+await check('slots-a: Q ends the game and the page says so, with a way to play again', async () => {
+  await load('slots-a');
+  await press('q');
+  await until('the end of the game', 'Module.slots.record.ended');
+  await screenshot('ended');
+  const shown = await evaluate(`[document.getElementById('message').textContent,
+    !document.getElementById('overlay').hidden, !document.getElementById('again').hidden]`);
+  if (!/over/.test(shown[0]) || !shown[1] || !shown[2]) throw new Error('the page shows ' + JSON.stringify(shown));
+  if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
+});
+
+await check('slots-a: keys the game uses do not scroll the page', async () => {
+  await load('slots-a');
+  const prevented = await evaluate(`['ArrowDown', ' ', 'PageDown', 'Tab'].map((key) => {
+    const e = new KeyboardEvent('keydown', { key, cancelable: true, bubbles: true });
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  })`);
+  if (prevented.join() !== 'true,true,true,true') throw new Error('default actions prevented: ' + prevented);
+});
+
+// --- figures ----------------------------------------------------------------------
+if (measure) {
+  const { gzipSync } = await import('node:zlib');
+  for (const program of ['slots-a', 'slots-b', 'slots-c']) {
+    let raw = 0;
+    let gz = 0;
+    for (const ext of ['.js', '.wasm']) {
+      const file = join(webFolder, program + ext);
+      raw += statSync(file).size;
+      gz += gzipSync(readFileSync(file), { level: 9 }).length;
+    }
+    // Load to first frame: from navigation to the first frame drawn, the start key
+    // pressed as soon as the page can take it.
+    await page('Page.navigate', { url: `${base}play.html?${program}` });
+    await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
+    await press('x');
+    await until('first frame', 'Module.slots.record.firstFrameMs !== null');
+    const firstFrame = await evaluate('Module.slots.record.firstFrameMs');
+    await keyWaits(1);
+    // CPU of the tab while the game waits for a key.
+    const metrics = async () => Object.fromEntries((await page('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    await sleep(500);
+    const m0 = await metrics();
+    await sleep(5000);
+    const m1 = await metrics();
+    const cpu = (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp);
+    console.log(`figure ${program}: download ${(raw / 1024).toFixed(0)} KiB raw, ${(gz / 1024).toFixed(0)} KiB gzip; ` +
+      `first frame ${firstFrame.toFixed(0)} ms after navigation (start key included); ` +
+      `CPU waiting for a key ${(cpu * 100).toFixed(2)} % of a core`);
+  }
+  await page('Page.navigate', { url: `${base}play.html?slots-a&seconds=0` });
+  await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
+  await press('x');
+  await keyWaits(1);
+  for (let i = 0; i < 5; i++) {
+    await press(' ');
+    await keyWaits(2 + i);
+  }
+  const latencies = (await evaluate('Module.slots.record.tones.map((t) => t.latencyMs)')).filter((x) => x !== null);
+  latencies.sort((a, b) => a - b);
+  const at = (q) => latencies[Math.min(latencies.length - 1, Math.floor(q * latencies.length))];
+  console.log(`figure tone onset latency over ${latencies.length} tones: median ${at(0.5)?.toFixed(1)} ms, ` +
+    `90 % ${at(0.9)?.toFixed(1)} ms, most ${latencies.at(-1)?.toFixed(1)} ms`);
+}
+
+console.log(`${passed} passed, ${failed} failed`);
+clearTimeout(guard);
+browser.kill();
+await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on('exit', resolve)));
+server.close();
+try {
+  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+} catch {
+  // chromium's helpers may still be writing there; the folder is a temporary one
+}
+if (failed && browserLog) console.log(browserLog.split('\n').slice(-10).join('\n'));
+process.exit(failed ? 1 : 0);
