@@ -34,9 +34,14 @@ if [ -z "$window" ]; then
 fi
 # Keys typed before the play loop starts, while the opening box stands, are dropped.
 sleep "$opening" 1.5
-window=$(find_window) || true
+# Each key goes to the window that has the title then: SDL may replace its first window
+# with one its renderer can draw on.
 for key in Return Return a s q; do
-  xdotool key --window "$window" "$key"
+  for _ in 1 2 3; do
+    window=$(find_window) || true
+    if [ -n "$window" ] && xdotool key --window "$window" "$key" 2>/dev/null; then break; fi
+    sleep 0.2
+  done
   sleep 0.3
 done
 
