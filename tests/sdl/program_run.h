@@ -1,8 +1,8 @@
 #pragma once
 // Runs a real program in a folder of its own, with no display to open a window on (and a
-// video driver that cannot exist, so a window can never open), and gives its exit status,
-// standard output and standard error. A run that outlasts 20 s is killed and fails the
-// test.
+// video driver that cannot exist, so a window can never open) unless `environment` says
+// otherwise, and gives its exit status, standard output and standard error. A run that outlasts 20
+// s is killed and fails the test.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,9 +33,16 @@ inline std::string ReadWholeFile(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// An environment variable set for the run, or unset when it has no value.
+struct EnvironmentChange {
+  std::string name;
+  std::optional<std::string> value;
+};
+
 inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
                                    const std::filesystem::path& folder,
-                                   const std::vector<std::string>& arguments = {}) {
+                                   const std::vector<std::string>& arguments = {},
+                                   const std::vector<EnvironmentChange>& environment = {}) {
   const std::filesystem::path out = folder / "stdout.txt";
   const std::filesystem::path errors = folder / "stderr.txt";
   std::vector<std::string> args{program.string()};
@@ -53,6 +61,13 @@ inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Without a display the X libraries' allocations are no concern of these runs.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    for (const EnvironmentChange& change : environment) {
+      if (change.value) {
+        ::setenv(change.name.c_str(), change.value->c_str(), 1);
+      } else {
+        ::unsetenv(change.name.c_str());
+      }
+    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
