@@ -84,6 +84,8 @@ TEST(Golden, WholeScreens) {
       {"c_coin_entry", EditionId::C, {}, {}},
       {"c_cashier_menu", EditionId::C, {}, {"C"}},
       {"c_after_win", EditionId::C, {6, 3, 1}, {"\r", "\r", "\r"}, true},
+      // The same spin back at the coin entry, the lamps off again.
+      {"c_after_spin", EditionId::C, {6, 3, 1}, {"\r", "\r", "\r"}},
   };
   for (const Frame& f : frames) {
     scenario::Scenario s(f.edition);

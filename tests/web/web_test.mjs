@@ -192,14 +192,22 @@ for (const program of ['slots-a', 'slots-b', 'slots-c']) {
   });
 }
 
-for (const program of ['slots-a', 'slots-b']) {
-  const e = program.slice(-1);
+// A forced first spin of each program, and the frame after it. Stops 12, 5, 3 put three
+// red balls on the centre line of slots-a and slots-b; stops 6, 3, 1 two cherries on
+// slots-c's, played with three coins.
+const wins = {
+  'slots-a': { stops: '12,5,3', keys: [' '], golden: 'a_after_win' },
+  'slots-b': { stops: '12,5,3', keys: [' '], golden: 'b_after_win' },
+  'slots-c': { stops: '6,3,1', keys: ['Enter', 'Enter', 'Enter'], golden: 'c_after_spin' },
+};
+for (const [program, win] of Object.entries(wins)) {
   await check(`${program}: a forced win as the golden frame; its tones reach the speaker in order`, async () => {
-    // Stops 12, 5, 3: three red balls on the centre line.
-    await load(program, '&stops=12,5,3');
-    await press(' ');
-    await keyWaits(2);
-    expectSame(`${e}_after_win`, await differences(`${e}_after_win`));
+    await load(program, '&stops=' + win.stops);
+    for (let i = 0; i < win.keys.length; i++) {
+      await press(win.keys[i]);
+      await keyWaits(2 + i);
+    }
+    expectSame(win.golden, await differences(win.golden));
     await until('the speaker to take every tone', `Module.slots.record.tones.length === Module.slots.record.queued.length`);
     const r = await evaluate('Module.slots.record');
     if (r.queued.length < 10) throw new Error(`only ${r.queued.length} tones played for a spin and a win`);
