@@ -1,7 +1,8 @@
 #pragma once
-// An edition is data: the values and coordinates in which slots-a and slots-b differ.
-// Where an edition draws something structurally different, the routine that draws it is
-// picked by the edition in one place.
+// An edition is data: the values and coordinates in which slots-a, slots-b and slots-c
+// differ. Where an edition draws something structurally different, the routine that draws
+// it is picked by the edition in one place: editions A and B share the casino's routines,
+// edition C has its own (edition_c/), and each program names its start routine.
 
 #include <optional>
 #include <string>

@@ -13,13 +13,18 @@ class DataReader {
  public:
   explicit DataReader(const std::vector<DataItem>& data, std::size_t item = 1)
       : data_(data), next_(item - 1) {}
-  std::string Text() { return std::get<std::string>(Next()); }
-  int Value() { return std::get<int>(Next()); }
+  std::string Text() { return Take<std::string>("a text"); }
+  int Value() { return Take<int>("a number"); }
 
  private:
-  const DataItem& Next() {
+  template <typename T>
+  T Take(const char* what) {
     if (next_ >= data_.size()) Fail("LoadTables", "the constant list is too short");
-    return data_[next_++];
+    const DataItem& item = data_[next_++];
+    if (!std::holds_alternative<T>(item)) {
+      Fail("LoadTables", "item " + std::to_string(next_) + " of the constant list is not " + what);
+    }
+    return std::get<T>(item);
   }
   const std::vector<DataItem>& data_;
   std::size_t next_;

@@ -199,5 +199,13 @@ TEST(RulesC, StripsReplaceTheLemons) {
             (std::array<int, 3>{kPlum, kBell, kBall}));
 }
 
+// Edition C's constant list starts with its tables: reading menu texts from it is a
+// programming error with a report, not a crash.
+TEST(RulesC, ItsConstantListHoldsNoMenuTexts) {
+  ScriptedMachine machine;
+  Game game(machine, Edition(EditionId::C));
+  EXPECT_THROW(LoadMenuTexts(game), ProgramError);
+}
+
 }  // namespace
 }  // namespace slots
