@@ -104,14 +104,6 @@ void PayBigWinner(Game& game) {
 
 }  // namespace
 
-void ShowBox(Game& game, const Rect& rect, int frame) {
-  game.screen.SetViewport(rect.x1, rect.y1, rect.x2, rect.y2, kBlack, frame);
-}
-
-void RemoveBox(Game& game, const Rect& rect) {
-  game.screen.SetViewport(rect.x1, rect.y1, rect.x2, rect.y2, kCyan, kCyan);
-}
-
 void LoadTables(Game& game) {
   slots::LoadTables(game);
   game.state.cashier_item = 1;
