@@ -10,6 +10,7 @@
 
 #include "platform/scripted/scripted_machine.h"
 #include "platform/sdl/sdl_machine.h"
+#include "tests/sdl/headless.h"
 
 namespace slots {
 namespace {
@@ -21,14 +22,7 @@ struct ScriptedKeys {
 };
 
 struct Headless {
-  Headless() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // No OpenGL context behind the window: the GL libraries it would load keep
-    // allocations to the end of the process.
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  }
+  Headless() { UseHeadlessSdl(); }
 };
 
 struct SdlKeys : Headless {

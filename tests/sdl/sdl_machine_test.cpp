@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/draw_cost.h"
+#include "tests/sdl/headless.h"
 
 namespace slots {
 namespace {
@@ -61,12 +62,7 @@ class SdlMachineTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // SDL turns an interrupt into a quit request only where it is not ignored.
     std::signal(SIGINT, SIG_DFL);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The offscreen driver's OpenGL surface keeps the window's first size; the software
-    // renderer follows the window.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    UseHeadlessSdl();
   }
   void SetUp() override {
     machine_ = std::make_unique<SdlMachine>("Slots test");
@@ -597,9 +593,7 @@ class SdlSoundFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::signal(SIGINT, SIG_DFL);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
+    UseHeadlessSdl("disk");
     file_ = ::testing::TempDir() + "sdl_sound_" + std::to_string(::getpid()) + ".raw";
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
   }
