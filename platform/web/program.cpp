@@ -18,7 +18,8 @@
 #include "casino/play_loop.h"
 #endif
 
-// Waits for the player's first key or click; gives the audio sample rate, 0 without sound.
+// Waits for the player's first key or click; gives 1 when the page's speaker runs, 0 when
+// the page plays without sound.
 EM_ASYNC_JS(int, slots_js_start, (), { return await Module.slots.start(); });
 // The page's test settings: the time of day to seed with (-1: the real one) and the stops
 // the first spin is forced to (0 past the last).
@@ -49,7 +50,7 @@ std::string Play() {
 #if SLOTS_WEB_EDITION == 'c'
     picture = slots::edition_c::FindCabinetPicture();
 #endif
-    slots::WebMachine machine(slots_js_start());
+    slots::WebMachine machine(slots_js_start() != 0);
     if (const int seconds = slots_js_fixed_seconds(); seconds >= 0) {
       machine.FixSecondsSinceMidnight(static_cast<std::uint32_t>(seconds));
     }
@@ -81,14 +82,6 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void slots_key(int kind, int value) {
   if (machine_now != nullptr) machine_now->KeyTyped(kind, value);
-}
-
-EMSCRIPTEN_KEEPALIVE void slots_render_audio(float* out, int samples) {
-  if (machine_now != nullptr) {
-    machine_now->RenderAudio(out, samples);
-  } else {
-    for (int i = 0; i < samples; ++i) out[i] = 0.0f;
-  }
 }
 
 }  // extern "C"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <span>
 
 #include "platform/cp437.h"
 #include "platform/draw_cost.h"
@@ -17,10 +16,12 @@ EM_JS(void, slots_js_open_screen, (int width, int height),
 EM_JS(void, slots_js_present, (const std::uint8_t* rgba, int width, int height),
       { Module.slots.present(rgba, width, height); });
 EM_JS(double, slots_js_now_ms, (), { return performance.now(); });
-EM_JS(void, slots_js_tone_started, (int frequency, double ticks, double queued_ms, int index),
-      { Module.slots.toneStarted(frequency, ticks, queued_ms, index); });
-EM_JS(void, slots_js_tone_queued, (int frequency, double ticks),
-      { Module.slots.toneQueued(frequency, ticks); });
+// The speaker (shell/speaker.js) runs on the page's audio; these hand it tones.
+EM_JS(void, slots_js_play_tone, (int frequency, double ticks),
+      { Module.slots.playTone(frequency, ticks); });
+EM_JS(void, slots_js_silence, (), { Module.slots.silence(); });
+// Tones sent to the speaker that have not begun yet.
+EM_JS(int, slots_js_tones_waiting, (), { return Module.slots.tonesWaiting(); });
 EM_JS(void, slots_js_key_wait, (int waiting), { Module.slots.keyWait(waiting); });
 // Resolves after `ms` milliseconds, or at once when a key comes.
 EM_ASYNC_JS(void, slots_js_sleep, (double ms), { await Module.slots.sleep(ms); });
@@ -47,8 +48,7 @@ constexpr auto kFrameInterval = std::chrono::duration_cast<WebMachine::Clock::du
 
 }  // namespace
 
-WebMachine::WebMachine(int sample_rate) {
-  if (sample_rate > 0) synth_.emplace(sample_rate);
+WebMachine::WebMachine(bool has_audio) : has_audio_(has_audio) {
   ResetDrawingAccount();
   last_yield_ = Clock::now();
 }
@@ -57,42 +57,21 @@ WebMachine::WebMachine(int sample_rate) {
 
 void WebMachine::DoPlayTone(int frequency, double ticks) {
   // Without sound the tones have nothing to pace, as on a machine without a speaker.
-  if (!has_audio()) return;
-  if (tones_.size() >= ToneQueue::kCapacity) {
-    // The queue is full: the game waits for the speaker, and the page stays alive.
+  if (!has_audio_) return;
+  if (slots_js_tones_waiting() >= static_cast<int>(ToneQueue::kCapacity)) {
+    // The speaker's queue is full: the game waits for the speaker, and the page stays alive.
     poll_pace_.Waited();
-    while (tones_.size() >= ToneQueue::kCapacity) {
+    while (slots_js_tones_waiting() >= static_cast<int>(ToneQueue::kCapacity)) {
       PresentIfDue();
       Sleep(Clock::now() + kToneQueueWait);
     }
     ResetDrawingAccount();
   }
-  tones_.Push({frequency, ticks});
-  slots_js_tone_queued(frequency, ticks);
-  queued_ms_.push_back(slots_js_now_ms());
-}
-
-void WebMachine::RenderAudio(float* out, int samples) {
-  if (!has_audio()) {
-    std::fill(out, out + samples, 0.0f);
-    return;
-  }
-  const std::deque<Tone> waiting = tones_.Peek();
-  synth_->Render(tones_, std::span<float>(out, static_cast<std::size_t>(samples)));
-  // The tones the synthesiser took from the queue in this buffer began sounding in it,
-  // oldest first.
-  const std::size_t taken = std::min(waiting.size() - tones_.size(), queued_ms_.size());
-  for (std::size_t i = 0; i < taken; ++i) {
-    slots_js_tone_started(waiting[i].frequency, waiting[i].ticks, queued_ms_.front(),
-                          static_cast<int>(i));
-    queued_ms_.pop_front();
-  }
+  slots_js_play_tone(frequency, ticks);
 }
 
 void WebMachine::ShutDown() {
-  if (synth_) synth_->Silence();
-  tones_.Clear();
-  queued_ms_.clear();
+  if (has_audio_) slots_js_silence();
 }
 
 // --- time and randomness ------------------------------------------------------------

@@ -1,11 +1,12 @@
 #pragma once
 // The machine of the web page: a canvas showing the screen at a 4:3 picture aspect with the
-// window's sharp scaling, Web Audio playing the tone queue through the square-wave
-// synthesiser, the page's keyboard events feeding the key buffer, and a tick clock for
-// pauses. The game's code runs unchanged: every wait hands the browser its turn (Asyncify)
-// and sleeps until a key, a frame or the deadline, so a page waiting for a key stays idle.
-// Only this folder knows the browser; the page's script (shell/play.js) holds its half.
+// window's sharp scaling, a speaker on the page's audio thread (the tone queue and the
+// square-wave synthesiser, run by shell/speaker.js), the page's keyboard events feeding the key
+// buffer, and a tick clock for pauses. The game's code runs unchanged: every wait hands the browser
+// its turn (Asyncify) and sleeps until a key, a frame or the deadline, so a page waiting for a key
+// stays idle. Only this folder knows the browser; the page's script (shell/play.js) holds its half.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -17,7 +18,6 @@
 #include "platform/machine.h"
 #include "platform/poll_pace.h"
 #include "platform/random.h"
-#include "platform/synth.h"
 #include "platform/tick_clock.h"
 #include "platform/tone_queue.h"
 
@@ -27,8 +27,8 @@ class WebMachine : public Machine {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `sample_rate` is the page's audio rate, 0 when the page has no sound.
-  explicit WebMachine(int sample_rate);
+  // `has_audio`: the page's speaker runs (without it, tones are not played).
+  explicit WebMachine(bool has_audio);
 
   std::string PollKey() override;
   std::string WaitKey() override;
@@ -42,9 +42,6 @@ class WebMachine : public Machine {
   // character if it has one; 1: a control character; 2: a key without a character, by its
   // PC scan code.
   void KeyTyped(int kind, int value);
-  // From the page's audio: fills `out` with the next samples of the speaker, and tells the
-  // page which tones began in them.
-  void RenderAudio(float* out, int samples);
   // Tests: the time of day the game seeds its random source with, and the next random
   // numbers (then the seeded source resumes).
   void FixSecondsSinceMidnight(std::uint32_t seconds) { fixed_seconds_ = seconds; }
@@ -57,7 +54,6 @@ class WebMachine : public Machine {
   void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
 
  private:
-  bool has_audio() const { return synth_.has_value(); }
   // Presents when the screen changed and a frame is due, and sleeps until a key comes (when
   // `until_key`) or the deadline.
   void Idle(Clock::time_point deadline, bool until_key);
@@ -81,9 +77,7 @@ class WebMachine : public Machine {
   Clock::time_point next_frame_{};
   Clock::time_point last_yield_{};
 
-  ToneQueue tones_;
-  std::optional<SquareSynth> synth_;
-  std::deque<double> queued_ms_;  // when each tone in tones_ was queued, on the page's clock
+  bool has_audio_;
 
   KeyBuffer keys_;
   PollPace poll_pace_;

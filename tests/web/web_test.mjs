@@ -200,26 +200,33 @@ const wins = {
   'slots-b': { stops: '12,5,3', keys: [' '], golden: 'b_after_win' },
   'slots-c': { stops: '6,3,1', keys: ['Enter', 'Enter', 'Enter'], golden: 'c_after_spin' },
 };
-for (const [program, win] of Object.entries(wins)) {
-  await check(`${program}: a forced win as the golden frame; its tones reach the speaker in order`, async () => {
-    await load(program, '&stops=' + win.stops);
-    for (let i = 0; i < win.keys.length; i++) {
-      await press(win.keys[i]);
-      await keyWaits(2 + i);
+// Plays the forced win, compares the frame after it, and checks that every tone the game
+// played began on the speaker, in order, through `speaker`.
+async function forcedWin(program, win, speaker, extra = '') {
+  await load(program, '&stops=' + win.stops + extra);
+  for (let i = 0; i < win.keys.length; i++) {
+    await press(win.keys[i]);
+    await keyWaits(2 + i);
+  }
+  expectSame(win.golden, await differences(win.golden));
+  await until('the speaker to take every tone', `Module.slots.record.tones.length === Module.slots.record.queued.length`);
+  const r = await evaluate('Module.slots.record');
+  if (r.speaker !== speaker) throw new Error(`the speaker runs in a ${r.speaker || 'nothing'}, not in a ${speaker}`);
+  if (r.queued.length < 10) throw new Error(`only ${r.queued.length} tones played for a spin and a win`);
+  const said = (t) => t.frequency + ' Hz ' + t.ticks;
+  for (let i = 0; i < r.queued.length; i++) {
+    if (said(r.tones[i]) !== said(r.queued[i])) {
+      throw new Error(`tone ${i}: the speaker began ${said(r.tones[i])}, the game played ${said(r.queued[i])}`);
     }
-    expectSame(win.golden, await differences(win.golden));
-    await until('the speaker to take every tone', `Module.slots.record.tones.length === Module.slots.record.queued.length`);
-    const r = await evaluate('Module.slots.record');
-    if (r.queued.length < 10) throw new Error(`only ${r.queued.length} tones played for a spin and a win`);
-    const said = (t) => t.frequency + ' Hz ' + t.ticks;
-    for (let i = 0; i < r.queued.length; i++) {
-      if (said(r.tones[i]) !== said(r.queued[i])) {
-        throw new Error(`tone ${i}: the speaker began ${said(r.tones[i])}, the game played ${said(r.queued[i])}`);
-      }
-    }
-    if (!(r.peak > 0.1)) throw new Error('the speaker stayed silent (peak ' + r.peak + ')');
-  });
+  }
+  if (!(r.peak > 0.1)) throw new Error('the speaker stayed silent (peak ' + r.peak + ')');
 }
+for (const [program, win] of Object.entries(wins)) {
+  await check(`${program}: a forced win as the golden frame; its tones reach the speaker in order`,
+              () => forcedWin(program, win, 'audio worklet'));
+}
+await check('slots-a: the same through a script processor, for browsers without audio worklets',
+            () => forcedWin('slots-a', wins['slots-a'], 'script processor', '&speaker=script'));
 
 await check('slots-a: Q ends the game and the page says so, with a way to play again', async () => {
   await load('slots-a');
@@ -242,14 +249,62 @@ await check('slots-a: keys the game uses do not scroll the page', async () => {
   if (prevented.join() !== 'true,true,true,true') throw new Error('default actions prevented: ' + prevented);
 });
 
+await check('slots-a: Alt+Enter and the button show the game full screen at 4:3, and back', async () => {
+  await load('slots-a');
+  const altEnter = async () => {
+    const k = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 };
+    await page('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...k });
+    await page('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
+  };
+  const click = async (id) => {
+    const [x, y] = await evaluate(`(() => { const r = document.getElementById('${id}').getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
+  };
+  const fullScreen = `document.fullscreenElement === document.getElementById('stage')`;
+  // The picture as drawn: where it lies on the canvas, at the 4:3 aspect and centred.
+  const checkPicture = async (where) => {
+    await sleep(100); // the canvas follows the stage's new size
+    const p = await evaluate('Module.slots.record.picture');
+    const stage = await evaluate(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
+      return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`);
+    if (p.outW !== stage[0] || p.outH !== stage[1]) throw new Error(`${where}: canvas ${p.outW}x${p.outH}, stage ${stage}`);
+    if (Math.abs(p.w * 3 - p.h * 4) > 4) throw new Error(`${where}: picture ${p.w}x${p.h} is not 4:3`);
+    if ((p.w !== p.outW && p.h !== p.outH) || Math.abs(2 * p.x + p.w - p.outW) > 1 || Math.abs(2 * p.y + p.h - p.outH) > 1) {
+      throw new Error(`${where}: picture ${JSON.stringify(p)} neither fills nor is centred`);
+    }
+    return p;
+  };
+  const windowed = await checkPicture('in the window');
+  await altEnter();
+  await until('full screen from Alt+Enter', fullScreen, 5000);
+  const full = await checkPicture('full screen');
+  if (full.outW === windowed.outW && full.outH === windowed.outH) throw new Error('full screen is the window\'s size');
+  await altEnter();
+  await until('the window again', '!document.fullscreenElement', 5000);
+  await click('fullscreen');
+  await until('full screen from the button', fullScreen, 5000);
+  await altEnter();
+  await until('the window again', '!document.fullscreenElement', 5000);
+  await checkPicture('back in the window');
+  // Alt+Enter is the page's, not the game's: the game still waits at its first key wait,
+  // showing the same screen.
+  await keyWaits(1);
+  if ((await evaluate('Module.slots.record.keyWaits')) !== 1) throw new Error('the game took Alt+Enter as a key');
+  expectSame('a_coin_entry', await differences('a_coin_entry'));
+});
+
 // --- figures ----------------------------------------------------------------------
 if (measure) {
   const { gzipSync } = await import('node:zlib');
   for (const program of ['slots-a', 'slots-b', 'slots-c']) {
     let raw = 0;
     let gz = 0;
-    for (const ext of ['.js', '.wasm']) {
-      const file = join(webFolder, program + ext);
+    // The program, and the speaker every program loads.
+    for (const name of [program + '.js', program + '.wasm', 'speaker.js', 'speaker.wasm']) {
+      const file = join(webFolder, name);
       raw += statSync(file).size;
       gz += gzipSync(readFileSync(file), { level: 9 }).length;
     }
@@ -281,10 +336,25 @@ if (measure) {
     await keyWaits(2 + i);
   }
   const latencies = (await evaluate('Module.slots.record.tones.map((t) => t.latencyMs)')).filter((x) => x !== null);
-  latencies.sort((a, b) => a - b);
-  const at = (q) => latencies[Math.min(latencies.length - 1, Math.floor(q * latencies.length))];
-  console.log(`figure tone onset latency over ${latencies.length} tones: median ${at(0.5)?.toFixed(1)} ms, ` +
-    `90 % ${at(0.9)?.toFixed(1)} ms, most ${latencies.at(-1)?.toFixed(1)} ms`);
+  // The first tone after the page stopped its quiet audio: the audio starts again first.
+  const afterStop = [];
+  for (let i = 0; i < 5; i++) {
+    await until('the quiet audio to stop', `Module.slots.audioState().state === 'suspended'`, 5000);
+    const from = await evaluate('Module.slots.record.tones.length');
+    await press(' ');
+    await keyWaits(7 + i);
+    afterStop.push(await evaluate(`Module.slots.record.tones[${from}].latencyMs`));
+  }
+  const audio = await evaluate('Module.slots.audioState()');
+  const spread = (list) => {
+    const sorted = list.filter((x) => x !== null).sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]?.toFixed(1);
+    return `over ${sorted.length} tones: median ${at(0.5)} ms, 90 % ${at(0.9)} ms, most ${sorted.at(-1)?.toFixed(1)} ms`;
+  };
+  console.log(`figure tone onset latency, call to first sample out of the audio device, ${spread(latencies)}`);
+  console.log(`figure the same after the quiet audio was stopped, ${spread(afterStop)}`);
+  console.log(`figure audio: output latency ${audio.outputLatencyMs.toFixed(1)} ms as the browser reports it; ` +
+    `${audio.underruns} underruns (${audio.underrunMs?.toFixed(1)} ms) in ${audio.seconds?.toFixed(1)} s`);
 }
 
 console.log(`${passed} passed, ${failed} failed`);

@@ -28,7 +28,6 @@
   let startGame = null;
   let gestured = false; // a key or click came before the program asked for it
   let audio = null;
-  let processor = null;
   let waitingForKey = false;
   let ended = false;
 
@@ -36,10 +35,12 @@
   const record = {
     queued: [], // {frequency, ticks}: the tones the game played, in order
     tones: [], // {frequency, ticks, latencyMs}: the tones the speaker began, in order
+    speaker: '', // how the speaker runs: 'audio worklet' or 'script processor'
     peak: 0, // the loudest sample the speaker sent
     keyWaits: 0,
     frames: 0,
     firstFrameMs: null,
+    picture: null, // where the picture was last drawn on the canvas: {x, y, w, h, outW, outH}
     ended: false,
     problem: '',
   };
@@ -82,6 +83,7 @@
     view.imageSmoothingEnabled = true;
     view.imageSmoothingQuality = 'low';
     view.drawImage(scaled, x, y, w, h);
+    record.picture = { x, y, w, h, outW, outH };
     canvas.style.cursor = 'none';
   }
   new ResizeObserver(draw).observe(stage);
@@ -136,54 +138,135 @@
   });
 
   // --- sound ----------------------------------------------------------------------
-  // The speaker: the synthesiser fills each buffer of a script processor as the audio
-  // needs it. Browsers start sound only on a gesture, and the game starts with it, so
-  // no tone is queued before the sound runs.
+  // The speaker (speaker.js) runs speaker.wasm, the tone queue and the synthesiser, in an
+  // audio worklet on the audio thread, so a tone begins within one render quantum of the
+  // game playing it; browsers without audio worklets (or the page opened with
+  // ?speaker=script) run it in a script processor on this thread. Browsers start sound
+  // only on a gesture, and the game starts with it, so no tone is queued before the sound
+  // runs. A speaker quiet for a while stops the audio, so that a game waiting for a key
+  // costs nothing; the next tone starts it again.
+  const speakerWasm = fetch('speaker.wasm').then((r) => {
+    if (!r.ok) throw new Error('speaker.wasm: ' + r.status);
+    return r.arrayBuffer();
+  });
+  speakerWasm.catch(() => {}); // reported when the sound starts
+  let tell = null; // hands the speaker a message
+  let tonesSent = 0;
+  let tonesBegun = 0;
+  // The tones sent and not begun yet: when each was sent, and whether the speaker was
+  // silent then (only such tones give an onset latency).
+  const tonesWaiting = [];
+  let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(src + ' could not be loaded'));
+      document.head.appendChild(script);
+    });
+  }
+
+  // The speaker in an audio worklet; gives its node.
+  async function workletSpeaker(wasm) {
+    await audio.audioWorklet.addModule('speaker.js');
+    const node = new AudioWorkletNode(audio, 'slots-speaker', {
+      numberOfInputs: 0,
+      numberOfOutputs: 1,
+      outputChannelCount: [1],
+      processorOptions: { wasm },
+    });
+    node.port.onmessage = (e) => heard(e.data);
+    node.onprocessorerror = () => {
+      console.warn(program + ': the speaker stopped; playing silently');
+      speakerGone();
+    };
+    tell = (m) => node.port.postMessage(m);
+    record.speaker = 'audio worklet';
+    return node;
+  }
+
+  // The speaker in a script processor on this thread; gives its node.
+  async function scriptSpeaker(wasm) {
+    if (typeof SlotsSpeaker === 'undefined') await loadScript('speaker.js');
+    const speaker = new SlotsSpeaker(wasm, audio.sampleRate, heard);
+    const node = audio.createScriptProcessor(256, 0, 1);
+    node.onaudioprocess = (e) => speaker.render(e.outputBuffer.getChannelData(0), e.playbackTime);
+    tell = (m) => speaker.take(m);
+    record.speaker = 'script processor';
+    return node;
+  }
+
+  // Gives 1 when the speaker runs, 0 when the game plays without sound.
   async function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || params.has('mute')) return 0;
+    let node = null;
     try {
-      audio = new Context({ latencyHint: 'interactive' });
-      processor = audio.createScriptProcessor(256, 0, 1);
-      let buffer = 0;
-      let bufferSize = 0;
-      processor.onaudioprocess = (e) => {
-        const out = e.outputBuffer.getChannelData(0);
-        if (bufferSize < out.length) {
-          if (buffer) Module._free(buffer);
-          buffer = Module._malloc(out.length * 4);
-          bufferSize = out.length;
+      const worklet = !!window.AudioWorkletNode && params.get('speaker') !== 'script';
+      // The worklet's rendering costs microseconds on the audio thread, so it asks for
+      // the device's shortest buffer; a script processor waits for this thread and
+      // keeps the browser's usual one.
+      audio = new Context({ latencyHint: worklet ? 0 : 'interactive' });
+      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, 1000))]);
+      const wasm = await speakerWasm;
+      if (worklet) {
+        try {
+          node = await workletSpeaker(wasm);
+        } catch (error) {
+          console.warn(program + ': no audio worklet (' + error.message + '); using a script processor');
         }
-        const samples = HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length);
-        pendingBuffer = { event: e, out: samples };
-        Module._slots_render_audio(buffer, out.length);
-        out.set(samples);
-        let peak = 0;
-        for (let i = 0; i < out.length; i++) peak = Math.max(peak, Math.abs(out[i]));
-        record.peak = Math.max(record.peak, peak);
-        // A speaker silent for a while with no tone waiting stops the audio, so that a
-        // game waiting for a key costs the page nothing; the next tone starts it again.
-        speakerQuiet = peak < 1e-6 && record.tones.length === record.queued.length;
-        quietBuffers = speakerQuiet ? quietBuffers + 1 : 0;
-        if (quietBuffers * out.length > audio.sampleRate / 2 && audio.state === 'running') {
-          audio.suspend();
-        }
-        pendingBuffer = null;
-      };
-      processor.connect(audio.destination);
-      await Promise.race([audio.resume(), new Promise((r) => setTimeout(r, 1000))]);
+      }
+      if (!node) node = await scriptSpeaker(wasm);
+      node.connect(audio.destination);
+      await running;
       if (audio.state !== 'running') throw new Error('the sound did not start');
-      return audio.sampleRate;
+      return 1;
     } catch (error) {
       console.warn(program + ': no sound (' + error.message + '); playing silently');
-      if (processor) processor.disconnect();
+      if (node) node.disconnect();
+      if (audio) audio.close();
       audio = null;
+      speakerGone();
       return 0;
     }
   }
-  let pendingBuffer = null;
-  let speakerQuiet = true; // the last buffer was silent and no tone was waiting
-  let quietBuffers = 0;
+
+  // The speaker stopped: tones are no longer sent, and none is waited for.
+  function speakerGone() {
+    tell = null;
+    tonesWaiting.length = 0;
+    tonesBegun = tonesSent;
+  }
+
+  // The page's clock at a time of the audio's clock.
+  function onPageClock(contextTime) {
+    if (!audio.getOutputTimestamp) return null;
+    const stamp = audio.getOutputTimestamp();
+    if (!stamp.performanceTime) return null;
+    return stamp.performanceTime + (contextTime - stamp.contextTime) * 1000;
+  }
+
+  // A message from the speaker (see SlotsSpeaker).
+  function heard(m) {
+    record.peak = Math.max(record.peak, m.peak);
+    if (m.started) {
+      const atMs = audio ? onPageClock(m.at) : null;
+      m.started.forEach((tone, i) => {
+        const sent = tonesWaiting.shift();
+        if (!sent) return; // sent before the speaker was silenced
+        tonesBegun++;
+        const latencyMs = i === 0 && atMs !== null && sent && sent.fromSilence ? atMs - sent.ms : null;
+        if (record.tones.length < kRecordedTones) record.tones.push({ ...tone, latencyMs });
+        if (atMs !== null) soundingUntilMs = Math.max(soundingUntilMs, atMs) + (tone.ticks / kTicksPerSecond) * 1000;
+      });
+    } else if (m.quiet) {
+      if (tonesSent === tonesBegun && audio && audio.state === 'running') audio.suspend();
+    }
+  }
+  const kTicksPerSecond = 1193182 / 65536;
+  const kRecordedTones = 10000; // the tests read the first ones; a long game keeps no more
 
   // --- the machine's calls --------------------------------------------------------
   window.Module = {
@@ -236,31 +319,32 @@
         waitingForKey = !!waiting;
         if (waiting) record.keyWaits++;
       },
-      toneQueued(frequency, ticks) {
-        // The tone's onset latency is measured only when the speaker was silent.
-        const fromSilence = speakerQuiet && record.tones.length === record.queued.length;
-        record.queued.push({ frequency, ticks, fromSilence });
-        quietBuffers = 0;
-        if (audio && audio.state === 'suspended') audio.resume();
+      playTone(frequency, ticks) {
+        if (!tell) return;
+        const now = performance.now();
+        tonesWaiting.push({ ms: now, fromSilence: tonesSent === tonesBegun && now >= soundingUntilMs });
+        tonesSent++;
+        if (record.queued.length < kRecordedTones) record.queued.push({ frequency, ticks });
+        tell({ tone: [frequency, ticks] });
+        if (audio.state === 'suspended') audio.resume();
       },
-      toneStarted(frequency, ticks, queuedMs, index) {
-        // When the tone's first sample plays: the buffer's time on the page's clock, plus
-        // where in the buffer the wave first moves.
-        let latencyMs = null;
-        const queued = record.queued[record.tones.length];
-        if (queued && queued.fromSilence && pendingBuffer && audio && audio.getOutputTimestamp) {
-          const stamp = audio.getOutputTimestamp();
-          const out = pendingBuffer.out;
-          let first = 0;
-          if (index === 0) while (first < out.length && Math.abs(out[first]) < 1e-4) first++;
-          if (first === out.length) first = 0;
-          const playMs =
-            stamp.performanceTime +
-            (pendingBuffer.event.playbackTime - stamp.contextTime) * 1000 +
-            (first / audio.sampleRate) * 1000;
-          latencyMs = playMs - queuedMs;
-        }
-        record.tones.push({ frequency, ticks, latencyMs });
+      silence() {
+        if (tell) tell({ silence: true });
+        tonesWaiting.length = 0;
+        tonesBegun = tonesSent;
+      },
+      tonesWaiting: () => tonesSent - tonesBegun,
+      // The audio's state and, where the browser counts them, its gaps in the output.
+      audioState() {
+        if (!audio) return null;
+        const stats = audio.playbackStats;
+        return {
+          state: audio.state,
+          underruns: stats ? stats.underrunEvents : null,
+          underrunMs: stats ? stats.underrunDuration * 1000 : null,
+          seconds: stats ? stats.totalDuration : null,
+          outputLatencyMs: (audio.baseLatency + (audio.outputLatency || 0)) * 1000,
+        };
       },
       ended(problem) {
         ended = true;
