@@ -62,8 +62,8 @@ web: deps
 	  -DSLOTS_CABINET_PICTURE_FILE=$(CURDIR)/$(BUILD)/SETCGA
 	cmake --build $(WEB) -j $(JOBS)
 
-# The page in headless chromium: each program's screens against the golden frames, its
-# tones, its keys and its end.
+# The page in headless chromium and firefox: each program's screens against the golden
+# frames, its tones, its keys, its end and its full screen.
 test-web: web
 	node tests/web/web_test.mjs $(WEB)/web tests/golden
 

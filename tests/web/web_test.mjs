@@ -1,31 +1,42 @@
-// The page in a real browser: serves the web build on 127.0.0.1, drives Debian's chromium
-// headless through its DevTools protocol (over a pipe, so nothing beyond node is needed),
-// plays each program with keys, reads its screen back and compares it with the golden
-// frames, checks that the speaker's tones reached the audio path in order, and that Q ends
-// the game and the page says so.
-//   node tests/web/web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure]
-// With --measure it prints the figures of the page instead of only checking.
+// The page in real browsers: serves the web build on 127.0.0.1, drives Debian's chromium
+// and firefox-esr headless (browsers.mjs), plays each program with keys, reads its screen
+// back and compares it with the golden frames, checks that the speaker's tones reached the
+// audio path in order, that Q ends the game and the page says so, and full screen.
+//   node tests/web/web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure] [--browser NAME]...
+// With --measure it also prints the figures of the page. Without --browser it runs in
+// chromium, then in firefox.
 
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { serve } from '../../tools/serve_web.mjs';
+import { openBrowser } from './browsers.mjs';
 
-const [webFolder, goldenFolder] = process.argv.slice(2);
-const measure = process.argv.includes('--measure');
+const args = process.argv.slice(2);
+const measure = args.includes('--measure');
+const browsers = args.flatMap((a, i) => (args[i - 1] === '--browser' ? [a] : []));
+if (browsers.length === 0) browsers.push('chromium', 'firefox');
+const [webFolder, goldenFolder] = args.filter((a, i) => !a.startsWith('--') && args[i - 1] !== '--browser');
 if (!webFolder || !goldenFolder) {
-  console.error('usage: web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure]');
+  console.error('usage: web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure] [--browser NAME]...');
   process.exit(2);
 }
-const kWholeRunMs = 240_000; // the whole test, whatever happens
+const kWholeRunMs = 600_000; // the whole test, whatever happens
 const kStepMs = Number(process.env.SLOTS_WEB_STEP_MS || 30_000); // one wait for the page
 
 let browser = null;
+// A run that stops short (node leaves when nothing is left to wait for, say a browser that
+// stopped answering) fails, whatever code it would have left with.
+let finished = false;
+process.on('exit', (code) => {
+  if (!finished && code === 0) {
+    console.error('web test: stopped before its end');
+    process.exitCode = 1;
+  }
+});
 const guard = setTimeout(() => {
   console.error('web test: no end after ' + kWholeRunMs / 1000 + ' s');
-  if (browser) browser.kill('SIGKILL');
+  if (browser) browser.close();
   process.exit(1);
 }, kWholeRunMs);
 
@@ -33,63 +44,9 @@ const guard = setTimeout(() => {
 const server = await serve({ '/': webFolder, '/golden/': goldenFolder });
 const base = `http://127.0.0.1:${server.address().port}/`;
 
-// --- the browser ------------------------------------------------------------------
-const profile = mkdtempSync(join(tmpdir(), 'slots-chromium-'));
-browser = spawn('chromium', [
-  '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
-  '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--mute-audio',
-  '--window-size=1024,800', `--user-data-dir=${profile}`, 'about:blank',
-], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-let browserLog = '';
-browser.stderr.on('data', (d) => { browserLog += d; });
-
-let nextId = 1;
-const replies = new Map();
-const listeners = [];
-let incoming = Buffer.alloc(0);
-browser.stdio[4].on('data', (chunk) => {
-  incoming = Buffer.concat([incoming, chunk]);
-  let end;
-  while ((end = incoming.indexOf(0)) >= 0) {
-    const message = JSON.parse(incoming.subarray(0, end).toString());
-    incoming = incoming.subarray(end + 1);
-    if (message.id && replies.has(message.id)) {
-      replies.get(message.id)(message);
-      replies.delete(message.id);
-    } else {
-      for (const l of listeners) l(message);
-    }
-  }
-});
-function send(method, params = {}, sessionId) {
-  const id = nextId++;
-  browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-  return new Promise((resolve, reject) => {
-    replies.set(id, (m) => (m.error ? reject(new Error(method + ': ' + m.error.message)) : resolve(m.result)));
-  });
-}
-
-const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-const page = (method, params) => send(method, params, sessionId);
-await page('Page.enable');
-await page('Runtime.enable');
-await page('Performance.enable');
-const consoleLines = [];
-listeners.push((m) => {
-  if (m.method === 'Runtime.consoleAPICalled' && m.sessionId === sessionId) {
-    consoleLines.push(m.params.args.map((a) => a.value).join(' '));
-  }
-  if (m.method === 'Runtime.exceptionThrown' && m.sessionId === sessionId) {
-    consoleLines.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
-  }
-});
-
-async function evaluate(expression) {
-  const r = await page('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-  if (r.exceptionDetails) throw new Error(expression + ': ' + JSON.stringify(r.exceptionDetails));
-  return r.result.value;
-}
+let consoleLines = [];
+const evaluate = (expression) => browser.evaluate(expression);
+const press = (key, options) => browser.press(key, options);
 async function until(what, expression, ms = kStepMs) {
   const deadline = Date.now() + ms;
   for (;;) {
@@ -100,23 +57,10 @@ async function until(what, expression, ms = kStepMs) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const keys = {
-  Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
-  ' ': { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
-  ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
-};
-async function press(name) {
-  const k = keys[name] || {
-    key: name, code: 'Key' + name.toUpperCase(), windowsVirtualKeyCode: name.toUpperCase().charCodeAt(0), text: name,
-  };
-  await page('Input.dispatchKeyEvent', { type: k.text ? 'keyDown' : 'rawKeyDown', ...k });
-  await page('Input.dispatchKeyEvent', { type: 'keyUp', key: k.key, code: k.code, windowsVirtualKeyCode: k.windowsVirtualKeyCode });
-}
-
 // Loads a program with the test's fixed time of day, starts it with a key and waits for
 // its first wait for a key.
 async function load(program, extra = '') {
-  await page('Page.navigate', { url: `${base}play.html?${program}&seconds=0${extra}` });
+  await browser.navigate(`${base}play.html?${program}&seconds=0${extra}`);
   await until('the program to load', `!!(window.Module && Module.slots && Module.slots.record && typeof Module._slots_key === 'function')`);
   await press('x'); // the first key starts the game and its sound
   await keyWaits(1);
@@ -150,16 +94,21 @@ async function differences(golden) {
 // With SLOTS_WEB_SHOTS=FOLDER, the whole page as a person sees it, for looking at.
 async function screenshot(name) {
   if (!process.env.SLOTS_WEB_SHOTS) return;
-  const { data } = await page('Page.captureScreenshot', { format: 'png' });
   const { writeFileSync } = await import('node:fs');
-  writeFileSync(join(process.env.SLOTS_WEB_SHOTS, name + '.png'), Buffer.from(data, 'base64'));
+  writeFileSync(join(process.env.SLOTS_WEB_SHOTS, `${browser.name}-${name}.png`), await browser.screenshot());
 }
 
 let failed = 0;
 let passed = 0;
 // SLOTS_WEB_ONLY=TEXT runs only the checks whose name holds TEXT.
-async function check(name, body) {
+// `notIn`: {browser: why} for a browser the check cannot run in.
+async function check(what, body, notIn = {}) {
+  const name = `${browser.name}: ${what}`;
   if (process.env.SLOTS_WEB_ONLY && !name.includes(process.env.SLOTS_WEB_ONLY)) return;
+  if (notIn[browser.name]) {
+    console.log('skip  ' + name + ': ' + notIn[browser.name]);
+    return;
+  }
   try {
     await body();
     passed++;
@@ -179,125 +128,122 @@ function expectSame(golden, diff) {
 }
 
 // --- the checks -------------------------------------------------------------------
-const menus = { 'slots-a': 'a_service_menu', 'slots-b': 'b_service_menu', 'slots-c': 'c_cashier_menu' };
-for (const program of ['slots-a', 'slots-b', 'slots-c']) {
-  const e = program.slice(-1);
-  await check(`${program}: the coin entry and the menu as the golden frames`, async () => {
-    await load(program);
-    await screenshot(program);
-    expectSame(`${e}_coin_entry`, await differences(`${e}_coin_entry`));
-    await press('c');
-    await keyWaits(2);
-    expectSame(menus[program], await differences(menus[program]));
+async function runChecks() {
+  const menus = { 'slots-a': 'a_service_menu', 'slots-b': 'b_service_menu', 'slots-c': 'c_cashier_menu' };
+  for (const program of ['slots-a', 'slots-b', 'slots-c']) {
+    const e = program.slice(-1);
+    await check(`${program}: the coin entry and the menu as the golden frames`, async () => {
+      await load(program);
+      await screenshot(program);
+      expectSame(`${e}_coin_entry`, await differences(`${e}_coin_entry`));
+      await press('c');
+      await keyWaits(2);
+      expectSame(menus[program], await differences(menus[program]));
+    });
+  }
+
+  // A forced first spin of each program, and the frame after it. Stops 12, 5, 3 put three
+  // red balls on the centre line of slots-a and slots-b; stops 6, 3, 1 two cherries on
+  // slots-c's, played with three coins.
+  const wins = {
+    'slots-a': { stops: '12,5,3', keys: [' '], golden: 'a_after_win' },
+    'slots-b': { stops: '12,5,3', keys: [' '], golden: 'b_after_win' },
+    'slots-c': { stops: '6,3,1', keys: ['Enter', 'Enter', 'Enter'], golden: 'c_after_spin' },
+  };
+  // Plays the forced win, compares the frame after it, and checks that every tone the game
+  // played began on the speaker, in order, through `speaker`.
+  async function forcedWin(program, win, speaker, extra = '') {
+    await load(program, '&stops=' + win.stops + extra);
+    for (let i = 0; i < win.keys.length; i++) {
+      await press(win.keys[i]);
+      await keyWaits(2 + i);
+    }
+    expectSame(win.golden, await differences(win.golden));
+    await until('the speaker to take every tone', `Module.slots.record.tones.length === Module.slots.record.queued.length`);
+    const r = await evaluate('Module.slots.record');
+    if (r.speaker !== speaker) throw new Error(`the speaker runs in a ${r.speaker || 'nothing'}, not in a ${speaker}`);
+    if (r.queued.length < 10) throw new Error(`only ${r.queued.length} tones played for a spin and a win`);
+    const said = (t) => t.frequency + ' Hz ' + t.ticks;
+    for (let i = 0; i < r.queued.length; i++) {
+      if (said(r.tones[i]) !== said(r.queued[i])) {
+        throw new Error(`tone ${i}: the speaker began ${said(r.tones[i])}, the game played ${said(r.queued[i])}`);
+      }
+    }
+    if (!(r.peak > 0.1)) throw new Error('the speaker stayed silent (peak ' + r.peak + ')');
+  }
+  for (const [program, win] of Object.entries(wins)) {
+    await check(`${program}: a forced win as the golden frame; its tones reach the speaker in order`,
+                () => forcedWin(program, win, 'audio worklet'));
+  }
+  await check('slots-a: the same through a script processor, for browsers without audio worklets',
+              () => forcedWin('slots-a', wins['slots-a'], 'script processor', '&speaker=script'));
+
+  await check('slots-a: Q ends the game and the page says so, with a way to play again', async () => {
+    await load('slots-a');
+    await press('q');
+    await until('the end of the game', 'Module.slots.record.ended');
+    await screenshot('ended');
+    const shown = await evaluate(`[document.getElementById('message').textContent,
+      !document.getElementById('overlay').hidden, !document.getElementById('again').hidden]`);
+    if (!/over/.test(shown[0]) || !shown[1] || !shown[2]) throw new Error('the page shows ' + JSON.stringify(shown));
+    if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
   });
+
+  await check('slots-a: keys the game uses do not scroll the page', async () => {
+    await load('slots-a');
+    const prevented = await evaluate(`['ArrowDown', ' ', 'PageDown', 'Tab'].map((key) => {
+      const e = new KeyboardEvent('keydown', { key, cancelable: true, bubbles: true });
+      window.dispatchEvent(e);
+      return e.defaultPrevented;
+    })`);
+    if (prevented.join() !== 'true,true,true,true') throw new Error('default actions prevented: ' + prevented);
+  });
+
+  await check('slots-a: Alt+Enter and the button show the game full screen at 4:3, and back', async () => {
+    await load('slots-a');
+    const altEnter = () => press('Enter', { alt: true });
+    const click = async (id) => {
+      const [x, y] = await evaluate(`(() => { const r = document.getElementById('${id}').getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+      await browser.click(x, y);
+    };
+    const fullScreen = `document.fullscreenElement === document.getElementById('stage')`;
+    // The picture as drawn: where it lies on the canvas, at the 4:3 aspect and centred.
+    const checkPicture = async (where) => {
+      await sleep(100); // the canvas follows the stage's new size
+      const p = await evaluate('Module.slots.record.picture');
+      const stage = await evaluate(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
+        return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`);
+      if (p.outW !== stage[0] || p.outH !== stage[1]) throw new Error(`${where}: canvas ${p.outW}x${p.outH}, stage ${stage}`);
+      if (Math.abs(p.w * 3 - p.h * 4) > 4) throw new Error(`${where}: picture ${p.w}x${p.h} is not 4:3`);
+      if ((p.w !== p.outW && p.h !== p.outH) || Math.abs(2 * p.x + p.w - p.outW) > 1 || Math.abs(2 * p.y + p.h - p.outH) > 1) {
+        throw new Error(`${where}: picture ${JSON.stringify(p)} neither fills nor is centred`);
+      }
+      return p;
+    };
+    const windowed = await checkPicture('in the window');
+    await altEnter();
+    await until('full screen from Alt+Enter', fullScreen, 5000);
+    const full = await checkPicture('full screen');
+    if (full.outW === windowed.outW && full.outH === windowed.outH) throw new Error('full screen is the window\'s size');
+    await altEnter();
+    await until('the window again', '!document.fullscreenElement', 5000);
+    await click('fullscreen');
+    await until('full screen from the button', fullScreen, 5000);
+    await altEnter();
+    await until('the window again', '!document.fullscreenElement', 5000);
+    await checkPicture('back in the window');
+    // Alt+Enter is the page's, not the game's: the game still waits at its first key wait,
+    // showing the same screen.
+    await keyWaits(1);
+    if ((await evaluate('Module.slots.record.keyWaits')) !== 1) throw new Error('the game took Alt+Enter as a key');
+    expectSame('a_coin_entry', await differences('a_coin_entry'));
+  }, { firefox: 'firefox refuses full screen without a window manager, headless or not' });
+
 }
-
-// A forced first spin of each program, and the frame after it. Stops 12, 5, 3 put three
-// red balls on the centre line of slots-a and slots-b; stops 6, 3, 1 two cherries on
-// slots-c's, played with three coins.
-const wins = {
-  'slots-a': { stops: '12,5,3', keys: [' '], golden: 'a_after_win' },
-  'slots-b': { stops: '12,5,3', keys: [' '], golden: 'b_after_win' },
-  'slots-c': { stops: '6,3,1', keys: ['Enter', 'Enter', 'Enter'], golden: 'c_after_spin' },
-};
-// Plays the forced win, compares the frame after it, and checks that every tone the game
-// played began on the speaker, in order, through `speaker`.
-async function forcedWin(program, win, speaker, extra = '') {
-  await load(program, '&stops=' + win.stops + extra);
-  for (let i = 0; i < win.keys.length; i++) {
-    await press(win.keys[i]);
-    await keyWaits(2 + i);
-  }
-  expectSame(win.golden, await differences(win.golden));
-  await until('the speaker to take every tone', `Module.slots.record.tones.length === Module.slots.record.queued.length`);
-  const r = await evaluate('Module.slots.record');
-  if (r.speaker !== speaker) throw new Error(`the speaker runs in a ${r.speaker || 'nothing'}, not in a ${speaker}`);
-  if (r.queued.length < 10) throw new Error(`only ${r.queued.length} tones played for a spin and a win`);
-  const said = (t) => t.frequency + ' Hz ' + t.ticks;
-  for (let i = 0; i < r.queued.length; i++) {
-    if (said(r.tones[i]) !== said(r.queued[i])) {
-      throw new Error(`tone ${i}: the speaker began ${said(r.tones[i])}, the game played ${said(r.queued[i])}`);
-    }
-  }
-  if (!(r.peak > 0.1)) throw new Error('the speaker stayed silent (peak ' + r.peak + ')');
-}
-for (const [program, win] of Object.entries(wins)) {
-  await check(`${program}: a forced win as the golden frame; its tones reach the speaker in order`,
-              () => forcedWin(program, win, 'audio worklet'));
-}
-await check('slots-a: the same through a script processor, for browsers without audio worklets',
-            () => forcedWin('slots-a', wins['slots-a'], 'script processor', '&speaker=script'));
-
-await check('slots-a: Q ends the game and the page says so, with a way to play again', async () => {
-  await load('slots-a');
-  await press('q');
-  await until('the end of the game', 'Module.slots.record.ended');
-  await screenshot('ended');
-  const shown = await evaluate(`[document.getElementById('message').textContent,
-    !document.getElementById('overlay').hidden, !document.getElementById('again').hidden]`);
-  if (!/over/.test(shown[0]) || !shown[1] || !shown[2]) throw new Error('the page shows ' + JSON.stringify(shown));
-  if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
-});
-
-await check('slots-a: keys the game uses do not scroll the page', async () => {
-  await load('slots-a');
-  const prevented = await evaluate(`['ArrowDown', ' ', 'PageDown', 'Tab'].map((key) => {
-    const e = new KeyboardEvent('keydown', { key, cancelable: true, bubbles: true });
-    window.dispatchEvent(e);
-    return e.defaultPrevented;
-  })`);
-  if (prevented.join() !== 'true,true,true,true') throw new Error('default actions prevented: ' + prevented);
-});
-
-await check('slots-a: Alt+Enter and the button show the game full screen at 4:3, and back', async () => {
-  await load('slots-a');
-  const altEnter = async () => {
-    const k = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 };
-    await page('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...k });
-    await page('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
-  };
-  const click = async (id) => {
-    const [x, y] = await evaluate(`(() => { const r = document.getElementById('${id}').getBoundingClientRect();
-      return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
-    for (const type of ['mousePressed', 'mouseReleased']) {
-      await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
-    }
-  };
-  const fullScreen = `document.fullscreenElement === document.getElementById('stage')`;
-  // The picture as drawn: where it lies on the canvas, at the 4:3 aspect and centred.
-  const checkPicture = async (where) => {
-    await sleep(100); // the canvas follows the stage's new size
-    const p = await evaluate('Module.slots.record.picture');
-    const stage = await evaluate(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
-      return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`);
-    if (p.outW !== stage[0] || p.outH !== stage[1]) throw new Error(`${where}: canvas ${p.outW}x${p.outH}, stage ${stage}`);
-    if (Math.abs(p.w * 3 - p.h * 4) > 4) throw new Error(`${where}: picture ${p.w}x${p.h} is not 4:3`);
-    if ((p.w !== p.outW && p.h !== p.outH) || Math.abs(2 * p.x + p.w - p.outW) > 1 || Math.abs(2 * p.y + p.h - p.outH) > 1) {
-      throw new Error(`${where}: picture ${JSON.stringify(p)} neither fills nor is centred`);
-    }
-    return p;
-  };
-  const windowed = await checkPicture('in the window');
-  await altEnter();
-  await until('full screen from Alt+Enter', fullScreen, 5000);
-  const full = await checkPicture('full screen');
-  if (full.outW === windowed.outW && full.outH === windowed.outH) throw new Error('full screen is the window\'s size');
-  await altEnter();
-  await until('the window again', '!document.fullscreenElement', 5000);
-  await click('fullscreen');
-  await until('full screen from the button', fullScreen, 5000);
-  await altEnter();
-  await until('the window again', '!document.fullscreenElement', 5000);
-  await checkPicture('back in the window');
-  // Alt+Enter is the page's, not the game's: the game still waits at its first key wait,
-  // showing the same screen.
-  await keyWaits(1);
-  if ((await evaluate('Module.slots.record.keyWaits')) !== 1) throw new Error('the game took Alt+Enter as a key');
-  expectSame('a_coin_entry', await differences('a_coin_entry'));
-});
 
 // --- figures ----------------------------------------------------------------------
-if (measure) {
+async function runFigures() {
   const { gzipSync } = await import('node:zlib');
   for (const program of ['slots-a', 'slots-b', 'slots-c']) {
     let raw = 0;
@@ -310,24 +256,32 @@ if (measure) {
     }
     // Load to first frame: from navigation to the first frame drawn, the start key
     // pressed as soon as the page can take it.
-    await page('Page.navigate', { url: `${base}play.html?${program}` });
+    await browser.navigate(`${base}play.html?${program}`);
     await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await press('x');
     await until('first frame', 'Module.slots.record.firstFrameMs !== null');
     const firstFrame = await evaluate('Module.slots.record.firstFrameMs');
+    const soundStart = await evaluate('Module.slots.record.soundStartMs');
     await keyWaits(1);
-    // CPU of the tab while the game waits for a key.
-    const metrics = async () => Object.fromEntries((await page('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-    await sleep(500);
-    const m0 = await metrics();
+    // CPU while the game waits for a key: the page's own thread as the browser counts it,
+    // and the whole browser (every process).
+    await sleep(1000); // the quiet audio stops after half a second
+    const m0 = await browser.metrics();
+    const c0 = [browser.cpuSeconds(), performance.now()];
     await sleep(5000);
-    const m1 = await metrics();
-    const cpu = (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp);
-    console.log(`figure ${program}: download ${(raw / 1024).toFixed(0)} KiB raw, ${(gz / 1024).toFixed(0)} KiB gzip; ` +
-      `first frame ${firstFrame.toFixed(0)} ms after navigation (start key included); ` +
-      `CPU waiting for a key ${(cpu * 100).toFixed(2)} % of a core`);
+    const m1 = await browser.metrics();
+    const c1 = [browser.cpuSeconds(), performance.now()];
+    const tab = m0 && m1 ? (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp) : null;
+    const whole = (c1[0] - c0[0]) / ((c1[1] - c0[1]) / 1000);
+    console.log(`figure ${browser.name} ${program}: download ${(raw / 1024).toFixed(0)} KiB raw, ` +
+      `${(gz / 1024).toFixed(0)} KiB gzip; first frame ${firstFrame.toFixed(0)} ms after navigation ` +
+      `(start key included), the sound started in ${soundStart?.toFixed(0)} ms; CPU waiting for a key: ` +
+      (tab === null ? '' : `the tab ${(tab * 100).toFixed(2)} %, `) + `the whole browser ${(whole * 100).toFixed(1)} % of a core`);
   }
-  await page('Page.navigate', { url: `${base}play.html?slots-a&seconds=0` });
+
+  // Tone onset: five spins, then five more, each after the quiet audio was stopped (the
+  // first of them shows whether the audio is slow to start again).
+  await browser.navigate(`${base}play.html?slots-a&seconds=0`);
   await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
   await press('x');
   await keyWaits(1);
@@ -335,11 +289,10 @@ if (measure) {
     await press(' ');
     await keyWaits(2 + i);
   }
-  const latencies = (await evaluate('Module.slots.record.tones.map((t) => t.latencyMs)')).filter((x) => x !== null);
-  // The first tone after the page stopped its quiet audio: the audio starts again first.
+  const latencies = await evaluate('Module.slots.record.tones.map((t) => t.latencyMs)');
   const afterStop = [];
   for (let i = 0; i < 5; i++) {
-    await until('the quiet audio to stop', `Module.slots.audioState().state === 'suspended'`, 5000);
+    await until('the quiet audio to stop', 'Module.slots.audioState().stopped', 5000);
     const from = await evaluate('Module.slots.record.tones.length');
     await press(' ');
     await keyWaits(7 + i);
@@ -351,21 +304,30 @@ if (measure) {
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]?.toFixed(1);
     return `over ${sorted.length} tones: median ${at(0.5)} ms, 90 % ${at(0.9)} ms, most ${sorted.at(-1)?.toFixed(1)} ms`;
   };
-  console.log(`figure tone onset latency, call to first sample out of the audio device, ${spread(latencies)}`);
-  console.log(`figure the same after the quiet audio was stopped, ${spread(afterStop)}`);
-  console.log(`figure audio: output latency ${audio.outputLatencyMs.toFixed(1)} ms as the browser reports it; ` +
-    `${audio.underruns} underruns (${audio.underrunMs?.toFixed(1)} ms) in ${audio.seconds?.toFixed(1)} s`);
+  console.log(`figure ${browser.name} tone onset latency, call to first sample out of the audio device, ${spread(latencies)}`);
+  console.log(`figure ${browser.name} the same after the quiet audio was stopped, ${spread(afterStop)}`);
+  console.log(`figure ${browser.name} audio: output latency ${audio.outputLatencyMs.toFixed(1)} ms as the browser reports it; ` +
+    `a quiet speaker is stopped by ${audio.quietStop}` +
+    (audio.underruns === null ? '' : `; ${audio.underruns} underruns (${audio.underrunMs.toFixed(1)} ms) in ${audio.seconds.toFixed(1)} s`));
 }
 
-console.log(`${passed} passed, ${failed} failed`);
-clearTimeout(guard);
-browser.kill();
-await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on('exit', resolve)));
-server.close();
-try {
-  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
-} catch {
-  // chromium's helpers may still be writing there; the folder is a temporary one
+// --- each browser -----------------------------------------------------------------
+for (const name of browsers) {
+  console.log(`-- ${name}`);
+  consoleLines = [];
+  browser = await openBrowser(name, { log: (line) => consoleLines.push(line) });
+  try {
+    await runChecks();
+    if (measure) await runFigures();
+  } finally {
+    await browser.close();
+  }
+  if (failed) console.log(browser.said().split('\n').slice(-10).join('\n'));
 }
-if (failed && browserLog) console.log(browserLog.split('\n').slice(-10).join('\n'));
+browser = null;
+
+console.log(`${passed} passed, ${failed} failed`);
+finished = true;
+clearTimeout(guard);
+server.close();
 process.exit(failed ? 1 : 0);

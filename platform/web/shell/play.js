@@ -40,6 +40,7 @@
     keyWaits: 0,
     frames: 0,
     firstFrameMs: null,
+    soundStartMs: null, // how long the audio took to start
     picture: null, // where the picture was last drawn on the canvas: {x, y, w, h, outW, outH}
     ended: false,
     problem: '',
@@ -143,8 +144,8 @@
   // game playing it; browsers without audio worklets (or the page opened with
   // ?speaker=script) run it in a script processor on this thread. Browsers start sound
   // only on a gesture, and the game starts with it, so no tone is queued before the sound
-  // runs. A speaker quiet for a while stops the audio, so that a game waiting for a key
-  // costs nothing; the next tone starts it again.
+  // runs. A speaker quiet for a while stops the audio (see stopQuietAudio); the next tone
+  // starts it again.
   const speakerWasm = fetch('speaker.wasm').then((r) => {
     if (!r.ok) throw new Error('speaker.wasm: ' + r.status);
     return r.arrayBuffer();
@@ -198,8 +199,13 @@
     return node;
   }
 
+  // How long the audio may take to start before the game plays without sound. A sound
+  // server may take a second to open its stream.
+  const kSoundStartMs = 3000;
+
   // Gives 1 when the speaker runs, 0 when the game plays without sound.
   async function startAudio() {
+    const begun = performance.now();
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || params.has('mute')) return 0;
     let node = null;
@@ -209,7 +215,7 @@
       // the device's shortest buffer; a script processor waits for this thread and
       // keeps the browser's usual one.
       audio = new Context({ latencyHint: worklet ? 0 : 'interactive' });
-      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, 1000))]);
+      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, kSoundStartMs))]);
       const wasm = await speakerWasm;
       if (worklet) {
         try {
@@ -220,8 +226,10 @@
       }
       if (!node) node = await scriptSpeaker(wasm);
       node.connect(audio.destination);
+      speakerNode = node;
       await running;
-      if (audio.state !== 'running') throw new Error('the sound did not start');
+      if (audio.state !== 'running') throw new Error(`the sound did not start in ${kSoundStartMs / 1000} s`);
+      record.soundStartMs = performance.now() - begun;
       return 1;
     } catch (error) {
       console.warn(program + ': no sound (' + error.message + '); playing silently');
@@ -238,6 +246,39 @@
     tell = null;
     tonesWaiting.length = 0;
     tonesBegun = tonesSent;
+  }
+
+  // A quiet speaker stops the audio (suspend), so that a game waiting for a key costs the
+  // browser nothing. Where the audio then takes long to start again (a sound server may
+  // take a second or two), the page learns from that once and from then on only
+  // disconnects the speaker from the output, which starts again at once.
+  const kSlowStartMs = 100;
+  let quietStop = 'suspend';
+  let speakerNode = null;
+  let speakerConnected = true;
+
+  function stopQuietAudio() {
+    if (!audio) return;
+    if (quietStop === 'suspend') {
+      if (audio.state === 'running') audio.suspend();
+    } else if (speakerConnected) {
+      speakerNode.disconnect();
+      speakerConnected = false;
+    }
+  }
+
+  // A tone comes: the speaker's audio runs again.
+  function wakeAudio() {
+    if (!speakerConnected) {
+      speakerNode.connect(audio.destination);
+      speakerConnected = true;
+    }
+    if (audio.state === 'suspended') {
+      const asked = performance.now();
+      audio.resume().then(() => {
+        if (performance.now() - asked > kSlowStartMs) quietStop = 'disconnect';
+      }, () => {});
+    }
   }
 
   // The page's clock at a time of the audio's clock.
@@ -262,7 +303,7 @@
         if (atMs !== null) soundingUntilMs = Math.max(soundingUntilMs, atMs) + (tone.ticks / kTicksPerSecond) * 1000;
       });
     } else if (m.quiet) {
-      if (tonesSent === tonesBegun && audio && audio.state === 'running') audio.suspend();
+      if (tonesSent === tonesBegun) stopQuietAudio();
     }
   }
   const kTicksPerSecond = 1193182 / 65536;
@@ -326,7 +367,7 @@
         tonesSent++;
         if (record.queued.length < kRecordedTones) record.queued.push({ frequency, ticks });
         tell({ tone: [frequency, ticks] });
-        if (audio.state === 'suspended') audio.resume();
+        wakeAudio();
       },
       silence() {
         if (tell) tell({ silence: true });
@@ -340,6 +381,8 @@
         const stats = audio.playbackStats;
         return {
           state: audio.state,
+          quietStop, // how a quiet speaker is stopped
+          stopped: audio.state === 'suspended' ? 'suspended' : speakerConnected ? null : 'disconnected',
           underruns: stats ? stats.underrunEvents : null,
           underrunMs: stats ? stats.underrunDuration * 1000 : null,
           seconds: stats ? stats.totalDuration : null,

@@ -1,0 +1,319 @@
+// The browsers the page is tested in, headless, each driven through its own remote protocol
+// behind one interface:
+//   chromium: its DevTools protocol, over a pipe;
+//   firefox:  WebDriver BiDi, over a WebSocket (Debian's node-ws), its sound through a
+//             PulseAudio server of its own.
+// openBrowser(name, { log }) resolves to
+//   { name, navigate(url), evaluate(expression) -> value (awaited, by value),
+//     press(key, { alt }) with key 'Enter', ' ', 'ArrowDown' or a character,
+//     click(x, y) in CSS pixels, screenshot() -> PNG Buffer,
+//     metrics() -> { TaskDuration, Timestamp } in seconds (chromium only, else null),
+//     cpuSeconds() -> CPU used so far by the browser and all its processes,
+//     close() }
+// `log(line)` gets what the page writes on its console and its uncaught exceptions.
+
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const kWindow = [1024, 800];
+
+export async function openBrowser(name, { log = () => {} } = {}) {
+  if (name === 'chromium') return openChromium(log);
+  if (name === 'firefox') return openFirefox(log);
+  throw new Error('no browser ' + name);
+}
+
+// CPU seconds used so far by process `pid` and every process under it (Linux's /proc).
+function treeCpuSeconds(pid) {
+  const parents = new Map();
+  const used = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      used.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  let ticks = 0;
+  for (const [p, t] of used) {
+    for (let q = p; q > 1; q = parents.get(q) ?? 0) {
+      if (q === pid) {
+        ticks += t;
+        break;
+      }
+    }
+  }
+  return ticks / 100; // clock ticks of 1/100 s, as Linux reports them on this kind of machine
+}
+
+// Runs `command`; resolves once `ready(stderr so far)` gives a value, which it resolves to.
+function start(command, args, stdio, ready, profile, env = process.env) {
+  const child = spawn(command, args, { stdio, env });
+  let said = '';
+  const done = new Promise((resolve, reject) => {
+    child.on('error', (e) => reject(new Error(command + ': ' + e.message)));
+    child.on('exit', (code) => reject(new Error(`${command} ended (${code}): ${said.slice(-500)}`)));
+    child.stderr.on('data', (d) => {
+      said += d;
+      const value = ready(said);
+      if (value) resolve(value);
+    });
+  });
+  const stop = async () => {
+    if (child.exitCode === null) {
+      child.kill();
+      await new Promise((resolve) => (child.exitCode !== null ? resolve() : child.on('exit', resolve)));
+    }
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      // the browser's helpers may still be writing there; the folder is a temporary one
+    }
+  };
+  return { child, done, stop, said: () => said, cpuSeconds: () => treeCpuSeconds(child.pid) };
+}
+
+// --- chromium: the DevTools protocol ---------------------------------------------------
+async function openChromium(log) {
+  const profile = mkdtempSync(join(tmpdir(), 'slots-chromium-'));
+  const browser = start('chromium', [
+    '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
+    '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--mute-audio',
+    `--window-size=${kWindow}`, `--user-data-dir=${profile}`, 'about:blank',
+  ], ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], () => null, profile);
+  browser.done.catch(() => {});
+
+  let nextId = 1;
+  const replies = new Map();
+  const listeners = [];
+  let incoming = Buffer.alloc(0);
+  browser.child.stdio[4].on('data', (chunk) => {
+    incoming = Buffer.concat([incoming, chunk]);
+    let end;
+    while ((end = incoming.indexOf(0)) >= 0) {
+      const message = JSON.parse(incoming.subarray(0, end).toString());
+      incoming = incoming.subarray(end + 1);
+      if (message.id && replies.has(message.id)) {
+        replies.get(message.id)(message);
+        replies.delete(message.id);
+      } else {
+        for (const l of listeners) l(message);
+      }
+    }
+  });
+  function send(method, params = {}, sessionId) {
+    const id = nextId++;
+    browser.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+    return new Promise((resolve, reject) => {
+      replies.set(id, (m) => (m.error ? reject(new Error(method + ': ' + m.error.message)) : resolve(m.result)));
+    });
+  }
+
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+  const page = (method, params) => send(method, params, sessionId);
+  await page('Page.enable');
+  await page('Runtime.enable');
+  await page('Performance.enable');
+  listeners.push((m) => {
+    if (m.method === 'Runtime.consoleAPICalled' && m.sessionId === sessionId) {
+      log(m.params.args.map((a) => a.value).join(' '));
+    }
+    if (m.method === 'Runtime.exceptionThrown' && m.sessionId === sessionId) {
+      log('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
+    }
+  });
+
+  const keys = {
+    Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
+    ' ': { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
+    ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
+  };
+  return {
+    name: 'chromium',
+    navigate: (url) => page('Page.navigate', { url }),
+    async evaluate(expression) {
+      const r = await page('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+      if (r.exceptionDetails) throw new Error(expression + ': ' + JSON.stringify(r.exceptionDetails));
+      return r.result.value;
+    },
+    async press(name, { alt = false } = {}) {
+      const k = keys[name] || {
+        key: name, code: 'Key' + name.toUpperCase(), windowsVirtualKeyCode: name.toUpperCase().charCodeAt(0), text: name,
+      };
+      const modifiers = alt ? 1 : 0;
+      const text = alt ? undefined : k.text;
+      await page('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...k, text, modifiers });
+      await page('Input.dispatchKeyEvent', {
+        type: 'keyUp', key: k.key, code: k.code, windowsVirtualKeyCode: k.windowsVirtualKeyCode, modifiers,
+      });
+    },
+    async click(x, y) {
+      for (const type of ['mousePressed', 'mouseReleased']) {
+        await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+      }
+    },
+    async screenshot() {
+      const { data } = await page('Page.captureScreenshot', { format: 'png' });
+      return Buffer.from(data, 'base64');
+    },
+    async metrics() {
+      return Object.fromEntries((await page('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    },
+    close: () => browser.stop(),
+    said: browser.said,
+    cpuSeconds: browser.cpuSeconds,
+  };
+}
+
+// Firefox plays sound only through a sound server, and a test machine has no sound card:
+// each firefox gets a PulseAudio server of its own, with a null sink that takes the
+// samples at the real rate, listening on a socket in `folder`.
+async function startSoundServer(folder) {
+  const socket = join(folder, 'pulse-socket');
+  const server = spawn('pulseaudio', [
+    '-n', '--daemonize=no', '--exit-idle-time=-1', '--disallow-exit', '--use-pid-file=no',
+    '--log-target=stderr', '--load=module-null-sink sink_name=speaker',
+    `--load=module-native-protocol-unix auth-anonymous=1 socket=${socket}`,
+  ], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder } });
+  let said = '';
+  server.stderr.on('data', (d) => { said += d; });
+  const failed = new Promise((resolve) => {
+    server.on('error', (e) => resolve('pulseaudio: ' + e.message));
+    server.on('exit', (code) => resolve(`pulseaudio ended (${code}): ${said.slice(-300)}`));
+  });
+  const deadline = Date.now() + 10_000;
+  for (;;) {
+    const problem = await Promise.race([failed, new Promise((r) => setTimeout(() => r(null), 50))]);
+    if (problem) throw new Error(problem);
+    if (existsSync(socket)) break;
+    if (Date.now() > deadline) {
+      server.kill();
+      throw new Error('pulseaudio did not start in 10 s: ' + said.slice(-300));
+    }
+  }
+  return {
+    socket,
+    async stop() {
+      if (server.exitCode === null) {
+        server.kill();
+        await failed;
+      }
+    },
+  };
+}
+
+// --- firefox: WebDriver BiDi ------------------------------------------------------------
+async function openFirefox(log) {
+  const WebSocket = createRequire(import.meta.url)('ws');
+  const profile = mkdtempSync(join(tmpdir(), 'slots-firefox-'));
+  // Sound may start without a gesture, as in chromium's test; full screen needs no
+  // animation; nothing is fetched from the network besides the test's own server.
+  writeFileSync(join(profile, 'user.js'), [
+    'user_pref("media.autoplay.default", 0);',
+    'user_pref("media.autoplay.block-webaudio", false);',
+    'user_pref("full-screen-api.transition-duration.enter", "0 0");',
+    'user_pref("full-screen-api.transition-duration.leave", "0 0");',
+    'user_pref("full-screen-api.warning.timeout", 0);',
+    'user_pref("browser.shell.checkDefaultBrowser", false);',
+    'user_pref("app.update.disabledForTesting", true);',
+    'user_pref("datareporting.policy.dataSubmissionEnabled", false);',
+    'user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);',
+    'user_pref("remote.active-protocols", 1);',
+    'user_pref("media.cubeb.backend", "pulse");',
+  ].join('\n'));
+  const sound = await startSoundServer(profile);
+  const browser = start('firefox-esr', [
+    '--headless', '--no-remote', '--remote-debugging-port=0', '--profile', profile,
+    `--width=${kWindow[0]}`, `--height=${kWindow[1]}`, 'about:blank',
+  ], ['ignore', 'ignore', 'pipe'], (said) => said.match(/WebDriver BiDi listening on (ws:\/\/[\d.:]+)/)?.[1], profile,
+  { ...process.env, HOME: profile, PULSE_SERVER: 'unix:' + sound.socket });
+  let address;
+  try {
+    address = await browser.done;
+  } catch (error) {
+    await sound.stop();
+    throw error;
+  }
+  const socket = new WebSocket(address + '/session');
+  await new Promise((resolve, reject) => {
+    socket.once('open', resolve);
+    socket.once('error', reject);
+  });
+  let nextId = 1;
+  const replies = new Map();
+  socket.on('message', (data) => {
+    const message = JSON.parse(data.toString());
+    if (message.id && replies.has(message.id)) {
+      replies.get(message.id)(message);
+      replies.delete(message.id);
+    } else if (message.method === 'log.entryAdded') {
+      log(message.params.text);
+    }
+  });
+  function send(method, params = {}) {
+    const id = nextId++;
+    socket.send(JSON.stringify({ id, method, params }));
+    return new Promise((resolve, reject) => {
+      replies.set(id, (m) => (m.type === 'error' ? reject(new Error(method + ': ' + m.error + ' ' + m.message)) : resolve(m.result)));
+    });
+  }
+  await send('session.new', { capabilities: {} });
+  await send('session.subscribe', { events: ['log.entryAdded'] });
+  const { contexts } = await send('browsingContext.getTree', {});
+  const context = contexts[0].context;
+  await send('browsingContext.setViewport', { context, viewport: { width: kWindow[0], height: kWindow[1] } });
+
+  const keys = { Enter: '\uE007', ArrowDown: '\uE015' };
+  const perform = (actions) => send('input.performActions', { context, actions });
+  return {
+    name: 'firefox',
+    navigate: (url) => send('browsingContext.navigate', { context, url, wait: 'none' }),
+    async evaluate(expression) {
+      // The value comes back as JSON text, so that it reads as plainly as chromium's.
+      const r = await send('script.evaluate', {
+        expression: `(async () => JSON.stringify(await (${expression})))()`,
+        target: { context }, awaitPromise: true,
+      });
+      if (r.type === 'exception') throw new Error(expression + ': ' + r.exceptionDetails.text);
+      return r.result.type === 'string' ? JSON.parse(r.result.value) : undefined;
+    },
+    async press(name, { alt = false } = {}) {
+      const value = keys[name] || name;
+      const down = [{ type: 'keyDown', value }, { type: 'keyUp', value }];
+      const actions = alt ? [{ type: 'keyDown', value: '\uE00A' }, ...down, { type: 'keyUp', value: '\uE00A' }] : down;
+      await perform([{ type: 'key', id: 'keyboard', actions }]);
+    },
+    async click(x, y) {
+      await perform([{
+        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+        actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) },
+          { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
+      }]);
+    },
+    async screenshot() {
+      const { data } = await send('browsingContext.captureScreenshot', { context });
+      return Buffer.from(data, 'base64');
+    },
+    metrics: async () => null,
+    async close() {
+      try {
+        await Promise.race([send('session.end', {}), new Promise((r) => setTimeout(r, 2000))]);
+      } catch {
+        // the browser is stopped below in any case
+      }
+      socket.terminate();
+      await browser.stop();
+      await sound.stop();
+    },
+    said: browser.said,
+    cpuSeconds: browser.cpuSeconds,
+  };
+}
