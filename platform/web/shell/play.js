@@ -2,7 +2,8 @@
 // through Web Audio, the keyboard, the waits, and the end of the game. play.html?slots-a
 // (or slots-b, slots-c) loads the program. Test settings in the address: seconds=N fixes
 // the time of day the game seeds its random source with, stops=12,5,3 forces the first
-// spin's stops.
+// spin's stops, speaker=script runs the speaker in a script processor, mute plays without
+// sound.
 'use strict';
 
 (function () {
