@@ -108,8 +108,9 @@ fonts:
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# The web machine's files need Emscripten's headers and are left to its build's warnings.
 tidy: $(BUILD)/CMakeCache.txt
-	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'reels/*.cpp' 'casino/*.cpp')
+	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'reels/*.cpp' 'casino/*.cpp' ':!platform/web')
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web
