@@ -26,6 +26,25 @@ export async function openBrowser(name, { log = () => {} } = {}) {
   throw new Error('no browser ' + name);
 }
 
+// A browser that stops answering fails the step it was in, after this long.
+const kAnswerMs = 45_000;
+
+// The answer to command `id`: its result, or the error `problem(message)` gives.
+function answer(browser, method, id, replies, problem) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      replies.delete(id);
+      reject(new Error(`${browser} did not answer ${method} in ${kAnswerMs / 1000} s`));
+    }, kAnswerMs);
+    replies.set(id, (m) => {
+      clearTimeout(timer);
+      const error = problem(m);
+      if (error) reject(error);
+      else resolve(m.result);
+    });
+  });
+}
+
 // CPU seconds used so far by process `pid` and every process under it (Linux's /proc).
 function treeCpuSeconds(pid) {
   const parents = new Map();
@@ -111,9 +130,7 @@ async function openChromium(log) {
   function send(method, params = {}, sessionId) {
     const id = nextId++;
     browser.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return new Promise((resolve, reject) => {
-      replies.set(id, (m) => (m.error ? reject(new Error(method + ': ' + m.error.message)) : resolve(m.result)));
-    });
+    return answer('chromium', method, id, replies, (m) => (m.error ? new Error(method + ': ' + m.error.message) : null));
   }
 
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
@@ -261,9 +278,7 @@ async function openFirefox(log) {
   function send(method, params = {}) {
     const id = nextId++;
     socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => {
-      replies.set(id, (m) => (m.type === 'error' ? reject(new Error(method + ': ' + m.error + ' ' + m.message)) : resolve(m.result)));
-    });
+    return answer('firefox', method, id, replies, (m) => (m.type === 'error' ? new Error(method + ': ' + m.error + ' ' + m.message) : null));
   }
   await send('session.new', { capabilities: {} });
   await send('session.subscribe', { events: ['log.entryAdded'] });
@@ -275,7 +290,7 @@ async function openFirefox(log) {
   const perform = (actions) => send('input.performActions', { context, actions });
   return {
     name: 'firefox',
-    navigate: (url) => send('browsingContext.navigate', { context, url, wait: 'none' }),
+    navigate: (url) => send('browsingContext.navigate', { context, url, wait: 'interactive' }),
     async evaluate(expression) {
       // The value comes back as JSON text, so that it reads as plainly as chromium's.
       const r = await send('script.evaluate', {
