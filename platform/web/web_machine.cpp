@@ -3,19 +3,18 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 
 #include "platform/cp437.h"
 #include "platform/draw_cost.h"
 #include "platform/palette.h"
+#include "platform/tone_queue.h"
 
 // The page's half of the machine: Module.slots in shell/play.js.
 EM_JS(void, slots_js_open_screen, (int width, int height),
       { Module.slots.openScreen(width, height); });
 EM_JS(void, slots_js_present, (const std::uint8_t* rgba, int width, int height),
       { Module.slots.present(rgba, width, height); });
-EM_JS(double, slots_js_now_ms, (), { return performance.now(); });
 // The speaker (shell/speaker.js) runs on the page's audio; these hand it tones.
 EM_JS(void, slots_js_play_tone, (int frequency, double ticks),
       { Module.slots.playTone(frequency, ticks); });
@@ -58,10 +57,13 @@ WebMachine::WebMachine(bool has_audio) : has_audio_(has_audio) {
 void WebMachine::DoPlayTone(int frequency, double ticks) {
   // Without sound the tones have nothing to pace, as on a machine without a speaker.
   if (!has_audio_) return;
-  if (slots_js_tones_waiting() >= static_cast<int>(ToneQueue::kCapacity)) {
+  const auto full = [] {
+    return slots_js_tones_waiting() >= static_cast<int>(ToneQueue::kCapacity);
+  };
+  if (full()) {
     // The speaker's queue is full: the game waits for the speaker, and the page stays alive.
     poll_pace_.Waited();
-    while (slots_js_tones_waiting() >= static_cast<int>(ToneQueue::kCapacity)) {
+    while (full()) {
       PresentIfDue();
       Sleep(Clock::now() + kToneQueueWait);
     }

@@ -1,10 +1,11 @@
 #pragma once
 // The machine of the web page: a canvas showing the screen at a 4:3 picture aspect with the
 // window's sharp scaling, a speaker on the page's audio thread (the tone queue and the
-// square-wave synthesiser, run by shell/speaker.js), the page's keyboard events feeding the key
-// buffer, and a tick clock for pauses. The game's code runs unchanged: every wait hands the browser
-// its turn (Asyncify) and sleeps until a key, a frame or the deadline, so a page waiting for a key
-// stays idle. Only this folder knows the browser; the page's script (shell/play.js) holds its half.
+// square-wave synthesiser, run by shell/speaker.js), the page's keyboard events feeding the
+// key buffer, and a tick clock for pauses. The game's code runs unchanged: every wait hands
+// the browser its turn (Asyncify) and sleeps until a key, a frame or the deadline, so a page
+// waiting for a key stays idle. Only this folder knows the browser; the page's script
+// (shell/play.js) holds its half.
 
 #include <array>
 #include <chrono>
@@ -19,7 +20,6 @@
 #include "platform/poll_pace.h"
 #include "platform/random.h"
 #include "platform/tick_clock.h"
-#include "platform/tone_queue.h"
 
 namespace slots {
 

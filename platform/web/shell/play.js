@@ -159,6 +159,8 @@
   // silent then (only such tones give an onset latency).
   const tonesWaiting = [];
   let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
+  const kTicksPerSecond = 1193182 / 65536;
+  const kRecordedTones = 10000; // the tests read the first ones; a long game keeps no more
 
   function loadScript(src) {
     return new Promise((resolve, reject) => {
@@ -307,8 +309,6 @@
       if (tonesSent === tonesBegun) stopQuietAudio();
     }
   }
-  const kTicksPerSecond = 1193182 / 65536;
-  const kRecordedTones = 10000; // the tests read the first ones; a long game keeps no more
 
   // --- the machine's calls --------------------------------------------------------
   window.Module = {
