@@ -33,6 +33,8 @@ constexpr auto kDrawingCatchUp = 20ms;
 constexpr auto kAudioRest = 1s;
 // Muting and unmuting glide the output's level over 5 ms.
 constexpr float kGainStep = 1.0f / (0.005f * kSampleRate);
+// Longest wait for the level to glide out before the device is closed: a few buffers.
+constexpr auto kFadeOutWait = 100ms;
 
 // The screen's palette as opaque ARGB.
 std::array<Uint32, 16> ColoursOf(const Screen& screen) {
@@ -241,7 +243,7 @@ void SdlMachine::StartVideo() {
 }
 
 SdlMachine::~SdlMachine() {
-  CloseAudioDevice();
+  CloseAudioDevice(true);
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -259,6 +261,12 @@ bool SdlMachine::OpenAudioDevice() {
   want.callback = &SdlMachine::AudioCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
+  // Nothing sounded while the device was closed: the level starts where it belongs, and
+  // does not glide there over the first tone (sound switched off while the device rested
+  // would otherwise let the tone's first milliseconds through).
+  gain_ = muted() ? 0.0f : 1.0f;
+  closing_.store(false, std::memory_order_relaxed);
+  faded_.store(false, std::memory_order_relaxed);
   // No changes allowed: SDL converts to whatever the device wants.
   audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio_device_ == 0) {
@@ -273,8 +281,18 @@ bool SdlMachine::OpenAudioDevice() {
   return true;
 }
 
-void SdlMachine::CloseAudioDevice() {
-  if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
+void SdlMachine::CloseAudioDevice(bool fade) {
+  if (audio_device_ == 0) return;
+  if (fade) {
+    // The level glides to nothing before the device stops, so that its last sample is
+    // silence, not the middle of a tone. A device that stopped calling is not waited on.
+    closing_.store(true, std::memory_order_release);
+    const auto give_up = Clock::now() + kFadeOutWait;
+    while (!faded_.load(std::memory_order_acquire) && Clock::now() < give_up) {
+      SDL_Delay(1);
+    }
+  }
+  SDL_CloseAudioDevice(audio_device_);
   audio_device_ = 0;
 }
 
@@ -286,7 +304,8 @@ void SdlMachine::RestAudioWhenSilent() {
   const bool rest = silent_since_ >= 0 && tones_.size() == 0 &&
                     Clock::now() - Clock::time_point(Clock::duration(silent_since_)) >= kAudioRest;
   SDL_UnlockAudioDevice(audio_device_);
-  if (rest) CloseAudioDevice();
+  // After a second of silence the output is silent already: no glide to wait for.
+  if (rest) CloseAudioDevice(false);
 }
 
 void SdlMachine::AudioCallback(void* self, Uint8* stream, int length) {
@@ -304,8 +323,9 @@ void SdlMachine::AudioCallback(void* self, Uint8* stream, int length) {
     machine->silent_since_ = now;
   }
   // Muting glides the level to nothing (and back) in a few milliseconds, without a click;
-  // the tones play on unheard, in time.
-  const float target = machine->muted_.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
+  // the tones play on unheard, in time. So does closing the device.
+  const bool closing = machine->closing_.load(std::memory_order_acquire);
+  const float target = closing || machine->muted_.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
   float gain = machine->gain_;
   if (gain == target && gain == 1.0f) return;
   for (float& sample : out) {
@@ -317,6 +337,7 @@ void SdlMachine::AudioCallback(void* self, Uint8* stream, int length) {
     sample *= gain;
   }
   machine->gain_ = gain;
+  if (closing && gain == 0.0f) machine->faded_.store(true, std::memory_order_release);
 }
 
 void SdlMachine::DoPlayTone(int frequency, double ticks) {

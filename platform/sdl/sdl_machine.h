@@ -89,7 +89,8 @@ class SdlMachine : public Machine {
 
   // Opens the sound device; false (and one warning, the first time) when there is none.
   bool OpenAudioDevice();
-  void CloseAudioDevice();
+  // Closes the sound device; with `fade`, once the level has glided to nothing.
+  void CloseAudioDevice(bool fade);
   // After a second of silence with no tone waiting, closes the sound device: an open
   // device costs a thread waking a hundred times a second even when paused.
   void RestAudioWhenSilent();
@@ -156,6 +157,8 @@ class SdlMachine : public Machine {
   std::atomic<Clock::rep> last_onset_{0};
   std::atomic<bool> muted_{false};
   float gain_ = 1;  // audio thread: the output's level, gliding to 0 or 1 on (un)muting
+  std::atomic<bool> closing_{false};  // the device is about to close: the level glides out
+  std::atomic<bool> faded_{false};    // audio thread: closing, and the level reached 0
   ToneQueue tones_;
   SquareSynth synth_;
 

@@ -600,19 +600,39 @@ class SdlSoundFileTest : public ::testing::Test {
   void TearDown() override {
     machine_.reset();
     std::remove(file_.c_str());
+    for (const std::string& file : files_) std::remove(file.c_str());
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  // The loudest sample written so far.
-  float Loudest() const {
-    std::FILE* in = std::fopen(file_.c_str(), "rb");
-    if (in == nullptr) return -1;
-    float loudest = 0;
+  // The samples written to `file` so far.
+  static std::vector<float> Samples(const std::string& file) {
+    std::vector<float> samples;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return samples;
     float sample = 0;
-    while (std::fread(&sample, sizeof sample, 1, in) == 1) {
-      loudest = std::max(loudest, std::abs(sample));
-    }
+    while (std::fread(&sample, sizeof sample, 1, in) == 1) samples.push_back(sample);
     std::fclose(in);
+    return samples;
+  }
+  static float Loudest(const std::vector<float>& samples) {
+    float loudest = 0;
+    for (const float sample : samples) loudest = std::max(loudest, std::abs(sample));
     return loudest;
+  }
+  // The loudest sample written so far; -1 when nothing was written.
+  float Loudest() const {
+    const std::vector<float> samples = Samples(file_);
+    return samples.empty() ? -1 : Loudest(samples);
+  }
+  // The disk driver writes each opening of the device to the file named when it opens.
+  void WriteNextOpeningTo(const std::string& file) {
+    files_.push_back(file);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  }
+  // Waits, in pauses, until the device rested; false when it still runs after 5 s.
+  bool WaitForRest() {
+    const auto start = Clock::now();
+    while (machine_->audio_running() && SecondsSince(start) < 5) machine_->Pause(0.05);
+    return !machine_->audio_running();
   }
   // Plays `count` tones of `ticks` each and gives the seconds until the queue drained.
   double PlayAndDrain(int count, double ticks) {
@@ -623,6 +643,7 @@ class SdlSoundFileTest : public ::testing::Test {
   }
 
   std::string file_;
+  std::vector<std::string> files_;  // more files, one per opening of the device
   std::unique_ptr<SdlMachine> machine_;
 };
 
@@ -645,6 +666,68 @@ TEST_F(SdlSoundFileTest, MutedTonesKeepTheirTimeUnheard) {
   PlayAndDrain(4, 1);
   machine_->Pause(0.2);
   EXPECT_GT(Loudest(), 0.2f);
+}
+
+TEST_F(SdlSoundFileTest, TheDeviceOpensAndClosesInSilence) {
+  // Each opening of the device, as the device received it, starts and ends in silence.
+  constexpr float kSilent = 1e-4f;
+  constexpr std::size_t k1ms = 48;
+  struct Opening {
+    std::string name;
+    std::vector<float> samples;
+  };
+  std::vector<Opening> openings;
+  const auto take = [&](const std::string& name, const std::string& file) {
+    openings.push_back({name, Samples(file)});
+  };
+  machine_ = std::make_unique<SdlMachine>("Slots test");
+  machine_->OpenScreen(ProfileId::A);
+  ASSERT_TRUE(machine_->has_audio());
+
+  // A tone, then a second of silence closes the device.
+  machine_->PlayTone(110, 2);
+  ASSERT_TRUE(WaitForRest()) << "the device never rested";
+  take("heard, then rested", file_);
+
+  // Sound off while the device rests: the next tone opens it and is not heard at all.
+  PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
+  machine_->PollKey();
+  ASSERT_TRUE(machine_->muted());
+  const std::string muted_file = file_ + ".muted";
+  WriteNextOpeningTo(muted_file);
+  machine_->PlayTone(110, 2);
+  EXPECT_EQ(machine_->audio_resumes(), 1u);
+  ASSERT_TRUE(WaitForRest()) << "the device never rested";
+  const std::vector<float> muted = Samples(muted_file);
+  ASSERT_FALSE(muted.empty());
+  EXPECT_EQ(Loudest(muted), 0.0f) << "a tone played with the sound off";
+  take("muted", muted_file);
+
+  // Sound on again while it rests: the tone is heard, rising from silence; the program
+  // ends in the middle of it, and the sound glides to silence before the device closes.
+  PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
+  machine_->PollKey();
+  ASSERT_FALSE(machine_->muted());
+  const std::string heard_file = file_ + ".heard";
+  WriteNextOpeningTo(heard_file);
+  machine_->PlayTone(110, 8);
+  machine_->Pause(0.1);
+  machine_->ShutDown();
+  machine_.reset();
+  const std::vector<float> heard = Samples(heard_file);
+  EXPECT_GT(Loudest(heard), 0.2f) << "the tone was not heard";
+  take("closed in the middle of a tone", heard_file);
+
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.name);
+    ASSERT_GE(o.samples.size(), 10 * k1ms);
+    // The tone's first edge is centred 32 samples in: half as far in, it has barely begun.
+    const auto first = o.samples.begin();
+    EXPECT_LT(std::abs(o.samples.front()), kSilent);
+    EXPECT_LT(Loudest(std::vector<float>(first, first + 16)), 1e-3f);
+    const auto last = o.samples.end();
+    EXPECT_LT(Loudest(std::vector<float>(last - k1ms, last)), kSilent) << "the sound was cut";
+  }
 }
 
 }  // namespace
