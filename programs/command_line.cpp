@@ -14,15 +14,18 @@ namespace slots {
 // The options are read with the C library's getopt_long, the parser of Unix commands: it
 // gives the conventions players know (-fm, -s2, --scale=2, --scale 2, a long option cut
 // short while it is unambiguous, -- to end the options) with no library to add. CLI11 and
-// cxxopts would bring their own help layout and exit statuses to undo for five options.
+// cxxopts would bring their own help layout and exit statuses to undo for six options.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  static const option kOptions[] = {
-      {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-      {"fullscreen", no_argument, nullptr, 'f'}, {"scale", required_argument, nullptr, 's'},
-      {"mute", no_argument, nullptr, 'm'},       {nullptr, 0, nullptr, 0}};
+  static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                    {"version", no_argument, nullptr, 'V'},
+                                    {"fullscreen", no_argument, nullptr, 'f'},
+                                    {"scale", required_argument, nullptr, 's'},
+                                    {"mute", no_argument, nullptr, 'm'},
+                                    {"verbose", no_argument, nullptr, 'v'},
+                                    {nullptr, 0, nullptr, 0}};
   // '+': stop at the first argument that is not an option; ':': a missing value is told
   // apart from an unknown option.
-  static const char kShort[] = "+:hVfs:m";
+  static const char kShort[] = "+:hVfs:mv";
 
   // getopt_long may reorder its argv; it gets copies.
   std::vector<std::string> copies;
@@ -60,6 +63,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case 'm':
         line.options.mute = true;
         break;
+      case 'v':
+        line.options.verbose = true;
+        break;
       case 's': {
         const std::string value = optarg;
         int scale = 0;
@@ -78,7 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         // A long option it does not know (optopt 0), a long option given a value it does
         // not take ("--mute=1", optopt that option's letter), or a short option it does
         // not know (optopt that letter).
-        const std::string known = "hVfm";
+        const std::string known = "hVfmv";
         if (optopt == 0) return refuse("unknown option '" + std::string(argv[optind - 1]) + "'");
         if (known.find(static_cast<char>(optopt)) != std::string::npos) {
           return refuse("option '" + std::string(argv[optind - 1]) + "' takes no value");
@@ -106,6 +112,8 @@ std::string Usage(const std::string& name) {
          std::to_string(kLargestScale) +
          ")\n"
          "  -m, --mute        start with the sound off\n"
+         "  -v, --verbose     let the sound library's own messages through to standard\n"
+         "                    error, besides the program's one line when there is no sound\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n";
 }
@@ -152,6 +160,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
   options.fullscreen = line.options.fullscreen;
   options.scale = line.options.scale;
   options.mute = line.options.mute;
+  options.verbose = line.options.verbose;
   return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The programs' command line, in the manner of Unix games: nothing to play as the period
 // program did; --help and --version to ask; --fullscreen, --scale N and --mute for how the
-// window and the sound start.
+// window and the sound start; --verbose for the sound library's own messages.
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ inline constexpr int kLargestScale = 8;
 struct CommandLine {
   enum class Action { Play, Help, Version, Refuse };
   Action action = Action::Play;
-  SdlOptions options;   // fullscreen, scale and mute as asked
+  SdlOptions options;   // fullscreen, scale, mute and verbose as asked
   std::string problem;  // when refused: what is wrong, e.g. "unknown option '--fast'"
 };
 

@@ -11,6 +11,7 @@
 #include "platform/draw_cost.h"
 #include "platform/error.h"
 #include "platform/palette.h"
+#include "platform/sdl/alsa_messages.h"
 
 namespace slots {
 
@@ -199,6 +200,7 @@ SdlMachine::SdlMachine(std::string title, SdlOptions options)
   muted_.store(options_.mute, std::memory_order_relaxed);
   gain_ = options_.mute ? 0.0f : 1.0f;
   StartVideo();
+  QuietAlsaMessages(!options_.verbose);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
   } else {

@@ -28,6 +28,7 @@ struct SdlOptions {
   bool fullscreen = false;  // start in desktop full screen
   int scale = 0;            // the window as this whole multiple of the 4:3 picture; 0: default
   bool mute = false;        // start with the sound off
+  bool verbose = false;     // let the sound library's own messages through to standard error
   // The window's icon: icon_size x icon_size RGBA pixels, 8 bits each, row by row; none
   // when empty.
   int icon_size = 0;

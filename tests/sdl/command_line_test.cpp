@@ -20,6 +20,7 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
     int scale = 0;
     bool mute = false;
     std::string problem = {};  // a part of the refusal
+    bool verbose = false;
   } cases[] = {
       {{}, Action::Play},
       {{"--fullscreen"}, Action::Play, true},
@@ -30,6 +31,8 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
       {{"-s", "1"}, Action::Play, false, 1},
       {{"-s2"}, Action::Play, false, 2},
       {{"-fm"}, Action::Play, true, 0, true},
+      {{"--verbose"}, Action::Play, false, 0, false, "", true},
+      {{"-mv"}, Action::Play, false, 0, true, "", true},
       {{"--mute", "--fullscreen", "--scale", "4"}, Action::Play, true, 4, true},
       {{"--scale", "2", "--scale", "5"}, Action::Play, false, 5},  // the last one counts
       {{"--full"}, Action::Play, true},                            // cut short, unambiguous
@@ -43,6 +46,7 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
       {{"-x"}, Action::Refuse, false, 0, false, "unknown option '-x'"},
       {{"--mute", "-fx"}, Action::Refuse, false, 0, false, "unknown option '-x'"},
       {{"--mute=yes"}, Action::Refuse, false, 0, false, "option '--mute=yes' takes no value"},
+      {{"--verbose=2"}, Action::Refuse, false, 0, false, "option '--verbose=2' takes no value"},
       {{"--scale"}, Action::Refuse, false, 0, false, "the scale needs a value"},
       {{"-s"}, Action::Refuse, false, 0, false, "the scale needs a value"},
       {{"--scale", "0"}, Action::Refuse, false, 0, false, "from 1 to 8, not '0'"},
@@ -72,14 +76,15 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
     EXPECT_EQ(line.options.fullscreen, c.fullscreen);
     EXPECT_EQ(line.options.scale, c.scale);
     EXPECT_EQ(line.options.mute, c.mute);
+    EXPECT_EQ(line.options.verbose, c.verbose);
   }
 }
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
   for (const char* part : {"slots-x - a test", "Usage: slots-x [OPTION]...", "--fullscreen",
-                           "--scale N", "--mute", "--help", "--version", "Enter", "Space", "Q ",
-                           "C          the service", "Alt+Enter", "A note."}) {
+                           "--scale N", "--mute", "--verbose", "--help", "--version", "Enter",
+                           "Space", "Q ", "C          the service", "Alt+Enter", "A note."}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
   }
 }
