@@ -15,6 +15,11 @@ class TickClock {
   std::int64_t TicksAt(Clock::time_point t) const;
   // When tick number `tick` begins.
   Clock::time_point TimeOfTick(std::int64_t tick) const;
+  // When a pause of `ticks` begun at `from` ends: once the tick counter has changed that
+  // many times, at the start of a tick.
+  Clock::time_point EndOfPause(Clock::time_point from, std::int64_t ticks) const {
+    return TimeOfTick(TicksAt(from) + ticks);
+  }
 
  private:
   Clock::time_point start_;

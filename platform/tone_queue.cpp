@@ -23,6 +23,7 @@ bool ToneQueue::Pop(Tone& tone) {
     if (tones_.empty()) return false;
     tone = tones_.front();
     tones_.pop_front();
+    ++taken_;
   }
   not_full_.notify_one();
   return true;
@@ -44,6 +45,11 @@ std::deque<Tone> ToneQueue::Peek() const {
 std::size_t ToneQueue::size() const {
   std::lock_guard lock(mutex_);
   return tones_.size();
+}
+
+std::uint64_t ToneQueue::taken() const {
+  std::lock_guard lock(mutex_);
+  return taken_;
 }
 
 }  // namespace slots

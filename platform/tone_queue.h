@@ -28,6 +28,8 @@ class ToneQueue {
   bool Pop(Tone& tone);
   void Clear();
   std::size_t size() const;
+  // Tones taken by Pop so far.
+  std::uint64_t taken() const;
   // The waiting tones, oldest first, without taking them.
   std::deque<Tone> Peek() const;
 
@@ -35,6 +37,7 @@ class ToneQueue {
   mutable std::mutex mutex_;
   std::condition_variable not_full_;
   std::deque<Tone> tones_;
+  std::uint64_t taken_ = 0;
 };
 
 }  // namespace slots

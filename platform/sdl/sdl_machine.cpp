@@ -389,7 +389,7 @@ void SdlMachine::ShutDown() {
 
 void SdlMachine::DoPause(int ticks) {
   if (ticks > 0) {
-    Idle(clock_.TimeOfTick(clock_.Ticks() + ticks), false);
+    Idle(clock_.EndOfPause(Clock::now(), ticks), false);
   } else {
     PumpEvents();
     PresentIfDue();

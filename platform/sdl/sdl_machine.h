@@ -72,6 +72,10 @@ class SdlMachine : public Machine {
   int scaled_height() const { return scaled_h_; }
   // Tones waiting to play (the one sounding not counted).
   std::size_t waiting_tones() const { return tones_.size(); }
+  // Tones the synthesiser has taken from the queue, since the machine started.
+  std::uint64_t tones_taken() const { return tones_.taken(); }
+  // The tick counter now (ticks since the machine started).
+  std::int64_t ticks() const { return clock_.Ticks(); }
   // Frames shown since the window opened.
   std::uint64_t frames_presented() const { return frames_presented_; }
   // The display's frame interval.

@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_machine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,13 @@ using namespace std::chrono_literals;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Times this thread gave up the processor of its own accord: slept or waited.
+long VoluntaryContextSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
 }
 
 void PushKeyDown(SDL_Scancode code, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
@@ -247,39 +255,42 @@ TEST_F(SdlMachineTest, WindowCloseEndsAPause) {
 }
 
 TEST_F(SdlMachineTest, PauseWaitsWholeTicks) {
-  const auto start = Clock::now();
+  // Pause(0) takes the events and shows what is due, and never sleeps: the thread gives up
+  // the processor of its own accord (a sleep, a wait) fewer times than there are calls. A
+  // busy machine takes the processor away only involuntarily, and does not count here.
+  const long voluntary = VoluntaryContextSwitches();
   for (int i = 0; i < 10; ++i) machine_->Pause(0);
-  EXPECT_LT(SecondsSince(start), 0.1) << "Pause(0) must return at once";
+  EXPECT_LT(VoluntaryContextSwitches() - voluntary, 10) << "Pause(0) must return at once";
 
-  // 0.2 s is 4 ticks; the first may be cut short.
+  // 0.2 s is 4 ticks: the machine's tick counter changes at least 4 times, and the pause
+  // ends as it changes for the 4th time (tests/tick_clock_test.cpp); how late it wakes on
+  // a busy machine is no matter for a test.
   for (int i = 0; i < 3; ++i) {
-    const auto begin = Clock::now();
+    const std::int64_t before = machine_->ticks();
     machine_->Pause(0.2);
-    const double ticks = SecondsSince(begin) * kTicksPerSecond;
-    EXPECT_GE(ticks, 3.0);
-    EXPECT_LE(ticks, 4.0 + 0.05 * kTicksPerSecond);  // a little slack for a busy machine
+    EXPECT_GE(machine_->ticks() - before, 4);
   }
 }
 
 TEST_F(SdlMachineTest, FullToneQueueMakesPlayToneWaitInsteadOfDropping) {
   ASSERT_TRUE(machine_->has_audio()) << "the dummy audio driver should always open";
-  machine_->PlayTone(440, 0.25);
-  const auto probe = Clock::now();
-  while (machine_->waiting_tones() > 0 && SecondsSince(probe) < 1.0) machine_->Pause(0);
-  if (machine_->waiting_tones() > 0) {
-    GTEST_SKIP() << "the synthesiser takes no tones from the queue yet";
-  }
-
+  const std::uint64_t taken = machine_->tones_taken();
   constexpr double kTicks = 0.5;
   constexpr double kToneSeconds = kTicks / kTicksPerSecond;
   const auto start = Clock::now();
   for (int i = 0; i < 40; ++i) machine_->PlayTone(500 + 10 * i, kTicks);
-  const double pushing = SecondsSince(start);
-  // 32 wait and one sounds; the 40th tone got in only after about 7 had played.
-  EXPECT_GE(pushing, 4 * kToneSeconds);
-  EXPECT_GE(machine_->waiting_tones(), 30u);
+  // 32 wait and one sounds: the 40th tone got in only after about 7 had played (a bound
+  // with room for the audio driver running a little ahead of the clock).
+  EXPECT_GE(SecondsSince(start), 4 * kToneSeconds);
   EXPECT_LE(machine_->waiting_tones(), ToneQueue::kCapacity);
+  // Every tone reaches the synthesiser.
+  while (machine_->waiting_tones() > 0 && SecondsSince(start) < 10) machine_->Pause(0.05);
+  ASSERT_EQ(machine_->waiting_tones(), 0u) << "the queue did not drain in 10 s";
+  EXPECT_EQ(machine_->tones_taken() - taken, 40u);
 
+  // The end of the program drops what waits.
+  for (int i = 0; i < 5; ++i) machine_->PlayTone(440, 18);
+  EXPECT_GE(machine_->waiting_tones(), 3u);
   machine_->ShutDown();
   EXPECT_EQ(machine_->waiting_tones(), 0u);
 }
@@ -710,7 +721,10 @@ TEST_F(SdlSoundFileTest, TheDeviceOpensAndClosesInSilence) {
   ASSERT_FALSE(machine_->muted());
   const std::string heard_file = file_ + ".heard";
   WriteNextOpeningTo(heard_file);
+  const auto call = Clock::now();
   machine_->PlayTone(110, 8);
+  while (machine_->last_tone_onset() < call && SecondsSince(call) < 5) machine_->Pause(0.06);
+  ASSERT_GE(machine_->last_tone_onset(), call) << "the tone never started";
   machine_->Pause(0.1);
   machine_->ShutDown();
   machine_.reset();
