@@ -152,6 +152,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
   options.fullscreen = line.options.fullscreen;
   options.scale = line.options.scale;
   options.mute = line.options.mute;
+  options.name = text.name;
   return std::nullopt;
 }
 

@@ -28,6 +28,7 @@ struct SdlOptions {
   bool fullscreen = false;  // start in desktop full screen
   int scale = 0;            // the window as this whole multiple of the 4:3 picture; 0: default
   bool mute = false;        // start with the sound off
+  std::string name;         // the program's name, which begins its notes on standard error
   // The window's icon: icon_size x icon_size RGBA pixels, 8 bits each, row by row; none
   // when empty.
   int icon_size = 0;
@@ -99,6 +100,10 @@ class SdlMachine : public Machine {
   void SetIcon();
   void DestroyTextures();
   void ToggleFullscreen();
+  void SetFullscreen(bool want);
+  // The window's size for the profile: as asked by the scale, fitted to the desktop (one
+  // note on standard error when a scale does not fit), or the default size.
+  SDL_Point WindowSize(const Profile& profile);
   void UpdateFrameInterval();
 
   // Takes every waiting event; throws QuitRequested when the player asked to quit.
@@ -135,6 +140,10 @@ class SdlMachine : public Machine {
   int max_texture_w_ = 0;
   int max_texture_h_ = 0;
   bool fullscreen_ = false;
+  // An X display without a window manager: full screen is the window's own doing.
+  bool no_window_manager_ = false;
+  SDL_Rect windowed_{};  // where the window was before it covered the display
+  bool scale_warned_ = false;
   bool dirty_ = true;         // the window needs a redraw even if the screen did not change
   bool scaled_stale_ = true;  // the intermediate picture must be drawn whole again
   std::uint64_t presented_generation_ = 0;
