@@ -11,7 +11,6 @@
 #include "platform/draw_cost.h"
 #include "platform/error.h"
 #include "platform/palette.h"
-#include "platform/sdl/x11_desktop.h"
 
 namespace slots {
 
@@ -550,23 +549,16 @@ void SdlMachine::DoOpenScreen(ProfileId profile) {
   Present();
 }
 
-SDL_Point SdlMachine::WindowSize(const Profile& profile) {
+SDL_Point SdlMachine::WindowSize(const Profile& profile) const {
   const SDL_Rect usable = UsableArea(window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0);
-  const int asked = options_.scale;
-  if (asked <= 0) return InitialWindowSize(profile, 0, usable);
-  // A scale larger than the display gives way to the largest whole one that fits (at least
-  // the native picture, which is the window's least size anyway).
+  if (options_.scale <= 0) return InitialWindowSize(profile, 0, usable);
+  // A scale larger than the desktop gives way to the largest whole one whose window, with
+  // its frame, fits (at least the native picture, the window's least size anyway).
   const SDL_Point native = NativePicture(profile);
-  int scale = asked;
-  while (scale > 1 && (scale * native.x > usable.w || scale * native.y > usable.h)) --scale;
-  if (scale != asked && !scale_warned_) {
-    scale_warned_ = true;
-    const std::string name = options_.name.empty() ? title_ : options_.name;
-    std::fprintf(stderr,
-                 "%s: --scale %d would open a %d x %d window on a %d x %d desktop; "
-                 "opening it at --scale %d (%d x %d)\n",
-                 name.c_str(), asked, asked * native.x, asked * native.y, usable.w, usable.h, scale,
-                 scale * native.x, scale * native.y);
+  int scale = options_.scale;
+  while (scale > 1 && (scale * native.x + frame_.left + frame_.right > usable.w ||
+                       scale * native.y + frame_.top + frame_.bottom > usable.h)) {
+    --scale;
   }
   return InitialWindowSize(profile, scale, usable);
 }
@@ -598,11 +590,36 @@ void SdlMachine::OpenWindow() {
     max_texture_h_ = info.max_texture_height;
   }
   no_window_manager_ = OnX11WithoutWindowManager(window_);
+  if (options_.scale > 0) FitScaleToDesktop();
   if (options_.fullscreen) SetFullscreen(true);
   SDL_ShowWindow(window_);
   if (fullscreen_ && no_window_manager_) SDL_RaiseWindow(window_);
   UpdateFrameInterval();
   SDL_StartTextInput();
+}
+
+void SdlMachine::FitScaleToDesktop() {
+  // The window manager's frame counts too; it is known once the window exists.
+  frame_ = X11FrameExtents(window_);
+  const Profile& profile = screen().profile();
+  const SDL_Point size = WindowSize(profile);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (size.x != w || size.y != h) {
+    SDL_SetWindowSize(window_, size.x, size.y);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  const SDL_Point native = NativePicture(profile);
+  const int asked = options_.scale;
+  if (size.x == asked * native.x) return;
+  const SDL_Rect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
+  const std::string name = options_.name.empty() ? title_ : options_.name;
+  std::fprintf(stderr,
+               "%s: --scale %d (a %d x %d window) does not fit the %d x %d desktop; "
+               "opening the window at --scale %d (%d x %d), the largest that fits\n",
+               name.c_str(), asked, asked * native.x, asked * native.y, usable.w, usable.h,
+               size.x / native.x, size.x, size.y);
 }
 
 void SdlMachine::SetIcon() {

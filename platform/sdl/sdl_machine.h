@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/poll_pace.h"
 #include "platform/random.h"
+#include "platform/sdl/x11_desktop.h"
 #include "platform/synth.h"
 #include "platform/tick_clock.h"
 #include "platform/tone_queue.h"
@@ -101,9 +102,13 @@ class SdlMachine : public Machine {
   void DestroyTextures();
   void ToggleFullscreen();
   void SetFullscreen(bool want);
-  // The window's size for the profile: as asked by the scale, fitted to the desktop (one
-  // note on standard error when a scale does not fit), or the default size.
-  SDL_Point WindowSize(const Profile& profile);
+  // The window's size for the profile: as asked by the scale, fitted to the desktop, or
+  // the default size.
+  SDL_Point WindowSize(const Profile& profile) const;
+  // Sizes the new window to the largest scale up to the one asked for that fits the
+  // desktop with the window manager's frame; one note on standard error when that is not
+  // the scale asked for.
+  void FitScaleToDesktop();
   void UpdateFrameInterval();
 
   // Takes every waiting event; throws QuitRequested when the player asked to quit.
@@ -142,8 +147,8 @@ class SdlMachine : public Machine {
   bool fullscreen_ = false;
   // An X display without a window manager: full screen is the window's own doing.
   bool no_window_manager_ = false;
-  SDL_Rect windowed_{};  // where the window was before it covered the display
-  bool scale_warned_ = false;
+  SDL_Rect windowed_{};       // where the window was before it covered the display
+  FrameExtents frame_;        // the window manager's frame around the window
   bool dirty_ = true;         // the window needs a redraw even if the screen did not change
   bool scaled_stale_ = true;  // the intermediate picture must be drawn whole again
   std::uint64_t presented_generation_ = 0;

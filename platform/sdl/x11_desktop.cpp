@@ -68,6 +68,44 @@ bool OnX11WithoutWindowManager(SDL_Window* window) {
   return supporting == 0 || SupportingWindowOf(display, supporting, check) != supporting;
 }
 
+FrameExtents X11FrameExtents(SDL_Window* window) {
+  Display* display = nullptr;
+  Window x_window = 0;
+  if (!X11Of(window, display, x_window) || OnX11WithoutWindowManager(window)) return {};
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = x_window;
+  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureNotifyMask | SubstructureRedirectMask, &request);
+  XFlush(display);
+  // The window manager answers by setting the property; one that does not know the request
+  // leaves it unset, and the window is taken as frameless.
+  const Uint64 give_up = SDL_GetTicks64() + 250;
+  for (;;) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    FrameExtents frame;
+    bool found = false;
+    if (XGetWindowProperty(display, x_window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &left, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4 && data != nullptr) {
+      const auto* sides = reinterpret_cast<const unsigned long*>(data);
+      frame = {static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+               static_cast<int>(sides[3])};
+      found = true;
+    }
+    if (data != nullptr) XFree(data);
+    if (found || SDL_GetTicks64() >= give_up) return frame;
+    SDL_Delay(5);
+  }
+}
+
 void MarkX11FullScreen(SDL_Window* window, bool full_screen) {
   Display* display = nullptr;
   Window x_window = 0;
@@ -86,6 +124,8 @@ void MarkX11FullScreen(SDL_Window* window, bool full_screen) {
 #else
 
 bool OnX11WithoutWindowManager(SDL_Window* /*window*/) { return false; }
+
+FrameExtents X11FrameExtents(SDL_Window* /*window*/) { return {}; }
 
 void MarkX11FullScreen(SDL_Window* /*window*/, bool /*full_screen*/) {}
 

@@ -13,6 +13,14 @@ namespace slots {
 // the root window as the desktop's conventions ask). False on any other display.
 bool OnX11WithoutWindowManager(SDL_Window* window);
 
+// The frame a window manager puts around the window, asked for before the window is shown
+// (and waited for a fraction of a second at most): the room it takes on each side. All 0
+// with no window manager, and off X.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+FrameExtents X11FrameExtents(SDL_Window* window);
+
 // Sets or clears full screen in the window's state property (_NET_WM_STATE). Does nothing
 // off X.
 void MarkX11FullScreen(SDL_Window* window, bool full_screen);
