@@ -104,7 +104,8 @@ std::string Usage(const std::string& name) {
          "  -f, --fullscreen  start in full screen\n"
          "  -s, --scale N     open the window N times the 4:3 picture's size (1 to " +
          std::to_string(kLargestScale) +
-         ")\n"
+         ";\n"
+         "                    at most the largest that fits the desktop)\n"
          "  -m, --mute        start with the sound off\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n";
