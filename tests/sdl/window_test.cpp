@@ -42,8 +42,9 @@ constexpr auto kBound = 30s;  // for anything to happen on a busy machine
 constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
 
-// Starts `argv` with the environment changes given, standard output and error into
-// `errors` (when not empty), and gives its process id.
+// Starts the command `arguments` with the environment changes given, its standard error
+// into `errors` (nowhere when empty) and only `keep_fd` of the test's files left open, and
+// gives its process id.
 pid_t Start(const std::vector<std::string>& arguments, const std::vector<EnvironmentChange>& env,
             const fs::path& errors = {}, int keep_fd = -1) {
   std::vector<std::string> args = arguments;
@@ -295,8 +296,8 @@ class RunningProgram {
   pid_t pid_ = -1;
 };
 
-// Waits until the window titled `prefix`... is in the state `holds` asks for; fails with the
-// last state seen.
+// Waits until the window whose title begins with `prefix` is in the state `holds` asks for;
+// fails with the last state seen.
 void ExpectWindow(XDisplay& display, const std::string& prefix, const std::string& what,
                   const std::function<bool(const WindowState&)>& holds) {
   std::optional<WindowState> seen;
