@@ -110,7 +110,8 @@ std::string Usage(const std::string& name) {
          "  -f, --fullscreen  start in full screen\n"
          "  -s, --scale N     open the window N times the 4:3 picture's size (1 to " +
          std::to_string(kLargestScale) +
-         ")\n"
+         ";\n"
+         "                    at most the largest that fits the desktop)\n"
          "  -m, --mute        start with the sound off\n"
          "  -v, --verbose     let the sound library's own messages through to standard\n"
          "                    error, besides the program's one line when there is no sound\n"
@@ -161,6 +162,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
   options.scale = line.options.scale;
   options.mute = line.options.mute;
   options.verbose = line.options.verbose;
+  options.name = text.name;
   return std::nullopt;
 }
 

@@ -153,16 +153,21 @@ SDL_Point NativePicture(const Profile& profile) {
   return {profile.width, static_cast<int>(std::lround(profile.width * 3.0 / 4.0))};
 }
 
+// The display's usable area: where the desktop lets a window lie.
+SDL_Rect UsableArea(int display) {
+  SDL_Rect usable{0, 0, 1024, 768};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    usable = {0, 0, 1024, 768};
+  }
+  return usable;
+}
+
 // The window's first size: `scale` times the native picture when asked for; otherwise a 4:3
 // picture whose height is the largest whole multiple of the screen's pixel rows that fits
 // in 85 % of the usable desktop, at least the native picture.
-SDL_Point InitialWindowSize(const Profile& profile, int scale) {
+SDL_Point InitialWindowSize(const Profile& profile, int scale, const SDL_Rect& usable) {
   const SDL_Point native = NativePicture(profile);
   if (scale > 0) return {scale * native.x, scale * native.y};
-  SDL_Rect usable{0, 0, 1024, 768};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-    usable = {0, 0, 1024, 768};
-  }
   const double room_w = 0.85 * usable.w;
   const double room_h = 0.85 * usable.h;
   const int rows =
@@ -559,7 +564,7 @@ void SdlMachine::DoOpenScreen(ProfileId profile) {
     const SDL_Point least = NativePicture(GetProfile(profile));
     SDL_SetWindowMinimumSize(window_, least.x, least.y);
     if (!fullscreen_) {
-      const SDL_Point size = InitialWindowSize(GetProfile(profile), options_.scale);
+      const SDL_Point size = WindowSize(GetProfile(profile));
       SDL_SetWindowSize(window_, size.x, size.y);
     }
   }
@@ -567,16 +572,30 @@ void SdlMachine::DoOpenScreen(ProfileId profile) {
   Present();
 }
 
+SDL_Point SdlMachine::WindowSize(const Profile& profile) const {
+  const SDL_Rect usable = UsableArea(window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0);
+  if (options_.scale <= 0) return InitialWindowSize(profile, 0, usable);
+  // A scale larger than the desktop gives way to the largest whole one whose window, with
+  // its frame, fits (at least the native picture, the window's least size anyway).
+  const SDL_Point native = NativePicture(profile);
+  int scale = options_.scale;
+  while (scale > 1 && (scale * native.x + frame_.left + frame_.right > usable.w ||
+                       scale * native.y + frame_.top + frame_.bottom > usable.h)) {
+    --scale;
+  }
+  return InitialWindowSize(profile, scale, usable);
+}
+
 void SdlMachine::OpenWindow() {
-  const SDL_Point size = InitialWindowSize(screen().profile(), options_.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Hidden until it has its renderer (which may put a new window in its place) and its
+  // full screen, so that it is shown once, as it will stay.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  const SDL_Point size = WindowSize(screen().profile());
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                              size.y, flags);
   if (window_ == nullptr) {
     Fail("OpenScreen", std::string("cannot open a window: ") + SDL_GetError());
   }
-  fullscreen_ = options_.fullscreen;
   // No smaller: every text stays readable.
   const SDL_Point least = NativePicture(screen().profile());
   SDL_SetWindowMinimumSize(window_, least.x, least.y);
@@ -593,8 +612,37 @@ void SdlMachine::OpenWindow() {
     max_texture_w_ = info.max_texture_width;
     max_texture_h_ = info.max_texture_height;
   }
+  no_window_manager_ = OnX11WithoutWindowManager(window_);
+  if (options_.scale > 0) FitScaleToDesktop();
+  if (options_.fullscreen) SetFullscreen(true);
+  SDL_ShowWindow(window_);
+  if (fullscreen_ && no_window_manager_) SDL_RaiseWindow(window_);
   UpdateFrameInterval();
   SDL_StartTextInput();
+}
+
+void SdlMachine::FitScaleToDesktop() {
+  // The window manager's frame counts too; it is known once the window exists.
+  frame_ = X11FrameExtents(window_);
+  const Profile& profile = screen().profile();
+  const SDL_Point size = WindowSize(profile);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (size.x != w || size.y != h) {
+    SDL_SetWindowSize(window_, size.x, size.y);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  const SDL_Point native = NativePicture(profile);
+  const int asked = options_.scale;
+  if (size.x == asked * native.x) return;
+  const SDL_Rect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
+  const std::string name = options_.name.empty() ? title_ : options_.name;
+  std::fprintf(stderr,
+               "%s: --scale %d (a %d x %d window) does not fit the %d x %d desktop; "
+               "opening the window at --scale %d (%d x %d), the largest that fits\n",
+               name.c_str(), asked, asked * native.x, asked * native.y, usable.w, usable.h,
+               size.x / native.x, size.x, size.y);
 }
 
 void SdlMachine::SetIcon() {
@@ -617,11 +665,35 @@ void SdlMachine::DestroyTextures() {
 
 void SdlMachine::ToggleFullscreen() {
   if (window_ == nullptr) return;
-  const bool want = !fullscreen_;
-  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-    fullscreen_ = want;
-  }
+  SetFullscreen(!fullscreen_);
   dirty_ = true;
+}
+
+void SdlMachine::SetFullscreen(bool want) {
+  if (!no_window_manager_) {
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+      fullscreen_ = want;
+    }
+    return;
+  }
+  // No window manager takes SDL's request: the window itself covers the display, and goes
+  // back to where it was.
+  if (want == fullscreen_) return;
+  if (want) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  MarkX11FullScreen(window_, want);
+  fullscreen_ = want;
 }
 
 void SdlMachine::UpdateFrameInterval() {

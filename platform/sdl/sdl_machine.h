@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/poll_pace.h"
 #include "platform/random.h"
+#include "platform/sdl/x11_desktop.h"
 #include "platform/synth.h"
 #include "platform/tick_clock.h"
 #include "platform/tone_queue.h"
@@ -29,6 +30,7 @@ struct SdlOptions {
   int scale = 0;            // the window as this whole multiple of the 4:3 picture; 0: default
   bool mute = false;        // start with the sound off
   bool verbose = false;     // let the sound library's own messages through to standard error
+  std::string name;         // the program's name, which begins its notes on standard error
   // The window's icon: icon_size x icon_size RGBA pixels, 8 bits each, row by row; none
   // when empty.
   int icon_size = 0;
@@ -105,6 +107,14 @@ class SdlMachine : public Machine {
   void SetIcon();
   void DestroyTextures();
   void ToggleFullscreen();
+  void SetFullscreen(bool want);
+  // The window's size for the profile: as asked by the scale, fitted to the desktop, or
+  // the default size.
+  SDL_Point WindowSize(const Profile& profile) const;
+  // Sizes the new window to the largest scale up to the one asked for that fits the
+  // desktop with the window manager's frame; one note on standard error when that is not
+  // the scale asked for.
+  void FitScaleToDesktop();
   void UpdateFrameInterval();
 
   // Takes every waiting event; throws QuitRequested when the player asked to quit.
@@ -141,6 +151,10 @@ class SdlMachine : public Machine {
   int max_texture_w_ = 0;
   int max_texture_h_ = 0;
   bool fullscreen_ = false;
+  // An X display without a window manager: full screen is the window's own doing.
+  bool no_window_manager_ = false;
+  SDL_Rect windowed_{};       // where the window was before it covered the display
+  FrameExtents frame_;        // the window manager's frame around the window
   bool dirty_ = true;         // the window needs a redraw even if the screen did not change
   bool scaled_stale_ = true;  // the intermediate picture must be drawn whole again
   std::uint64_t presented_generation_ = 0;

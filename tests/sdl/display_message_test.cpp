@@ -3,9 +3,15 @@
 // reach in one line on standard error, with no other library's warnings, and ends with a
 // non-zero exit status.
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,19 +38,63 @@ ProgramOutcome RunSlotsA(std::vector<EnvironmentChange> environment) {
   return outcome;
 }
 
-// An X display number with no server: no socket and no lock file for it.
-std::string SilentDisplay() {
-  for (int n = 99; n < 1000; ++n) {
-    const std::string number = std::to_string(n);
-    if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock")) {
-      return ":" + number;
+// An X display number held silent for the test. Other X servers start on the machine while
+// it runs (a virtual display for another test takes the first free number from 99, as this
+// does), and one that started between the choice and the program's look would answer: the
+// number is held as X servers hold theirs, by its lock file, which every X server respects,
+// and its TCP port is held bound, so that nothing listens there.
+class SilentDisplay {
+ public:
+  SilentDisplay() {
+    for (int n = 99; n < 1000 && name_.empty(); ++n) {
+      const std::string number = std::to_string(n);
+      const std::string socket = "/tmp/.X11-unix/X" + number;
+      const std::string lock = "/tmp/.X" + number + "-lock";
+      if (fs::exists(socket)) continue;
+      const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+      if (fd < 0) continue;
+      // An X server's lock file: its process id in eleven characters.
+      char pid[16];
+      std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+      const bool written = ::write(fd, pid, 11) == 11;
+      ::close(fd);
+      port_ = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      // A server that made its socket before the lock was taken is not silent.
+      if (!written || port_ < 0 ||
+          ::bind(port_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+          fs::exists(socket)) {
+        if (port_ >= 0) ::close(port_);
+        port_ = -1;
+        ::unlink(lock.c_str());
+        continue;
+      }
+      lock_ = lock;
+      name_ = ":" + number;
     }
   }
-  return ":999";
-}
+  ~SilentDisplay() {
+    if (!lock_.empty()) ::unlink(lock_.c_str());
+    if (port_ >= 0) ::close(port_);
+  }
+  SilentDisplay(const SilentDisplay&) = delete;
+  SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::string lock_;
+  int port_ = -1;
+};
 
 TEST(DisplayMessageTest, NamesTheDisplayItCannotReachInOneLine) {
-  const std::string silent = SilentDisplay();
+  const SilentDisplay held;
+  ASSERT_FALSE(held.name().empty()) << "no X display number from 99 to 999 could be held";
+  const std::string& silent = held.name();
   struct Case {
     const char* name;
     std::vector<EnvironmentChange> environment;

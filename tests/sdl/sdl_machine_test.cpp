@@ -518,8 +518,9 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
   icon.icon_size = 16;
   icon.icon_rgba.assign(16 * 16 * 4, 0x80);
   for (const Case& c :
-       std::vector<Case>{{"scale 2", scale2, ProfileId::A, 1280, 960, false, false},
-                         {"scale 2 B", scale2, ProfileId::B, 1440, 1080, false, false},
+       std::vector<Case>{{"scale 2 C", scale2, ProfileId::C, 640, 480, false, false},
+                         // The offscreen display is 1024 x 768: scale 2 does not fit.
+                         {"scale 2 B, too large", scale2, ProfileId::B, 720, 540, false, false},
                          {"scale 1 muted", scale1_muted, ProfileId::C, 320, 240, false, true},
                          {"full screen", full, ProfileId::A, 0, 0, true, false},
                          {"icon", icon, ProfileId::A, 0, 0, false, false}}) {

@@ -1,0 +1,429 @@
+// The real programs' windows on a virtual 1920 x 1080 X display, bare (as a cabinet or kiosk
+// starts one) and with a small window manager (openbox): the command line's --fullscreen,
+// --scale and --mute arrive at the window that opens (its place, size, full-screen state
+// and title, read from the X server), Alt+Enter switches full screen in both, and a scale
+// too large for the display gives way to one that fits, with one note on standard error.
+// Every wait has a bound and fails saying what it last saw.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/sdl/program_run.h"
+
+// Xlib's macros (None, Bool, Status) last, after every header that may use those words.
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+// clang-format on
+
+namespace slots {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kBound = 30s;  // for anything to happen on a busy machine
+constexpr int kScreenW = 1920;
+constexpr int kScreenH = 1080;
+
+// Starts the command `arguments` with the environment changes given, its standard error
+// into `errors` (nowhere when empty) and only `keep_fd` of the test's files left open, and
+// gives its process id.
+pid_t Start(const std::vector<std::string>& arguments, const std::vector<EnvironmentChange>& env,
+            const fs::path& errors = {}, int keep_fd = -1) {
+  std::vector<std::string> args = arguments;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const char* out = errors.empty() ? "/dev/null" : errors.c_str();
+    if (!std::freopen(out, "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+    for (int fd = 3; fd < 256; ++fd) {
+      if (fd != keep_fd) ::close(fd);
+    }
+    for (const EnvironmentChange& change : env) {
+      if (change.value) {
+        ::setenv(change.name.c_str(), change.value->c_str(), 1);
+      } else {
+        ::unsetenv(change.name.c_str());
+      }
+    }
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Ends a process this test started: SIGTERM, then SIGKILL when it outlasts the bound.
+// Gives the exit status, or -1 when it had to be killed or died of a signal.
+int Stop(pid_t pid) {
+  if (pid <= 0) return -1;
+  ::kill(pid, SIGTERM);
+  const auto deadline = Clock::now() + kBound;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Polls `check` until it holds or the bound passes; false then.
+bool WaitUntil(const std::function<bool()>& check) {
+  const auto deadline = Clock::now() + kBound;
+  while (!check()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// A top-level window as the X server has it.
+struct WindowState {
+  std::string title;
+  int x = 0, y = 0, w = 0, h = 0;  // the window's inside, on the screen
+  bool full_screen = false;        // _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN
+  std::string Describe() const {
+    std::ostringstream out;
+    out << '"' << title << "\" " << w << 'x' << h << '+' << x << '+' << y
+        << (full_screen ? " full screen" : " windowed");
+    return out.str();
+  }
+};
+
+// Windows come and go while they are looked at (SDL may replace its first window): a
+// request about one that is gone is no failure of the test.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
+
+// A virtual X display of 1920 x 1080, on a display number the server picks itself, and
+// optionally a window manager on it.
+class XDisplay {
+ public:
+  explicit XDisplay(bool window_manager) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    server_ = Start(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+         std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
+        {}, {}, fds[1]);
+    ::close(fds[1]);
+    // The server writes its display number when it is ready.
+    std::string number;
+    const auto deadline = Clock::now() + kBound;
+    for (;;) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (Clock::now() > deadline || ::poll(&p, 1, 100) < 0) break;
+      char c = 0;
+      if ((p.revents & (POLLIN | POLLHUP)) == 0) continue;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) return;
+    name_ = ":" + number;
+    XSetErrorHandler(IgnoreXError);
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr || !window_manager) return;
+    manager_ = Start({"openbox", "--sm-disable"}, {{"DISPLAY", name_}});
+    // Ready once it announces itself on the root window.
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    manager_ready_ = WaitUntil([&] {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long left = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                         &type, &format, &count, &left, &data);
+      if (data != nullptr) XFree(data);
+      return count == 1;
+    });
+  }
+  ~XDisplay() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    Stop(manager_);
+    Stop(server_);
+  }
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  // What went wrong in starting, or "".
+  std::string Problem(bool window_manager) const {
+    if (name_.empty()) return "Xvfb gave no display number";
+    if (display_ == nullptr) return "cannot open the display " + name_;
+    if (window_manager && !manager_ready_) return "openbox did not announce itself";
+    return "";
+  }
+  const std::string& name() const { return name_; }
+
+  // The viewable top-level window whose title begins with `prefix` (a window manager puts
+  // its own frame above it).
+  std::optional<WindowState> Find(const std::string& prefix) {
+    XSync(display_, False);
+    return Search(DefaultRootWindow(display_), prefix, 0);
+  }
+
+  // Types keys as a player would (xdotool, through the X test extension).
+  bool Type(const std::string& keys) {
+    const pid_t pid = Start({"xdotool", "key", keys}, {{"DISPLAY", name_}});
+    int status = 0;
+    const bool typed = WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+    if (!typed) Stop(pid);
+    return typed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  std::optional<WindowState> Search(Window window, const std::string& prefix, int depth) {
+    char* name = nullptr;
+    XWindowAttributes attributes{};
+    if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+      const std::string title = name;
+      XFree(name);
+      if (title.rfind(prefix, 0) == 0 && XGetWindowAttributes(display_, window, &attributes) &&
+          attributes.map_state == IsViewable) {
+        WindowState state;
+        state.title = title;
+        state.w = attributes.width;
+        state.h = attributes.height;
+        Window child = 0;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &state.x,
+                              &state.y, &child);
+        state.full_screen = HasFullScreenState(window);
+        return state;
+      }
+    }
+    if (depth >= 2) return std::nullopt;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::optional<WindowState> found;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
+      for (unsigned int i = 0; i < count && !found; ++i) {
+        found = Search(children[i], prefix, depth + 1);
+      }
+      if (children != nullptr) XFree(children);
+    }
+    return found;
+  }
+
+  bool HasFullScreenState(Window window) {
+    const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+    const Atom full = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display_, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &left, &data) == Success &&
+        data != nullptr) {
+      const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+      for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == full;
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+  }
+
+  pid_t server_ = -1;
+  pid_t manager_ = -1;
+  bool manager_ready_ = false;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+// One of the programs, running on the display from a folder of its own.
+class RunningProgram {
+ public:
+  RunningProgram(XDisplay& display, const fs::path& program, std::vector<std::string> arguments)
+      : folder_(fs::temp_directory_path() /
+                ("window_test_" + std::to_string(::getpid()) + "_" + std::to_string(++runs_))) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const fs::path here = fs::current_path();
+    fs::current_path(folder_);
+    pid_ = Start(argv,
+                 {{"DISPLAY", display.name()},
+                  {"WAYLAND_DISPLAY", std::nullopt},
+                  {"SDL_VIDEODRIVER", std::nullopt},
+                  {"SDL_AUDIODRIVER", "dummy"},
+                  {"ASAN_OPTIONS", "detect_leaks=0"}},
+                 folder_ / "stderr.txt");
+    fs::current_path(here);
+  }
+  ~RunningProgram() {
+    if (pid_ > 0) Stop(pid_);
+    fs::remove_all(folder_);
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Ends it as the window system would (SIGTERM: a request to quit) and gives its status.
+  int End() {
+    const int status = Stop(pid_);
+    pid_ = -1;
+    return status;
+  }
+  std::string Errors() const { return ReadWholeFile(folder_ / "stderr.txt"); }
+
+ private:
+  static inline int runs_ = 0;
+  fs::path folder_;
+  pid_t pid_ = -1;
+};
+
+// Waits until the window whose title begins with `prefix` is in the state `holds` asks for;
+// fails with the last state seen.
+void ExpectWindow(XDisplay& display, const std::string& prefix, const std::string& what,
+                  const std::function<bool(const WindowState&)>& holds) {
+  std::optional<WindowState> seen;
+  const bool held = WaitUntil([&] {
+    seen = display.Find(prefix);
+    return seen && holds(*seen);
+  });
+  EXPECT_TRUE(held) << "the window did not become " << what << "; last seen: "
+                    << (seen ? seen->Describe() : "no window titled \"" + prefix + "...\"");
+}
+
+bool CoversTheScreen(const WindowState& s) {
+  return s.full_screen && s.x == 0 && s.y == 0 && s.w == kScreenW && s.h == kScreenH;
+}
+
+// Windowed at the given size, wholly on the screen.
+std::function<bool(const WindowState&)> Windowed(int w, int h) {
+  return [w, h](const WindowState& s) {
+    return !s.full_screen && s.w == w && s.h == h && s.x >= 0 && s.y >= 0 &&
+           s.x + s.w <= kScreenW && s.y + s.h <= kScreenH;
+  };
+}
+
+struct Case {
+  const char* name;
+  fs::path program;
+  std::vector<std::string> arguments;
+  std::string title;  // the whole title the window shows
+  int w, h;           // windowed size; 0 x 0: the window starts full screen
+  std::string note;   // the one line on standard error, or none
+};
+
+// Every case on one display: the window opens as the command line asks, and the program
+// quits cleanly when asked to.
+void ExpectOptionsArrive(bool window_manager) {
+  XDisplay display(window_manager);
+  ASSERT_EQ(display.Problem(window_manager), "");
+  for (const Case& c : std::vector<Case>{
+           {"slots-a full screen", SLOTS_A_PROGRAM, {"--fullscreen"}, "Slots A", 0, 0, ""},
+           {"slots-b full screen, muted",
+            SLOTS_B_PROGRAM,
+            {"-fm"},
+            "Slots B (sound off)",
+            0,
+            0,
+            ""},
+           {"slots-a scale 1, muted",
+            SLOTS_A_PROGRAM,
+            {"--scale", "1", "--mute"},
+            "Slots A (sound off)",
+            640,
+            480,
+            ""},
+           {"slots-c scale 2", SLOTS_C_PROGRAM, {"--scale=2"}, "Slots C", 640, 480, ""},
+           {"slots-a scale 3",
+            SLOTS_A_PROGRAM,
+            {"--scale", "3"},
+            "Slots A",
+            1280,
+            960,
+            "slots-a: --scale 3 (a 1920 x 1440 window) does not fit the 1920 x 1080 desktop; "
+            "opening the window at --scale 2 (1280 x 960), the largest that fits\n"},
+           // Under a window manager the window's frame takes the room of scale 2.
+           window_manager
+               ? Case{"slots-b scale 8",
+                      SLOTS_B_PROGRAM,
+                      {"--scale", "8"},
+                      "Slots B",
+                      720,
+                      540,
+                      "slots-b: --scale 8 (a 5760 x 4320 window) does not fit the 1920 x 1080 "
+                      "desktop; opening the window at --scale 1 (720 x 540), the largest that "
+                      "fits\n"}
+               : Case{"slots-b scale 8",
+                      SLOTS_B_PROGRAM,
+                      {"--scale", "8"},
+                      "Slots B",
+                      1440,
+                      1080,
+                      "slots-b: --scale 8 (a 5760 x 4320 window) does not fit the 1920 x 1080 "
+                      "desktop; opening the window at --scale 2 (1440 x 1080), the largest that "
+                      "fits\n"}}) {
+    SCOPED_TRACE(c.name);
+    RunningProgram program(display, c.program, c.arguments);
+    // The title first: it says the window is there and names its sound.
+    const std::string stem = c.title.substr(0, 7);
+    ExpectWindow(display, stem, "titled \"" + c.title + "\"",
+                 [&](const WindowState& s) { return s.title == c.title; });
+    if (c.w == 0) {
+      ExpectWindow(display, stem, "full screen", CoversTheScreen);
+    } else {
+      ExpectWindow(display, stem, "windowed " + std::to_string(c.w) + "x" + std::to_string(c.h),
+                   Windowed(c.w, c.h));
+    }
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+    EXPECT_EQ(program.Errors(), c.note);
+  }
+}
+
+// Alt+Enter from full screen to the default window (933 x 700 for slots-a on 1920 x 1080)
+// and back.
+void ExpectAltEnterSwitches(bool window_manager) {
+  XDisplay display(window_manager);
+  ASSERT_EQ(display.Problem(window_manager), "");
+  RunningProgram program(display, SLOTS_A_PROGRAM, {"--fullscreen"});
+  ExpectWindow(display, "Slots A", "full screen", CoversTheScreen);
+  for (const bool full : {false, true, false}) {
+    SCOPED_TRACE(full ? "Alt+Enter to full screen" : "Alt+Enter to the window");
+    ASSERT_TRUE(display.Type("alt+Return"));
+    if (full) {
+      ExpectWindow(display, "Slots A", "full screen", CoversTheScreen);
+    } else {
+      ExpectWindow(display, "Slots A", "windowed 933x700", Windowed(933, 700));
+    }
+  }
+  EXPECT_EQ(program.End(), 0) << program.Errors();
+  EXPECT_EQ(program.Errors(), "");
+}
+
+TEST(WindowTest, OptionsArriveAtTheWindowOnABareDisplay) { ExpectOptionsArrive(false); }
+
+TEST(WindowTest, OptionsArriveAtTheWindowUnderAWindowManager) { ExpectOptionsArrive(true); }
+
+TEST(WindowTest, AltEnterSwitchesFullScreenOnABareDisplay) { ExpectAltEnterSwitches(false); }
+
+TEST(WindowTest, AltEnterSwitchesFullScreenUnderAWindowManager) { ExpectAltEnterSwitches(true); }
+
+}  // namespace
+}  // namespace slots
