@@ -176,9 +176,35 @@ async function runChecks() {
                 () => forcedWin(program, win, 'audio worklet'));
   }
   await check('slots-a: the same through a script processor, for browsers without audio worklets',
-              () => forcedWin('slots-a', wins['slots-a'], 'script processor', '&speaker=script'),
-              { firefox: 'firefox stopped answering in this check now and then, in long runs only (cause not found); ' +
-                'it takes the audio worklet wherever it may' });
+              () => forcedWin('slots-a', wins['slots-a'], 'script processor', '&speaker=script'));
+
+  // Frames redraw only the rows that changed; after a spin and a win the canvas must be the
+  // picture drawn whole. On a display as large as 3840 x 2160 (chromium can be given one),
+  // the intermediate picture stays at most 4 times the screen's size and 2048 pixels.
+  await check('slots-a: the picture drawn row by row is the picture drawn whole', async () => {
+    await load('slots-a', '&stops=12,5,3');
+    if (browser.setViewport) {
+      await evaluate(`document.querySelector('header').style.display = 'none'`);
+      await browser.setViewport([3840, 2160]);
+      await until('the canvas at 3840 x 2160', 'Module.slots.record.picture?.outW === 3840', 5000);
+    }
+    await press(' ');
+    await keyWaits(2);
+    const hash = `(() => { const c = document.getElementById('screen');
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let h = 0;
+      for (let i = 0; i < data.length; i++) if (i % 4 !== 3) h = (Math.imul(h, 31) + data[i]) | 0;
+      return h; })()`;
+    const drawn = await evaluate(hash);
+    await evaluate('Module.slots.redraw()');
+    const whole = await evaluate(hash);
+    if (drawn !== whole) throw new Error('the canvas differs from the picture drawn whole');
+    const p = await evaluate('Module.slots.record.picture');
+    if (p.scaledW > Math.min(2048, 4 * 640) || p.scaledH > Math.min(2048, 4 * 350)) {
+      throw new Error(`intermediate picture ${p.scaledW}x${p.scaledH} for a ${p.w}x${p.h} picture`);
+    }
+    if (browser.setViewport) await browser.setViewport(null);
+  });
 
   await check('slots-a: Q ends the game and the page says so, with a way to play again', async () => {
     await load('slots-a');
@@ -317,7 +343,13 @@ async function runFigures() {
 for (const name of browsers) {
   console.log(`-- ${name}`);
   consoleLines = [];
-  browser = await openBrowser(name, { log: (line) => consoleLines.push(line) });
+  try {
+    browser = await openBrowser(name, { log: (line) => consoleLines.push(line) });
+  } catch (error) {
+    failed++;
+    console.log(`FAIL  ${name}: the browser did not start: ${error.message}`);
+    continue;
+  }
   try {
     await runChecks();
     if (measure) await runFigures();
