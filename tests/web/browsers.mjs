@@ -10,6 +10,7 @@
 //     metrics() -> { TaskDuration, Timestamp } in seconds (chromium only, else null),
 //     setViewport([w, h]) and protocol(method, params) (chromium only),
 //     cpuSeconds() -> CPU used so far by the browser and all its processes,
+//     slowest() -> { ms, method }: the command that took longest to answer,
 //     close() }
 // `log(line)` gets what the page writes on its console and its uncaught exceptions;
 // `window` is the window's [width, height] in CSS pixels.
@@ -28,18 +29,37 @@ export async function openBrowser(name, { log = () => {}, window = kWindow } = {
   throw new Error('no browser ' + name);
 }
 
-// A browser that stops answering fails the step it was in, after this long.
-const kAnswerMs = 45_000;
+// A browser that stops answering fails the step it was in, after this long. On a machine
+// whose cores are kept busy, firefox was seen to take 55 to 150 s to answer session.new
+// after it started listening, and tens of seconds for a navigation: slow, not stuck, so
+// the bounds leave room for that. A browser past them fails every later command at once.
+const kAnswerMs = 120_000;
+const kStartAnswerMs = 300_000;
+
+// What a browser's commands took: the slowest answer, and the command it stopped answering.
+function answers(browser) {
+  return { browser, slowest: { ms: 0, method: '' }, stalled: null };
+}
 
 // The answer to command `id`: its result, or the error `problem(message)` gives.
-function answer(browser, method, id, replies, problem) {
+function answer(state, method, id, replies, problem) {
+  const bound = method === 'session.new' || method === 'Target.createTarget' ? kStartAnswerMs : kAnswerMs;
+  const sent = performance.now();
   return new Promise((resolve, reject) => {
+    if (state.stalled) {
+      replies.delete(id);
+      reject(new Error(`${state.browser} stopped answering at ${state.stalled}`));
+      return;
+    }
     const timer = setTimeout(() => {
       replies.delete(id);
-      reject(new Error(`${browser} did not answer ${method} in ${kAnswerMs / 1000} s`));
-    }, kAnswerMs);
+      state.stalled = method;
+      reject(new Error(`${state.browser} did not answer ${method} in ${bound / 1000} s`));
+    }, bound);
     replies.set(id, (m) => {
       clearTimeout(timer);
+      const ms = performance.now() - sent;
+      if (ms > state.slowest.ms) state.slowest = { ms, method };
       const error = problem(m);
       if (error) reject(error);
       else resolve(m.result);
@@ -111,6 +131,7 @@ async function openChromium(log, size) {
   ], ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], () => null, profile);
   browser.done.catch(() => {});
 
+  const state = answers('chromium');
   let nextId = 1;
   const replies = new Map();
   const listeners = [];
@@ -132,7 +153,7 @@ async function openChromium(log, size) {
   function send(method, params = {}, sessionId) {
     const id = nextId++;
     browser.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return answer('chromium', method, id, replies, (m) => (m.error ? new Error(method + ': ' + m.error.message) : null));
+    return answer(state, method, id, replies, (m) => (m.error ? new Error(method + ': ' + m.error.message) : null));
   }
 
   let sessionId;
@@ -200,6 +221,7 @@ async function openChromium(log, size) {
     // DevTools protocol commands on the page, for measuring.
     protocol: (method, params) => page(method, params),
     close: () => browser.stop(),
+    slowest: () => state.slowest,
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
   };
@@ -286,6 +308,7 @@ async function openFirefox(log, size) {
     socket.once('open', resolve);
     socket.once('error', reject);
   }).catch(abandon);
+  const state = answers('firefox');
   let nextId = 1;
   const replies = new Map();
   socket.on('message', (data) => {
@@ -300,7 +323,7 @@ async function openFirefox(log, size) {
   function send(method, params = {}) {
     const id = nextId++;
     socket.send(JSON.stringify({ id, method, params }));
-    return answer('firefox', method, id, replies, (m) => (m.type === 'error' ? new Error(method + ': ' + m.error + ' ' + m.message) : null));
+    return answer(state, method, id, replies, (m) => (m.type === 'error' ? new Error(method + ': ' + m.error + ' ' + m.message) : null));
   }
   const context = await (async () => {
     await send('session.new', { capabilities: {} });
@@ -352,6 +375,7 @@ async function openFirefox(log, size) {
       await browser.stop();
       await sound.stop();
     },
+    slowest: () => state.slowest,
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
   };

@@ -21,8 +21,9 @@ if (!webFolder || !goldenFolder) {
   console.error('usage: web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure] [--browser NAME]...');
   process.exit(2);
 }
-const kWholeRunMs = 600_000; // the whole test, whatever happens
-const kStepMs = Number(process.env.SLOTS_WEB_STEP_MS || 30_000); // one wait for the page
+// Bounds that leave room for a machine whose cores are kept busy (see browsers.mjs).
+const kWholeRunMs = 1_800_000; // the whole test, whatever happens
+const kStepMs = Number(process.env.SLOTS_WEB_STEP_MS || 90_000); // one wait for the page
 
 let browser = null;
 // A run that stops short (node leaves when nothing is left to wait for, say a browser that
@@ -354,6 +355,8 @@ for (const name of browsers) {
     await runChecks();
     if (measure) await runFigures();
   } finally {
+    const slowest = browser.slowest();
+    console.log(`      ${name}: the slowest answer took ${(slowest.ms / 1000).toFixed(1)} s (${slowest.method})`);
     await browser.close();
   }
   if (failed) console.log(browser.said().split('\n').slice(-10).join('\n'));
