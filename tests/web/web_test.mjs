@@ -333,9 +333,9 @@ async function runFigures() {
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]?.toFixed(1);
     return `over ${sorted.length} tones: median ${at(0.5)} ms, 90 % ${at(0.9)} ms, most ${sorted.at(-1)?.toFixed(1)} ms`;
   };
-  console.log(`figure ${browser.name} tone onset latency, call to first sample out of the audio device, ${spread(latencies)}`);
+  console.log(`figure ${browser.name} tone onset latency, call to first sample out of the speaker plus the audio's base latency, ${spread(latencies)}`);
   console.log(`figure ${browser.name} the same after the quiet audio was stopped, ${spread(afterStop)}`);
-  console.log(`figure ${browser.name} audio: output latency ${audio.outputLatencyMs.toFixed(1)} ms as the browser reports it; ` +
+  console.log(`figure ${browser.name} audio: base latency ${audio.baseLatencyMs.toFixed(1)} ms; ` +
     `a quiet speaker is stopped by ${audio.quietStop}` +
     (audio.underruns === null ? '' : `; ${audio.underruns} underruns (${audio.underrunMs.toFixed(1)} ms) in ${audio.seconds.toFixed(1)} s`));
 }

@@ -309,12 +309,12 @@
     }
   }
 
-  // The page's clock at a time of the audio's clock.
+  // The page's clock at a time of the audio's clock, from the audio's clock as it stands
+  // now and its fixed base latency. The page never asks the browser for the device's output
+  // latency (outputLatency, getOutputTimestamp): in Firefox that question waits on the audio
+  // thread, and while the audio thread waits on the page the tab stops for good.
   function onPageClock(contextTime) {
-    if (!audio.getOutputTimestamp) return null;
-    const stamp = audio.getOutputTimestamp();
-    if (!stamp.performanceTime) return null;
-    return stamp.performanceTime + (contextTime - stamp.contextTime) * 1000;
+    return performance.now() + (contextTime - audio.currentTime + (audio.baseLatency || 0)) * 1000;
   }
 
   // A message from the speaker (see SlotsSpeaker).
@@ -412,7 +412,7 @@
           underruns: stats ? stats.underrunEvents : null,
           underrunMs: stats ? stats.underrunDuration * 1000 : null,
           seconds: stats ? stats.totalDuration : null,
-          outputLatencyMs: (audio.baseLatency + (audio.outputLatency || 0)) * 1000,
+          baseLatencyMs: (audio.baseLatency || 0) * 1000,
         };
       },
       ended(problem) {
