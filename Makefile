@@ -65,9 +65,10 @@ web: deps
 # The page in headless chromium and firefox: each program's screens against the golden
 # frames, its tones, its keys, its end and its full screen.
 test-web: web
+	node --test tests/web/serve_test.mjs
 	node tests/web/web_test.mjs $(WEB)/web tests/golden
 
-# Serves the page on this machine only: http://127.0.0.1:$(WEB_PORT)/
+# Serves the page on this machine only, gzipped and revalidated by ETag: http://127.0.0.1:$(WEB_PORT)/
 serve: web
 	node tools/serve_web.mjs $(WEB)/web $(WEB_PORT)
 

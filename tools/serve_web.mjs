@@ -1,42 +1,53 @@
-// Serves the web page's folder over HTTP on 127.0.0.1 only, with the right types for the
-// page's files (a .wasm must come as application/wasm).
+// Serves the web page's folder over HTTP on 127.0.0.1 only, on Debian's express with
+// serve-static and compression: gzip for what compresses, an ETag on every file and
+// `Cache-Control: no-cache`, since each build rewrites the page's files under the same names
+// (a browser asks again on each visit and gets 304 Not Modified while the file is the same;
+// the service worker's file is never taken stale from a cache). A folder asked for without
+// its slash is redirected to it.
 //   node tools/serve_web.mjs FOLDER [PORT]
 // Also a module: serve(routes, port) with routes {'/': folder, '/golden/': folder, ...}.
 
-import { createServer } from 'node:http';
-import { readFileSync } from 'node:fs';
-import { extname, join, normalize } from 'node:path';
+import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.wasm': 'application/wasm', '.css': 'text/css', '.png': 'image/png',
-};
+// Debian's node modules live in /usr/share/nodejs, which only Debian's own node searches
+// unasked: another node needs NODE_PATH=/usr/share/nodejs (the Makefile sets it).
+const require = createRequire(import.meta.url);
+let express;
+let compression;
+try {
+  express = require('express');
+  compression = require('compression');
+} catch (error) {
+  throw new Error('serve_web needs Debian\'s node-express and node-compression (scripts/install-deps --web) ' +
+    'and, with a node other than Debian\'s, NODE_PATH=/usr/share/nodejs: ' + error.message.split('\n')[0]);
+}
 
-// Starts serving; resolves to the server once it listens (port 0: any free port).
+// Starts serving; resolves to the http.Server once it listens (port 0: any free port), or
+// rejects when it cannot (the port is taken, say).
 export function serve(routes, port = 0) {
-  const prefixes = Object.keys(routes).sort((a, b) => b.length - a.length);
-  const server = createServer((request, response) => {
-    let path;
-    try {
-      path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    } catch {
-      path = '/';
-    }
-    const prefix = prefixes.find((p) => path.startsWith(p));
-    let rest = path.slice(prefix.length);
-    if (rest === '' || rest.endsWith('/')) rest += 'index.html';
-    const file = join(routes[prefix], normalize('/' + rest));
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end('not found');
-    }
+  const app = express();
+  app.disable('x-powered-by');
+  app.use(compression());
+  // Longest prefixes first, so that '/golden/' is not taken for a file under '/'.
+  for (const prefix of Object.keys(routes).sort((a, b) => b.length - a.length)) {
+    app.use(prefix.replace(/(.)\/$/, '$1'), express.static(routes[prefix], {
+      etag: true,
+      lastModified: true,
+      cacheControl: false,
+      dotfiles: 'ignore',
+      redirect: true,
+      setHeaders: (response) => response.setHeader('Cache-Control', 'no-cache'),
+    }));
+  }
+  app.use((request, response) => {
+    response.status(404).type('text/plain').send('not found');
   });
-  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve, reject) => {
+    const server = app.listen(port, '127.0.0.1');
+    server.once('listening', () => resolve(server));
+    server.once('error', reject);
+  });
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
@@ -45,6 +56,11 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error('usage: serve_web.mjs FOLDER [PORT]');
     process.exit(2);
   }
-  const server = await serve({ '/': folder }, Number(port));
-  console.log(`Serving ${folder} on http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
+  try {
+    const server = await serve({ '/': folder }, Number(port));
+    console.log(`Serving ${folder} on http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
+  } catch (error) {
+    console.error(`serve_web: cannot serve on 127.0.0.1:${port}: ${error.message}`);
+    process.exit(1);
+  }
 }

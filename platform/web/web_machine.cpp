@@ -13,8 +13,10 @@
 // The page's half of the machine: Module.slots in shell/play.js.
 EM_JS(void, slots_js_open_screen, (int width, int height),
       { Module.slots.openScreen(width, height); });
-EM_JS(void, slots_js_present, (const std::uint8_t* rgba, int width, int height),
-      { Module.slots.present(rgba, width, height); });
+// Rows `first` to `first + rows` of the screen changed; `rgba` holds just those rows.
+EM_JS(void, slots_js_present,
+      (const std::uint8_t* rgba, int width, int height, int first, int rows),
+      { Module.slots.present(rgba, width, height, first, rows); });
 // The speaker (shell/speaker.js) runs on the page's audio; these hand it tones.
 EM_JS(void, slots_js_play_tone, (int frequency, double ticks),
       { Module.slots.playTone(frequency, ticks); });
@@ -204,21 +206,33 @@ void WebMachine::Present() {
   const Screen& s = screen();
   presented_generation_ = s.generation();
   const auto colours = ScreenPalette(s);
-  // Painting the same pixels again shows nothing new.
-  const bool same = !dirty_ && colours == shown_colours_ && s.pixels().size() == shown_.size() &&
-                    std::equal(shown_.begin(), shown_.end(), s.pixels().begin());
+  const int w = s.width();
+  const int h = s.height();
+  const std::uint8_t* pixels = s.pixels().data();
+  const auto row_differs = [&](int y) {
+    return !std::equal(pixels + y * w, pixels + (y + 1) * w, shown_.data() + y * w);
+  };
+  // Only the rows that changed go to the page, which redraws only those; all of them when
+  // the colours changed or the page shows nothing yet. Painting the same pixels again
+  // changes no row and shows nothing new.
+  int first = 0;
+  int last = h;
+  if (!dirty_ && colours == shown_colours_ && s.pixels().size() == shown_.size()) {
+    while (first < h && !row_differs(first)) ++first;
+    while (last > first && !row_differs(last - 1)) --last;
+  }
   dirty_ = false;
-  if (same) return;
-  rgba_.resize(s.pixels().size() * 4);
+  if (first == last) return;
+  rgba_.resize(static_cast<std::size_t>(w) * (last - first) * 4);
   std::uint8_t* to = rgba_.data();
-  for (const std::uint8_t index : s.pixels()) {
-    const std::uint32_t c = colours[index & 15];
+  for (const std::uint8_t* from = pixels + first * w; from != pixels + last * w; ++from) {
+    const std::uint32_t c = colours[*from & 15];
     *to++ = static_cast<std::uint8_t>(c >> 16);
     *to++ = static_cast<std::uint8_t>(c >> 8);
     *to++ = static_cast<std::uint8_t>(c);
     *to++ = 0xFF;
   }
-  slots_js_present(rgba_.data(), s.width(), s.height());
+  slots_js_present(rgba_.data(), w, h, first, last - first);
   shown_.assign(s.pixels().begin(), s.pixels().end());
   shown_colours_ = colours;
 }

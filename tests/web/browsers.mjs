@@ -3,14 +3,17 @@
 //   chromium: its DevTools protocol, over a pipe;
 //   firefox:  WebDriver BiDi, over a WebSocket (Debian's node-ws), its sound through a
 //             PulseAudio server of its own.
-// openBrowser(name, { log }) resolves to
+// openBrowser(name, { log, window }) resolves to
 //   { name, navigate(url), evaluate(expression) -> value (awaited, by value),
 //     press(key, { alt }) with key 'Enter', ' ', 'ArrowDown' or a character,
 //     click(x, y) in CSS pixels, screenshot() -> PNG Buffer,
 //     metrics() -> { TaskDuration, Timestamp } in seconds (chromium only, else null),
+//     setViewport([w, h]) and protocol(method, params) (chromium only),
 //     cpuSeconds() -> CPU used so far by the browser and all its processes,
+//     slowest() -> { ms, method }: the command that took longest to answer,
 //     close() }
-// `log(line)` gets what the page writes on its console and its uncaught exceptions.
+// `log(line)` gets what the page writes on its console and its uncaught exceptions;
+// `window` is the window's [width, height] in CSS pixels.
 
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -20,24 +23,43 @@ import { join } from 'node:path';
 
 const kWindow = [1024, 800];
 
-export async function openBrowser(name, { log = () => {} } = {}) {
-  if (name === 'chromium') return openChromium(log);
-  if (name === 'firefox') return openFirefox(log);
+export async function openBrowser(name, { log = () => {}, window = kWindow } = {}) {
+  if (name === 'chromium') return openChromium(log, window);
+  if (name === 'firefox') return openFirefox(log, window);
   throw new Error('no browser ' + name);
 }
 
-// A browser that stops answering fails the step it was in, after this long.
-const kAnswerMs = 45_000;
+// A browser that stops answering fails the step it was in, after this long. On a machine
+// whose cores are kept busy, firefox was seen to take 55 to 150 s to answer session.new
+// after it started listening, and tens of seconds for a navigation: slow, not stuck, so
+// the bounds leave room for that. A browser past them fails every later command at once.
+const kAnswerMs = 120_000;
+const kStartAnswerMs = 300_000;
+
+// What a browser's commands took: the slowest answer, and the command it stopped answering.
+function answers(browser) {
+  return { browser, slowest: { ms: 0, method: '' }, stalled: null };
+}
 
 // The answer to command `id`: its result, or the error `problem(message)` gives.
-function answer(browser, method, id, replies, problem) {
+function answer(state, method, id, replies, problem) {
+  const bound = method === 'session.new' || method === 'Target.createTarget' ? kStartAnswerMs : kAnswerMs;
+  const sent = performance.now();
   return new Promise((resolve, reject) => {
+    if (state.stalled) {
+      replies.delete(id);
+      reject(new Error(`${state.browser} stopped answering at ${state.stalled}`));
+      return;
+    }
     const timer = setTimeout(() => {
       replies.delete(id);
-      reject(new Error(`${browser} did not answer ${method} in ${kAnswerMs / 1000} s`));
-    }, kAnswerMs);
+      state.stalled = method;
+      reject(new Error(`${state.browser} did not answer ${method} in ${bound / 1000} s`));
+    }, bound);
     replies.set(id, (m) => {
       clearTimeout(timer);
+      const ms = performance.now() - sent;
+      if (ms > state.slowest.ms) state.slowest = { ms, method };
       const error = problem(m);
       if (error) reject(error);
       else resolve(m.result);
@@ -46,7 +68,7 @@ function answer(browser, method, id, replies, problem) {
 }
 
 // CPU seconds used so far by process `pid` and every process under it (Linux's /proc).
-function treeCpuSeconds(pid) {
+export function treeCpuSeconds(pid) {
   const parents = new Map();
   const used = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -100,15 +122,16 @@ function start(command, args, stdio, ready, profile, env = process.env) {
 }
 
 // --- chromium: the DevTools protocol ---------------------------------------------------
-async function openChromium(log) {
+async function openChromium(log, size) {
   const profile = mkdtempSync(join(tmpdir(), 'slots-chromium-'));
   const browser = start('chromium', [
     '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
     '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--mute-audio',
-    `--window-size=${kWindow}`, `--user-data-dir=${profile}`, 'about:blank',
+    `--window-size=${size}`, `--user-data-dir=${profile}`, 'about:blank',
   ], ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], () => null, profile);
   browser.done.catch(() => {});
 
+  const state = answers('chromium');
   let nextId = 1;
   const replies = new Map();
   const listeners = [];
@@ -130,15 +153,22 @@ async function openChromium(log) {
   function send(method, params = {}, sessionId) {
     const id = nextId++;
     browser.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return answer('chromium', method, id, replies, (m) => (m.error ? new Error(method + ': ' + m.error.message) : null));
+    return answer(state, method, id, replies, (m) => (m.error ? new Error(method + ': ' + m.error.message) : null));
   }
 
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+  let sessionId;
   const page = (method, params) => send(method, params, sessionId);
-  await page('Page.enable');
-  await page('Runtime.enable');
-  await page('Performance.enable');
+  try {
+    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+    ({ sessionId } = await send('Target.attachToTarget', { targetId, flatten: true }));
+    await page('Page.enable');
+    await page('Runtime.enable');
+    await page('Performance.enable');
+  } catch (error) {
+    // A browser that cannot be set up is stopped, not left behind.
+    await browser.stop();
+    throw error;
+  }
   listeners.push((m) => {
     if (m.method === 'Runtime.consoleAPICalled' && m.sessionId === sessionId) {
       log(m.params.args.map((a) => a.value).join(' '));
@@ -184,7 +214,14 @@ async function openChromium(log) {
     async metrics() {
       return Object.fromEntries((await page('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     },
+    // The page's viewport at [width, height] CSS pixels, whatever the window's size; null:
+    // the window's again.
+    setViewport: (size) => (size ? page('Emulation.setDeviceMetricsOverride',
+      { width: size[0], height: size[1], deviceScaleFactor: 1, mobile: false }) : page('Emulation.clearDeviceMetricsOverride')),
+    // DevTools protocol commands on the page, for measuring.
+    protocol: (method, params) => page(method, params),
     close: () => browser.stop(),
+    slowest: () => state.slowest,
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
   };
@@ -228,7 +265,7 @@ async function startSoundServer(folder) {
 }
 
 // --- firefox: WebDriver BiDi ------------------------------------------------------------
-async function openFirefox(log) {
+async function openFirefox(log, size) {
   const WebSocket = createRequire(import.meta.url)('ws');
   const profile = mkdtempSync(join(tmpdir(), 'slots-firefox-'));
   // Sound may start without a gesture, as in chromium's test; full screen needs no
@@ -249,7 +286,7 @@ async function openFirefox(log) {
   const sound = await startSoundServer(profile);
   const browser = start('firefox-esr', [
     '--headless', '--no-remote', '--remote-debugging-port=0', '--profile', profile,
-    `--width=${kWindow[0]}`, `--height=${kWindow[1]}`, 'about:blank',
+    `--width=${size[0]}`, `--height=${size[1]}`, 'about:blank',
   ], ['ignore', 'ignore', 'pipe'], (said) => said.match(/WebDriver BiDi listening on (ws:\/\/[\d.:]+)/)?.[1], profile,
   { ...process.env, HOME: profile, PULSE_SERVER: 'unix:' + sound.socket });
   let address;
@@ -260,10 +297,18 @@ async function openFirefox(log) {
     throw error;
   }
   const socket = new WebSocket(address + '/session');
+  // A browser that cannot be set up is stopped with its sound server, not left behind.
+  const abandon = async (error) => {
+    socket.terminate();
+    await browser.stop();
+    await sound.stop();
+    throw error;
+  };
   await new Promise((resolve, reject) => {
     socket.once('open', resolve);
     socket.once('error', reject);
-  });
+  }).catch(abandon);
+  const state = answers('firefox');
   let nextId = 1;
   const replies = new Map();
   socket.on('message', (data) => {
@@ -278,13 +323,15 @@ async function openFirefox(log) {
   function send(method, params = {}) {
     const id = nextId++;
     socket.send(JSON.stringify({ id, method, params }));
-    return answer('firefox', method, id, replies, (m) => (m.type === 'error' ? new Error(method + ': ' + m.error + ' ' + m.message) : null));
+    return answer(state, method, id, replies, (m) => (m.type === 'error' ? new Error(method + ': ' + m.error + ' ' + m.message) : null));
   }
-  await send('session.new', { capabilities: {} });
-  await send('session.subscribe', { events: ['log.entryAdded'] });
-  const { contexts } = await send('browsingContext.getTree', {});
-  const context = contexts[0].context;
-  await send('browsingContext.setViewport', { context, viewport: { width: kWindow[0], height: kWindow[1] } });
+  const context = await (async () => {
+    await send('session.new', { capabilities: {} });
+    await send('session.subscribe', { events: ['log.entryAdded'] });
+    const { contexts } = await send('browsingContext.getTree', {});
+    await send('browsingContext.setViewport', { context: contexts[0].context, viewport: { width: size[0], height: size[1] } });
+    return contexts[0].context;
+  })().catch(abandon);
 
   const keys = { Enter: '\uE007', ArrowDown: '\uE015' };
   const perform = (actions) => send('input.performActions', { context, actions });
@@ -328,6 +375,7 @@ async function openFirefox(log) {
       await browser.stop();
       await sound.stop();
     },
+    slowest: () => state.slowest,
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
   };

@@ -21,8 +21,9 @@ if (!webFolder || !goldenFolder) {
   console.error('usage: web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure] [--browser NAME]...');
   process.exit(2);
 }
-const kWholeRunMs = 600_000; // the whole test, whatever happens
-const kStepMs = Number(process.env.SLOTS_WEB_STEP_MS || 30_000); // one wait for the page
+// Bounds that leave room for a machine whose cores are kept busy (see browsers.mjs).
+const kWholeRunMs = 1_800_000; // the whole test, whatever happens
+const kStepMs = Number(process.env.SLOTS_WEB_STEP_MS || 90_000); // one wait for the page
 
 let browser = null;
 // A run that stops short (node leaves when nothing is left to wait for, say a browser that
@@ -176,9 +177,35 @@ async function runChecks() {
                 () => forcedWin(program, win, 'audio worklet'));
   }
   await check('slots-a: the same through a script processor, for browsers without audio worklets',
-              () => forcedWin('slots-a', wins['slots-a'], 'script processor', '&speaker=script'),
-              { firefox: 'firefox stopped answering in this check now and then, in long runs only (cause not found); ' +
-                'it takes the audio worklet wherever it may' });
+              () => forcedWin('slots-a', wins['slots-a'], 'script processor', '&speaker=script'));
+
+  // Frames redraw only the rows that changed; after a spin and a win the canvas must be the
+  // picture drawn whole. On a display as large as 3840 x 2160 (chromium can be given one),
+  // the intermediate picture stays at most 4 times the screen's size and 2048 pixels.
+  await check('slots-a: the picture drawn row by row is the picture drawn whole', async () => {
+    await load('slots-a', '&stops=12,5,3');
+    if (browser.setViewport) {
+      await evaluate(`document.querySelector('header').style.display = 'none'`);
+      await browser.setViewport([3840, 2160]);
+      await until('the canvas at 3840 x 2160', 'Module.slots.record.picture?.outW === 3840', 5000);
+    }
+    await press(' ');
+    await keyWaits(2);
+    const hash = `(() => { const c = document.getElementById('screen');
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let h = 0;
+      for (let i = 0; i < data.length; i++) if (i % 4 !== 3) h = (Math.imul(h, 31) + data[i]) | 0;
+      return h; })()`;
+    const drawn = await evaluate(hash);
+    await evaluate('Module.slots.redraw()');
+    const whole = await evaluate(hash);
+    if (drawn !== whole) throw new Error('the canvas differs from the picture drawn whole');
+    const p = await evaluate('Module.slots.record.picture');
+    if (p.scaledW > Math.min(2048, 4 * 640) || p.scaledH > Math.min(2048, 4 * 350)) {
+      throw new Error(`intermediate picture ${p.scaledW}x${p.scaledH} for a ${p.w}x${p.h} picture`);
+    }
+    if (browser.setViewport) await browser.setViewport(null);
+  });
 
   await check('slots-a: Q ends the game and the page says so, with a way to play again', async () => {
     await load('slots-a');
@@ -306,9 +333,9 @@ async function runFigures() {
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]?.toFixed(1);
     return `over ${sorted.length} tones: median ${at(0.5)} ms, 90 % ${at(0.9)} ms, most ${sorted.at(-1)?.toFixed(1)} ms`;
   };
-  console.log(`figure ${browser.name} tone onset latency, call to first sample out of the audio device, ${spread(latencies)}`);
+  console.log(`figure ${browser.name} tone onset latency, call to first sample out of the speaker plus the audio's base latency, ${spread(latencies)}`);
   console.log(`figure ${browser.name} the same after the quiet audio was stopped, ${spread(afterStop)}`);
-  console.log(`figure ${browser.name} audio: output latency ${audio.outputLatencyMs.toFixed(1)} ms as the browser reports it; ` +
+  console.log(`figure ${browser.name} audio: base latency ${audio.baseLatencyMs.toFixed(1)} ms; ` +
     `a quiet speaker is stopped by ${audio.quietStop}` +
     (audio.underruns === null ? '' : `; ${audio.underruns} underruns (${audio.underrunMs.toFixed(1)} ms) in ${audio.seconds.toFixed(1)} s`));
 }
@@ -317,11 +344,19 @@ async function runFigures() {
 for (const name of browsers) {
   console.log(`-- ${name}`);
   consoleLines = [];
-  browser = await openBrowser(name, { log: (line) => consoleLines.push(line) });
+  try {
+    browser = await openBrowser(name, { log: (line) => consoleLines.push(line) });
+  } catch (error) {
+    failed++;
+    console.log(`FAIL  ${name}: the browser did not start: ${error.message}`);
+    continue;
+  }
   try {
     await runChecks();
     if (measure) await runFigures();
   } finally {
+    const slowest = browser.slowest();
+    console.log(`      ${name}: the slowest answer took ${(slowest.ms / 1000).toFixed(1)} s (${slowest.method})`);
     await browser.close();
   }
   if (failed) console.log(browser.said().split('\n').slice(-10).join('\n'));

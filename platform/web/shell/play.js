@@ -54,41 +54,66 @@
   }
 
   // --- the canvas: the window's sharp scaling -------------------------------------
-  // The screen's pixels are blown up by whole factors to at least the 4:3 picture's size
-  // (nearest neighbour), then smoothly shrunk to the picture, so that no pixel is more
-  // than one pixel blurred and the picture keeps its 4:3 aspect at any size.
-  function draw() {
+  // The screen's pixels are blown up by whole factors to about the 4:3 picture's size
+  // (nearest neighbour), then smoothly scaled to the picture, so that no pixel is more than
+  // about one pixel blurred and the picture keeps its 4:3 aspect at any size. The factors
+  // stop at a few times the screen's size, where more sharpness would not show, so the
+  // intermediate picture and its cost do not grow with the display. Each frame redraws
+  // only the rows that changed.
+  const kMostScaledFactor = 4;
+  const kMostScaledSize = 2048;
+  let layout = null; // the sizes the canvas was last drawn at
+
+  // Draws the screen's rows `first` to `last` (all of them when the canvas or the
+  // picture's place changed since the last frame).
+  function draw(first = 0, last = native.height) {
     if (native.width === 0) return;
     const ratio = window.devicePixelRatio || 1;
     const outW = Math.max(1, Math.round(stage.clientWidth * ratio));
     const outH = Math.max(1, Math.round(stage.clientHeight * ratio));
-    if (canvas.width !== outW || canvas.height !== outH) {
-      canvas.width = outW;
-      canvas.height = outH;
-    }
     let w = outW;
     let h = outH;
     if (outW * 3 > outH * 4) w = Math.min(outW, Math.round((outH * 4) / 3));
     else h = Math.min(outH, Math.round((outW * 3) / 4));
     const x = Math.floor((outW - w) / 2);
     const y = Math.floor((outH - h) / 2);
-    const fx = Math.max(1, Math.ceil(w / native.width));
-    const fy = Math.max(1, Math.ceil(h / native.height));
-    if (scaled.width !== native.width * fx || scaled.height !== native.height * fy) {
+    const factor = (shown, size) =>
+      Math.max(1, Math.min(Math.ceil(shown / size), kMostScaledFactor, Math.floor(kMostScaledSize / size)));
+    const fx = factor(w, native.width);
+    const fy = factor(h, native.height);
+    const now = [outW, outH, native.width, native.height, fx, fy].join();
+    if (now !== layout) {
+      layout = now;
+      first = 0;
+      last = native.height;
+      // A canvas given a size is cleared to black (it has no alpha).
+      canvas.width = outW;
+      canvas.height = outH;
       scaled.width = native.width * fx;
       scaled.height = native.height * fy;
     }
+    if (first >= last) return;
     scaledContext.imageSmoothingEnabled = false;
-    scaledContext.drawImage(native, 0, 0, scaled.width, scaled.height);
-    view.fillStyle = '#000';
-    view.fillRect(0, 0, outW, outH);
+    scaledContext.drawImage(native, 0, first, native.width, last - first,
+                            0, first * fy, scaled.width, (last - first) * fy);
+    // The band of the picture these rows cover, with the two intermediate pixels either
+    // side that the smooth scaling blends in.
+    const perRow = h / native.height;
+    const margin = Math.ceil((2 * h) / scaled.height) + 1;
+    const top = Math.max(y, Math.floor(y + first * perRow) - margin);
+    const bottom = Math.min(y + h, Math.ceil(y + last * perRow) + margin);
+    view.save();
+    view.beginPath();
+    view.rect(x, top, w, bottom - top);
+    view.clip();
     view.imageSmoothingEnabled = true;
     view.imageSmoothingQuality = 'low';
     view.drawImage(scaled, x, y, w, h);
-    record.picture = { x, y, w, h, outW, outH };
+    view.restore();
+    record.picture = { x, y, w, h, outW, outH, scaledW: scaled.width, scaledH: scaled.height };
     canvas.style.cursor = 'none';
   }
-  new ResizeObserver(draw).observe(stage);
+  new ResizeObserver(() => draw()).observe(stage);
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -284,12 +309,12 @@
     }
   }
 
-  // The page's clock at a time of the audio's clock.
+  // The page's clock at a time of the audio's clock, from the audio's clock as it stands
+  // now and its fixed base latency. The page never asks the browser for the device's output
+  // latency (outputLatency, getOutputTimestamp): in Firefox that question waits on the audio
+  // thread, and while the audio thread waits on the page the tab stops for good.
   function onPageClock(contextTime) {
-    if (!audio.getOutputTimestamp) return null;
-    const stamp = audio.getOutputTimestamp();
-    if (!stamp.performanceTime) return null;
-    return stamp.performanceTime + (contextTime - stamp.contextTime) * 1000;
+    return performance.now() + (contextTime - audio.currentTime + (audio.baseLatency || 0)) * 1000;
   }
 
   // A message from the speaker (see SlotsSpeaker).
@@ -339,10 +364,10 @@
         native.width = width;
         native.height = height;
       },
-      present(rgba, width, height) {
-        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-        nativeContext.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
-        draw();
+      present(rgba, width, height, first, rows) {
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4);
+        nativeContext.putImageData(new ImageData(pixels.slice(), width, rows), 0, first);
+        draw(first, first + rows);
         record.frames++;
         if (record.firstFrameMs === null) record.firstFrameMs = performance.now();
       },
@@ -387,7 +412,7 @@
           underruns: stats ? stats.underrunEvents : null,
           underrunMs: stats ? stats.underrunDuration * 1000 : null,
           seconds: stats ? stats.totalDuration : null,
-          outputLatencyMs: (audio.baseLatency + (audio.outputLatency || 0)) * 1000,
+          baseLatencyMs: (audio.baseLatency || 0) * 1000,
         };
       },
       ended(problem) {
@@ -411,6 +436,11 @@
         return { width: native.width, height: native.height, rgb };
       },
       isWaitingForKey: () => waitingForKey,
+      // The whole picture drawn again at once (what a change of size does).
+      redraw() {
+        layout = null;
+        draw();
+      },
     },
   };
 

@@ -1,0 +1,168 @@
+// What automatic play costs in the page against the window, side by side: slots-a in a
+// native window filling an Xvfb screen of each size, and the page filling a headless
+// chromium window of the same size, both in automatic play at the same time, so that both meet
+// the same load. Prints, for each size, the CPU of the window's process and of the whole
+// browser (every process), the page's main thread, and the page's pace (frames shown and
+// tones played each second). A figure, not a test: it asserts nothing about speed.
+//   node tests/web/measure_cost.mjs BUILD_WEB_FOLDER NATIVE_BUILD_FOLDER
+//        [--seconds N] [--size WxH]... [--busy N] [--profile]
+// --busy N keeps N more processes busy (a bounded spin each) while measuring; --profile
+// prints where the page's main thread spent its time. PAGE_EXTRA=&mute (say) is added to
+// the page's address.
+
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { serve } from '../../tools/serve_web.mjs';
+import { openBrowser, treeCpuSeconds } from './browsers.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const seconds = Number(option('--seconds', '20'));
+const busy = Number(option('--busy', '0'));
+const profile = args.includes('--profile');
+const sizes = args.flatMap((a, i) => (args[i - 1] === '--size' ? [a.split('x').map(Number)] : []));
+if (sizes.length === 0) sizes.push([1024, 768], [3840, 2160]);
+const [webFolder, nativeFolder] = args.filter((a, i) => !a.startsWith('--') && !args[i - 1]?.startsWith('--'));
+if (!webFolder || !nativeFolder || !existsSync(join(nativeFolder, 'slots-a'))) {
+  console.error('usage: measure_cost.mjs BUILD_WEB_FOLDER NATIVE_BUILD_FOLDER (with slots-a built) ' +
+    '[--seconds N] [--size WxH]... [--busy N]');
+  process.exit(2);
+}
+// The whole run, whatever happens.
+const guard = setTimeout(() => {
+  console.error('measure_cost: no end after 10 minutes');
+  process.exit(1);
+}, 600_000);
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const children = [];
+function run(command, argv, env = {}) {
+  const child = spawn(command, argv, { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env } });
+  let said = '';
+  child.stderr.on('data', (d) => { said += d; });
+  child.said = () => said;
+  child.on('error', (e) => { said += e.message; });
+  children.push(child);
+  return child;
+}
+function stop(child) {
+  if (child.exitCode === null && child.signalCode === null) child.kill();
+}
+process.on('exit', () => children.forEach(stop));
+
+// An X server of its own, `w` x `h`, on the first free display from :90; gives its display.
+async function startX(w, h) {
+  let n = 90;
+  while (existsSync('/tmp/.X11-unix/X' + n) || existsSync(`/tmp/.X${n}-lock`)) n++;
+  const display = ':' + n;
+  const server = run('Xvfb', [display, '-screen', '0', `${w}x${h}x24`, '-nolisten', 'tcp']);
+  const deadline = Date.now() + 10_000;
+  while (!existsSync('/tmp/.X11-unix/X' + n)) {
+    if (server.exitCode !== null || Date.now() > deadline) throw new Error('Xvfb did not start: ' + server.said());
+    await sleep(50);
+  }
+  return { display, server };
+}
+
+async function xdotool(display, ...argv) {
+  const child = spawn('xdotool', argv, { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  return new Promise((resolve) => child.on('exit', resolve));
+}
+
+// The functions the page's main thread spent most time in, by their own samples.
+function printProfile({ nodes, samples }) {
+  const own = new Map();
+  const byId = new Map(nodes.map((n) => [n.id, n]));
+  for (const id of samples) {
+    const f = byId.get(id).callFrame;
+    const name = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber}`;
+    own.set(name, (own.get(name) || 0) + 1);
+  }
+  const top = [...own].sort((x, y) => y[1] - x[1]).slice(0, 15);
+  for (const [name, n] of top) console.log(`  ${((n / samples.length) * 100).toFixed(1).padStart(5)} % ${name}`);
+}
+
+async function measureSize([w, h], base) {
+  // The window: full screen on a screen of exactly this size; its sound to nowhere, at the
+  // real rate.
+  const { display, server } = await startX(w, h);
+  const game = run(join(nativeFolder, 'slots-a'), ['--fullscreen'], {
+    DISPLAY: display, SDL_AUDIODRIVER: 'disk', SDL_DISKAUDIOFILE: '/dev/null',
+  });
+  // The page: in a window of the same size.
+  const browser = await openBrowser('chromium', { window: [w, h] });
+  const evaluate = (e) => browser.evaluate(e);
+  const until = async (what, expression, ms = 30_000) => {
+    const deadline = Date.now() + ms;
+    while (!(await evaluate(expression))) {
+      if (Date.now() > deadline) throw new Error('waited ' + ms / 1000 + ' s for ' + what);
+      await sleep(50);
+    }
+  };
+  try {
+    await browser.navigate(`${base}play.html?slots-a${process.env.PAGE_EXTRA || ""}`);
+    await until('the page', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
+    await browser.press('x');
+    await until('the coin entry', 'Module.slots.isWaitingForKey()');
+    // The page without its header, in a viewport of the size: the stage takes all of it.
+    await evaluate(`document.querySelector('header').style.display = 'none'`);
+    await browser.setViewport([w, h]);
+    await until('the canvas at the size', `Module.slots.record.picture?.outW === ${w} && Module.slots.record.picture?.outH === ${h}`, 5000);
+    // Automatic play in both: A, then space.
+    for (const key of ['a', 'space']) await xdotool(display, 'key', key);
+    await browser.press('a');
+    await browser.press(' ');
+    await sleep(3000); // the first spin under way in both
+    if (game.exitCode !== null) throw new Error('the window ended: ' + game.said());
+    const load = [];
+    for (let i = 0; i < busy; i++) load.push(run('timeout', [String(seconds + 5), 'sh', '-c', 'while :; do :; done']));
+    const read = async () => ({
+      at: performance.now(), window: treeCpuSeconds(game.pid), browser: browser.cpuSeconds(),
+      metrics: await browser.metrics(), record: await evaluate(
+        '({ frames: Module.slots.record.frames, tones: Module.slots.record.queued.length, picture: Module.slots.record.picture })'),
+    });
+    if (profile) {
+      await browser.protocol('Profiler.enable');
+      await browser.protocol('Profiler.start');
+    }
+    const a = await read();
+    await sleep(seconds * 1000);
+    const b = await read();
+    if (profile) printProfile((await browser.protocol('Profiler.stop')).profile);
+    load.forEach(stop);
+    const wall = (b.at - a.at) / 1000;
+    const pct = (x) => ((x / wall) * 100).toFixed(1);
+    const mainThread = (b.metrics.TaskDuration - a.metrics.TaskDuration) / (b.metrics.Timestamp - a.metrics.Timestamp);
+    const p = b.record.picture;
+    console.log(`cost ${w}x${h}${busy ? ` with ${busy} busy` : ''}: the window ${pct(b.window - a.window)} % of a core, ` +
+      `the browser ${pct(b.browser - a.browser)} % ` +
+      `(${((b.browser - a.browser) / (b.window - a.window)).toFixed(2)} times); the page's main thread ` +
+      `${(mainThread * 100).toFixed(1)} %; ${((b.record.frames - a.record.frames) / wall).toFixed(1)} frames/s, ` +
+      `${((b.record.tones - a.record.tones) / wall).toFixed(1)} tones/s; canvas ${p.outW}x${p.outH}, picture ` +
+      `${p.w}x${p.h} through ${p.scaledW}x${p.scaledH}`);
+  } finally {
+    await browser.close();
+    stop(game);
+    stop(server);
+  }
+}
+
+const http = await serve({ '/': webFolder });
+const base = `http://127.0.0.1:${http.address().port}/`;
+let failed = false;
+for (const size of sizes) {
+  try {
+    await measureSize(size, base);
+  } catch (error) {
+    failed = true;
+    console.error(`measure_cost ${size.join('x')}: ${error.message}`);
+  }
+}
+http.close();
+clearTimeout(guard);
+process.exit(failed ? 1 : 0);

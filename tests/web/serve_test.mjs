@@ -1,0 +1,107 @@
+// The page's server (tools/serve_web.mjs) on a small folder of its own: what it sends a
+// browser, byte for byte, and the headers that let a browser keep a file until a build
+// changes it.
+//   node --test tests/web/serve_test.mjs
+
+import assert from 'node:assert/strict';
+import { request } from 'node:http';
+import { mkdirSync, mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { gunzipSync } from 'node:zlib';
+
+import { serve } from '../../tools/serve_web.mjs';
+
+let folder;
+let golden;
+let server;
+// Text that compresses well, as a program's script does.
+const script = 'function f(){return 1;}\n'.repeat(400);
+const wasm = Buffer.concat([Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]), Buffer.alloc(8000, 7)]);
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'slots-serve-'));
+  golden = mkdtempSync(join(tmpdir(), 'slots-serve-golden-'));
+  writeFileSync(join(folder, 'index.html'), '<!doctype html><title>page</title>');
+  writeFileSync(join(folder, 'slots-a.js'), script);
+  writeFileSync(join(folder, 'slots-a.wasm'), wasm);
+  writeFileSync(join(folder, 'sw.js'), 'self.addEventListener("fetch", () => {});\n');
+  mkdirSync(join(folder, 'more'));
+  writeFileSync(join(folder, 'more', 'index.html'), 'more');
+  writeFileSync(join(golden, 'a.png'), 'golden picture');
+  server = await serve({ '/': folder, '/golden/': golden });
+});
+
+after(() => {
+  server.close();
+  rmSync(folder, { recursive: true, force: true });
+  rmSync(golden, { recursive: true, force: true });
+});
+
+// One GET, its body as sent (not decompressed).
+function get(path, headers = {}) {
+  return new Promise((resolve, reject) => {
+    const r = request({ host: '127.0.0.1', port: server.address().port, path, headers }, (response) => {
+      const chunks = [];
+      response.on('data', (c) => chunks.push(c));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    });
+    r.on('error', reject);
+    r.setTimeout(5000, () => r.destroy(new Error(path + ': no answer in 5 s')));
+    r.end();
+  });
+}
+
+test('scripts and WebAssembly go gzipped, with their types, and unpack to the files', async () => {
+  for (const [path, bytes, type] of [['/slots-a.js', Buffer.from(script), /javascript/],
+    ['/slots-a.wasm', wasm, /^application\/wasm/]]) {
+    const r = await get(path, { 'Accept-Encoding': 'gzip, deflate, br' });
+    assert.equal(r.status, 200, path);
+    assert.match(r.headers['content-type'], type, path);
+    assert.equal(r.headers['content-encoding'], 'gzip', path);
+    assert.ok(r.body.length < bytes.length / 4, `${path}: ${r.body.length} bytes sent for ${bytes.length}`);
+    assert.deepEqual(gunzipSync(r.body), bytes, path);
+  }
+  // A client that takes no gzip gets the file as it is.
+  const plain = await get('/slots-a.js', { 'Accept-Encoding': 'identity' });
+  assert.equal(plain.headers['content-encoding'], undefined);
+  assert.equal(plain.body.toString(), script);
+});
+
+test('every file is revalidated: no-cache with an ETag; 304 until the file changes', async () => {
+  for (const path of ['/', '/slots-a.js', '/slots-a.wasm', '/sw.js', '/golden/a.png']) {
+    const first = await get(path, { 'Accept-Encoding': 'gzip' });
+    assert.equal(first.status, 200, path);
+    assert.equal(first.headers['cache-control'], 'no-cache', path);
+    assert.ok(first.headers.etag, path + ': no ETag');
+    const again = await get(path, { 'Accept-Encoding': 'gzip', 'If-None-Match': first.headers.etag });
+    assert.equal(again.status, 304, path);
+    assert.equal(again.body.length, 0, path);
+  }
+  // A new build writes the file again under the same name: the old ETag no longer matches.
+  const before = await get('/sw.js');
+  writeFileSync(join(folder, 'sw.js'), 'self.addEventListener("fetch", () => {}); // 2\n');
+  utimesSync(join(folder, 'sw.js'), new Date(), new Date(Date.now() + 5000));
+  const after = await get('/sw.js', { 'If-None-Match': before.headers.etag });
+  assert.equal(after.status, 200);
+  assert.notEqual(after.headers.etag, before.headers.etag);
+  assert.match(after.body.toString(), /\/\/ 2/);
+});
+
+test('a folder without its slash is redirected to it; nothing outside the folders is served', async () => {
+  const cases = [
+    ['/more', 301, '/more/'],
+    ['/golden', 301, '/golden/'],
+    ['/more/', 200, null],
+    ['/missing.js', 404, null],
+    ['/../../etc/passwd', 404, null],
+    ['/%2e%2e/%2e%2e/etc/passwd', 404, null],
+  ];
+  for (const [path, status, location] of cases) {
+    const r = await get(path);
+    assert.equal(r.status, status, path);
+    if (location) assert.equal(r.headers.location, location, path);
+    if (status === 404) assert.doesNotMatch(r.body.toString(), /root:/, path);
+  }
+});
