@@ -24,8 +24,8 @@ const faults = {
   slow: { file: 'slots-a.wasm', answer: 'slow' },
   nowasm: { file: 'play.html', answer: 'no WebAssembly' },
 };
-const kSlowChunk = 64 * 1024;
-const kSlowChunkMs = 150;
+const kSlowChunk = 32 * 1024;
+const kSlowChunkMs = 250;
 
 // Serves `folder` with the faults above; `notFound` collects the paths answered 404.
 function faultServer(folder, notFound) {
@@ -131,16 +131,28 @@ export async function runPageChecks(t) {
       await settle('the page', `!!document.getElementById('overlay')`);
       const first = await read();
       await screenshot('page-first-paint');
-      if (!first.shown || !/Loading slots-a/.test(first.message) || !first.loading) {
+      // (Before the page's script runs, the overlay says only "Loading the game".)
+      if (!first.shown || !/^Loading/.test(first.message) || !first.loading) {
         throw new Error('while loading the page shows ' + JSON.stringify(first));
       }
-      await settle('bytes counted', `/^[\\d,]+ of [\\d,]+ KiB$/.test(document.getElementById('bytes').textContent) &&
-        document.getElementById('progress').value > 0`);
-      await screenshot('page-loading');
-      const [v0, max] = JSON.parse(await evaluate(`JSON.stringify([document.getElementById('progress').value, document.getElementById('progress').max])`));
-      await sleep(3 * kSlowChunkMs);
-      const v1 = await evaluate(`document.getElementById('progress').value`);
-      if (!(v1 > v0 && v1 <= max)) throw new Error(`the progress went from ${v0} to ${v1} of ${max}`);
+      // The bytes as they come: several counts below the whole, rising, then the prompt.
+      const counts = [];
+      const deadline = Date.now() + 60_000;
+      for (;;) {
+        const [text, value, max, message] = JSON.parse(await evaluate(`JSON.stringify([document.getElementById('bytes').textContent,
+          document.getElementById('progress').value, document.getElementById('progress').max,
+          document.getElementById('message').textContent])`));
+        if (/^Loading slots-a/.test(message) && /^[\d,]+ of [\d,]+ KiB$/.test(text) && value > 0 && value < max &&
+            counts.at(-1) !== value) {
+          counts.push(value);
+          if (counts.length === 1) await screenshot('page-loading');
+        }
+        if (/^Press/.test(message) || Date.now() > deadline) break;
+        await sleep(30);
+      }
+      if (counts.length < 2 || counts.some((c, i) => i > 0 && c <= counts[i - 1])) {
+        throw new Error('the bytes shown while loading: ' + (counts.join(', ') || 'none'));
+      }
       await settle('the start prompt after the slow load', prompt, 60_000);
       const ready = await read();
       await screenshot('page-prompt');
@@ -304,7 +316,6 @@ export async function runPageChecks(t) {
       await settle('the programs page', `document.readyState === 'complete'`);
       const pick = JSON.parse(await evaluate(`JSON.stringify([document.title,
         document.querySelector('meta[name=description]')?.content, document.querySelector('link[rel=icon]')?.href])`));
-      if (!/slot machine/.test(pick[0]) || !(pick[1] || '').length || !pick[2]) throw new Error('the programs page: ' + pick);
       await browser.navigate(`${at('ok')}play.html?slots-b`);
       await settle('the start prompt', prompt);
       await sleep(1500); // a browser asks for the icon after the page has loaded
@@ -319,6 +330,9 @@ export async function runPageChecks(t) {
         return JSON.stringify({ title: document.title, description: document.querySelector('meta[name=description]')?.content,
           icons, name: canvas.getAttribute('aria-label'), role: canvas.getAttribute('role') });
       })()`));
+      // A browser asks for /favicon.ico of a page that names no icon.
+      if (notFound.length) throw new Error('asked for and not found: ' + notFound.join(', '));
+      if (!/slot machine/.test(pick[0]) || !(pick[1] || '').length || !pick[2]) throw new Error('the programs page: ' + pick);
       if (!/^slots-b: .*slot machine.*monochrome/.test(play.title)) throw new Error('the title is ' + play.title);
       if (!play.description) throw new Error('no description');
       if (play.role !== 'img' || !/slots-b/.test(play.name || '')) throw new Error(`the canvas: role ${play.role}, name ${play.name}`);
@@ -327,7 +341,6 @@ export async function runPageChecks(t) {
         if (!/^slots-b-/.test(file) || status !== '200' || size !== sizes) throw new Error('icon ' + icon);
       }
       if (play.icons.length === 0) throw new Error('no icon');
-      if (notFound.length) throw new Error('asked for and not found: ' + notFound.join(', '));
     });
 
     await check('page: the live region says each win and the money panel in words', async () => {

@@ -157,9 +157,9 @@
   });
 
   // --- the keyboard ---------------------------------------------------------------
-  // Keys without a character, by the PC scan codes the period keyboard reported.
   // The page takes only the keys the game reads, without Ctrl, Alt or Meta: the function
-  // keys, Tab and every shortcut stay the browser's and the system's.
+  // keys, Tab and every shortcut stay the browser's and the system's. Keys without a
+  // character go by the PC scan codes the period keyboard reported.
   const scanCodes = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
