@@ -265,8 +265,8 @@ async function runFigures() {
     await press('x');
     await until('first frame', 'Module.slots.record.firstFrameMs !== null');
     const firstFrame = await evaluate('Module.slots.record.firstFrameMs');
-    const soundStart = await evaluate('Module.slots.record.soundStartMs');
     await keyWaits(1);
+    const soundStart = await evaluate('Module.slots.record.soundStartMs'); // it may start after the first frame
     // CPU while the game waits for a key: the page's own thread as the browser counts it,
     // and the whole browser (every process).
     await sleep(1000); // the quiet audio stops after half a second

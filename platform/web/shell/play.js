@@ -281,6 +281,21 @@
   // 0 while the sound starts, 1 once it runs, -1 when the game plays without it.
   let audioReady = 0;
 
+  // A browser's first audio context may take seconds to make (chromium starts its audio
+  // service then), so the page makes it while the player reads the start prompt; it stays
+  // suspended until the start key resumes it.
+  let preparedAudio = null;
+  function prepareAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (started || preparedAudio || !Context || params.has('mute')) return;
+    const worklet = !!window.AudioWorkletNode && params.get('speaker') !== 'script';
+    try {
+      preparedAudio = new Context({ latencyHint: worklet ? 0 : 'interactive' });
+    } catch {
+      preparedAudio = null; // made again, and reported, at the start
+    }
+  }
+
   // Gives 1 when the speaker runs, -1 when the game plays without sound.
   async function startAudio() {
     const begun = performance.now();
@@ -299,7 +314,8 @@
       // The worklet's rendering costs microseconds on the audio thread, so it asks for
       // the device's shortest buffer; a script processor waits for this thread and
       // keeps the browser's usual one.
-      audio = new Context({ latencyHint: worklet ? 0 : 'interactive' });
+      audio = preparedAudio || new Context({ latencyHint: worklet ? 0 : 'interactive' });
+      preparedAudio = null;
       const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, kSoundStartMs))]);
       const wasm = await speakerWasm;
       if (worklet) {
@@ -442,6 +458,7 @@
       start() {
         record.promptMs = performance.now();
         show(`Press Enter or click to play ${program}.`);
+        requestAnimationFrame(() => setTimeout(prepareAudio));
         return new Promise((resolve) => {
           startGame = () => {
             if (started || failed) return;
