@@ -24,8 +24,11 @@ EM_JS(void, slots_js_silence, (), { Module.slots.silence(); });
 // Tones sent to the speaker that have not begun yet.
 EM_JS(int, slots_js_tones_waiting, (), { return Module.slots.tonesWaiting(); });
 EM_JS(void, slots_js_key_wait, (int waiting), { Module.slots.keyWait(waiting); });
-// Resolves after `ms` milliseconds, or at once when a key comes.
-EM_ASYNC_JS(void, slots_js_sleep, (double ms), { await Module.slots.sleep(ms); });
+// Resolves after `ms` milliseconds, or at once when a key comes, to the milliseconds a
+// hidden page held the game beyond that.
+EM_ASYNC_JS(double, slots_js_sleep, (double ms), { return await Module.slots.sleep(ms); });
+// 0 while the page's sound starts, 1 once it runs, -1 when the page plays without it.
+EM_JS(int, slots_js_sound_ready, (), { return Module.slots.soundReady(); });
 
 namespace slots {
 
@@ -56,9 +59,27 @@ WebMachine::WebMachine(bool has_audio) : has_audio_(has_audio) {
 
 // --- sound --------------------------------------------------------------------------
 
+bool WebMachine::SoundStarted() {
+  if (sound_settled_) return has_audio_;
+  // The sound starts with the game and may take a second (a sound server opening its
+  // stream): what the game drew so far shows meanwhile, and its first tone waits.
+  if (slots_js_sound_ready() == 0) {
+    if (FramePending()) Present();
+    poll_pace_.Waited();
+    while (slots_js_sound_ready() == 0) {
+      PresentIfDue();
+      Sleep(Clock::now() + kToneQueueWait);
+    }
+    ResetDrawingAccount();
+  }
+  sound_settled_ = true;
+  has_audio_ = slots_js_sound_ready() > 0;
+  return has_audio_;
+}
+
 void WebMachine::DoPlayTone(int frequency, double ticks) {
   // Without sound the tones have nothing to pace, as on a machine without a speaker.
-  if (!has_audio_) return;
+  if (!has_audio_ || !SoundStarted()) return;
   const auto full = [] {
     return slots_js_tones_waiting() >= static_cast<int>(ToneQueue::kCapacity);
   };
@@ -75,7 +96,7 @@ void WebMachine::DoPlayTone(int frequency, double ticks) {
 }
 
 void WebMachine::ShutDown() {
-  if (has_audio_) slots_js_silence();
+  if (has_audio_ && sound_settled_) slots_js_silence();
 }
 
 // --- time and randomness ------------------------------------------------------------
@@ -166,16 +187,23 @@ void WebMachine::Idle(Clock::time_point deadline, bool until_key) {
   for (;;) {
     PresentIfDue();
     if ((until_key && !keys_.empty()) || Clock::now() >= deadline) return;
-    Sleep(FramePending() ? std::min(deadline, next_frame_) : deadline);
+    const Clock::duration held = Sleep(FramePending() ? std::min(deadline, next_frame_) : deadline);
+    // A hidden page held the game: the wait goes on for what was left of it.
+    if (deadline != Clock::time_point::max()) deadline += held;
   }
 }
 
-void WebMachine::Sleep(Clock::time_point until) {
+WebMachine::Clock::duration WebMachine::Sleep(Clock::time_point until) {
+  if (on_turn_) on_turn_();
   const auto now = Clock::now();
   const auto left =
       until > now ? std::min<Clock::duration>(until - now, kLongestSleep) : Clock::duration::zero();
-  slots_js_sleep(std::chrono::duration<double, std::milli>(left).count());
+  const double held_ms = slots_js_sleep(std::chrono::duration<double, std::milli>(left).count());
   last_yield_ = Clock::now();
+  const auto held = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double, std::milli>(std::max(0.0, held_ms)));
+  drawing_clock_ += held;
+  return held;
 }
 
 void WebMachine::YieldIfDue() {

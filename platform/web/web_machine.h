@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ class WebMachine : public Machine {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `has_audio`: the page's speaker runs (without it, tones are not played).
+  // `has_audio`: the page may have sound. It starts with the game; the first tone waits
+  // until it runs, and without it no tone is played.
   explicit WebMachine(bool has_audio);
 
   std::string PollKey() override;
@@ -46,6 +48,9 @@ class WebMachine : public Machine {
   // numbers (then the seeded source resumes).
   void FixSecondsSinceMidnight(std::uint32_t seconds) { fixed_seconds_ = seconds; }
   void ForceRandom(double value) { forced_.push_back(value); }
+  // Runs `look` each time the game hands the page its turn, so that the program can tell
+  // the page what the player now sees.
+  void OnTurn(std::function<void()> look) { on_turn_ = std::move(look); }
 
  protected:
   void DoOpenScreen(ProfileId profile) override;
@@ -57,8 +62,11 @@ class WebMachine : public Machine {
   // Presents when the screen changed and a frame is due, and sleeps until a key comes (when
   // `until_key`) or the deadline.
   void Idle(Clock::time_point deadline, bool until_key);
-  // Hands the page its turn until `until` or the next key, whichever comes first.
-  void Sleep(Clock::time_point until);
+  // Hands the page its turn until `until` or the next key, whichever comes first; gives how
+  // long a hidden page held the game beyond that.
+  Clock::duration Sleep(Clock::time_point until);
+  // Waits until the page's sound runs or has failed; gives whether it runs.
+  bool SoundStarted();
   // A game busy without waiting still lets the page handle its events now and then.
   void YieldIfDue();
   bool FramePending() const;
@@ -78,6 +86,8 @@ class WebMachine : public Machine {
   Clock::time_point last_yield_{};
 
   bool has_audio_;
+  bool sound_settled_ = false;
+  std::function<void()> on_turn_;
 
   KeyBuffer keys_;
   PollPace poll_pace_;

@@ -11,6 +11,7 @@ import { join } from 'node:path';
 
 import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser } from './browsers.mjs';
+import { pageFigures, runPageChecks } from './page_checks.mjs';
 
 const args = process.argv.slice(2);
 const measure = args.includes('--measure');
@@ -220,7 +221,7 @@ async function runChecks() {
 
   await check('slots-a: keys the game uses do not scroll the page', async () => {
     await load('slots-a');
-    const prevented = await evaluate(`['ArrowDown', ' ', 'PageDown', 'Tab'].map((key) => {
+    const prevented = await evaluate(`['ArrowDown', ' ', 'PageDown', 'Enter'].map((key) => {
       const e = new KeyboardEvent('keydown', { key, cancelable: true, bubbles: true });
       window.dispatchEvent(e);
       return e.defaultPrevented;
@@ -269,6 +270,7 @@ async function runChecks() {
     expectSame('a_coin_entry', await differences('a_coin_entry'));
   }, { firefox: 'firefox refuses full screen without a window manager, headless or not' });
 
+  await runPageChecks({ browser, check, evaluate, press, until, keyWaits, sleep, screenshot, webFolder });
 }
 
 // --- figures ----------------------------------------------------------------------
@@ -290,8 +292,8 @@ async function runFigures() {
     await press('x');
     await until('first frame', 'Module.slots.record.firstFrameMs !== null');
     const firstFrame = await evaluate('Module.slots.record.firstFrameMs');
-    const soundStart = await evaluate('Module.slots.record.soundStartMs');
     await keyWaits(1);
+    const soundStart = await evaluate('Module.slots.record.soundStartMs'); // it may start after the first frame
     // CPU while the game waits for a key: the page's own thread as the browser counts it,
     // and the whole browser (every process).
     await sleep(1000); // the quiet audio stops after half a second
@@ -335,6 +337,7 @@ async function runFigures() {
   };
   console.log(`figure ${browser.name} tone onset latency, call to first sample out of the speaker plus the audio's base latency, ${spread(latencies)}`);
   console.log(`figure ${browser.name} the same after the quiet audio was stopped, ${spread(afterStop)}`);
+  await pageFigures({ webFolder, sleep }, () => openBrowser(browser.name));
   console.log(`figure ${browser.name} audio: base latency ${audio.baseLatencyMs.toFixed(1)} ms; ` +
     `a quiet speaker is stopped by ${audio.quietStop}` +
     (audio.underruns === null ? '' : `; ${audio.underruns} underruns (${audio.underrunMs.toFixed(1)} ms) in ${audio.seconds.toFixed(1)} s`));

@@ -11,12 +11,23 @@
   const programs = ['slots-a', 'slots-b', 'slots-c'];
   const program = programs.find((p) => params.has(p)) || params.get('program') || 'slots-a';
   if (!programs.includes(program)) throw new Error('no program ' + program);
-  document.title = program;
+  const descriptions = {
+    'slots-a': '640 \u00d7 350, 16 colours',
+    'slots-b': '720 \u00d7 348, monochrome',
+    'slots-c': '320 \u00d7 200, 4 colours',
+  };
+  document.title = `${program}: the slot machine in ${descriptions[program]}`;
+  for (const icon of document.querySelectorAll('link[rel=icon]')) {
+    icon.href = `${program}-${icon.sizes.value.split('x')[0]}.png`;
+  }
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const overlay = document.getElementById('overlay');
   const message = document.getElementById('message');
+  const cause = document.getElementById('cause');
+  const note = document.getElementById('note');
+  canvas.setAttribute('aria-label', `The screen of ${program} (${descriptions[program]})`);
   const view = canvas.getContext('2d', { alpha: false });
   // The screen's own pixels, and the same blown up by whole factors (see draw()).
   const native = document.createElement('canvas');
@@ -31,6 +42,7 @@
   let audio = null;
   let waitingForKey = false;
   let ended = false;
+  let failed = false; // the game could not start, or stopped on a fault
 
   // What the tests read: the tones the speaker began, the key waits, the end.
   const record = {
@@ -40,6 +52,9 @@
     peak: 0, // the loudest sample the speaker sent
     keyWaits: 0,
     frames: 0,
+    heldMs: 0, // how long a hidden page held the game
+    promptMs: null, // when the page asked for the start key, after navigation
+    startMs: null, // when the start key or click came
     firstFrameMs: null,
     soundStartMs: null, // how long the audio took to start
     picture: null, // where the picture was last drawn on the canvas: {x, y, w, h, outW, outH}
@@ -47,10 +62,52 @@
     problem: '',
   };
 
-  function show(text, button) {
+  // The overlay over the game: `text`, with `detail` below it, and the button `focus`
+  // ('again', 'retry' or none), which takes the keyboard's focus.
+  function show(text, { detail = '', focus = '' } = {}) {
     message.textContent = text;
+    cause.textContent = detail;
+    cause.hidden = !detail;
+    document.getElementById('loading').hidden = true;
     overlay.hidden = false;
-    document.getElementById('again').hidden = !button;
+    for (const id of ['again', 'retry']) {
+      const button = document.getElementById(id);
+      button.hidden = id !== focus;
+      if (id === focus) button.focus();
+    }
+  }
+
+  // The files on their way: how many bytes of the program have come.
+  function showLoading(received, total) {
+    const kib = (n) => Math.round(n / 1024).toLocaleString('en');
+    const progress = document.getElementById('progress');
+    if (total > 0 && received <= total) {
+      progress.max = total;
+      progress.value = received;
+    } else {
+      progress.removeAttribute('value');
+    }
+    document.getElementById('bytes').textContent = total > 0 && received <= total
+      ? `${kib(received)} of ${kib(total)} KiB` : `${kib(received)} KiB`;
+  }
+
+  // The game cannot start or go on: what happened, what the player can do, and a retry.
+  function fail(what, problem) {
+    if (failed || ended) return;
+    failed = true;
+    const advice = problem.advice || 'Try again to start a new game.';
+    record.problem = problem.message;
+    console.warn(program + ': ' + what + ' ' + problem.message);
+    if (audio) audio.close().catch(() => {});
+    audio = null;
+    overlay.classList.add('problem');
+    show(what, { detail: problem.message + ' ' + advice, focus: 'retry' });
+  }
+
+  // The game plays on without sound: the page says so and why.
+  function silent(why) {
+    note.textContent = 'No sound: ' + why;
+    note.hidden = false;
   }
 
   // --- the canvas: the window's sharp scaling -------------------------------------
@@ -125,40 +182,49 @@
   });
 
   // --- the keyboard ---------------------------------------------------------------
-  // Keys without a character, by the PC scan codes the period keyboard reported.
+  // The page takes only the keys the game reads, without Ctrl, Alt or Meta: the function
+  // keys, Tab and every shortcut stay the browser's and the system's. Keys without a
+  // character go by the PC scan codes the period keyboard reported.
   const scanCodes = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62,
-    F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F11: 133, F12: 134,
+    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
   };
-  const controlCharacters = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+  const controlCharacters = { Enter: 13, Escape: 27, Backspace: 8 };
 
   // The key as the game's kind and value (see WebMachine::KeyTyped), or null.
   function keyOf(e) {
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return null; // a shortcut
     if (e.key in controlCharacters) return [1, controlCharacters[e.key]];
     if (e.key in scanCodes) return [2, scanCodes[e.key]];
-    if (e.ctrlKey || e.metaKey || e.altKey) return null; // the browser's own shortcuts
     const chars = [...e.key];
     if (chars.length === 1) return [0, chars[0].codePointAt(0)];
     return null;
   }
 
+  // Keys go to the game while nothing else on the page has the focus.
+  function gameHasFocus() {
+    const focused = document.activeElement;
+    return !focused || focused === document.body || focused === canvas || focused === stage;
+  }
+
   window.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter' && e.altKey) {
+    if (e.key === 'Enter' && e.altKey && !e.ctrlKey && !e.metaKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    if (ended) return;
+    if (ended || failed || !gameHasFocus()) return;
+    const key = keyOf(e);
+    if (!key) return;
     if (!started) {
-      if (['Shift', 'Control', 'Alt', 'Meta', 'Tab'].includes(e.key)) return;
+      // Enter, Space or a letter starts the game; the key itself is not the game's.
+      if (key[0] !== 0 && e.key !== 'Enter') return;
       e.preventDefault();
       if (startGame) startGame();
       else gestured = true;
       return;
     }
-    const key = keyOf(e);
-    if (!key) return;
     e.preventDefault(); // no scrolling, no searching, no leaving the page
     Module._slots_key(key[0], key[1]);
     if (wake) wake();
@@ -169,13 +235,18 @@
   // audio worklet on the audio thread, so a tone begins within one render quantum of the
   // game playing it; browsers without audio worklets (or the page opened with
   // ?speaker=script) run it in a script processor on this thread. Browsers start sound
-  // only on a gesture, and the game starts with it, so no tone is queued before the sound
-  // runs. A speaker quiet for a while stops the audio (see stopQuietAudio); the next tone
-  // starts it again.
-  const speakerWasm = fetch('speaker.wasm').then((r) => {
-    if (!r.ok) throw new Error('speaker.wasm: ' + r.status);
-    return r.arrayBuffer();
-  });
+  // only on a gesture: the game starts with it and draws at once, while its first tone
+  // waits until the sound runs or has failed (audioState). A speaker quiet for a while
+  // stops the audio (see stopQuietAudio); the next tone starts it again.
+  const speakerWasm = fetch('speaker.wasm').then(
+    (r) => {
+      if (!r.ok) throw new Error(`speaker.wasm could not be loaded (${r.status} ${r.statusText})`.replace(' )', ')'));
+      return r.arrayBuffer();
+    },
+    (error) => {
+      throw new Error('speaker.wasm could not be loaded (' + error.message + ')');
+    },
+  );
   speakerWasm.catch(() => {}); // reported when the sound starts
   let tell = null; // hands the speaker a message
   let tonesSent = 0;
@@ -209,6 +280,7 @@
     node.port.onmessage = (e) => heard(e.data);
     node.onprocessorerror = () => {
       console.warn(program + ': the speaker stopped; playing silently');
+      silent('the speaker stopped.');
       speakerGone();
     };
     tell = (m) => node.port.postMessage(m);
@@ -231,18 +303,44 @@
   // server may take a second to open its stream.
   const kSoundStartMs = 3000;
 
-  // Gives 1 when the speaker runs, 0 when the game plays without sound.
+  // 0 while the sound starts, 1 once it runs, -1 when the game plays without it.
+  let audioReady = 0;
+
+  // A browser's first audio context may take seconds to make (chromium starts its audio
+  // service then), so the page makes it while the player reads the start prompt; it stays
+  // suspended until the start key resumes it.
+  let preparedAudio = null;
+  function prepareAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (started || preparedAudio || !Context || params.has('mute')) return;
+    const worklet = !!window.AudioWorkletNode && params.get('speaker') !== 'script';
+    try {
+      preparedAudio = new Context({ latencyHint: worklet ? 0 : 'interactive' });
+    } catch {
+      preparedAudio = null; // made again, and reported, at the start
+    }
+  }
+
+  // Gives 1 when the speaker runs, -1 when the game plays without sound.
   async function startAudio() {
     const begun = performance.now();
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context || params.has('mute')) return 0;
+    if (!Context) {
+      silent('this browser has no Web Audio.');
+      return -1;
+    }
+    if (params.has('mute')) {
+      silent('the sound is off in this address (mute).');
+      return -1;
+    }
     let node = null;
     try {
       const worklet = !!window.AudioWorkletNode && params.get('speaker') !== 'script';
       // The worklet's rendering costs microseconds on the audio thread, so it asks for
       // the device's shortest buffer; a script processor waits for this thread and
       // keeps the browser's usual one.
-      audio = new Context({ latencyHint: worklet ? 0 : 'interactive' });
+      audio = preparedAudio || new Context({ latencyHint: worklet ? 0 : 'interactive' });
+      preparedAudio = null;
       const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, kSoundStartMs))]);
       const wasm = await speakerWasm;
       if (worklet) {
@@ -261,11 +359,12 @@
       return 1;
     } catch (error) {
       console.warn(program + ': no sound (' + error.message + '); playing silently');
+      silent(error.message + '; the game plays silently.');
       if (node) node.disconnect();
-      if (audio) audio.close();
+      if (audio) audio.close().catch(() => {});
       audio = null;
       speakerGone();
-      return 0;
+      return -1;
     }
   }
 
@@ -295,8 +394,12 @@
     }
   }
 
-  // A tone comes: the speaker's audio runs again.
+  // A tone comes: the speaker's audio runs again (once the page is shown, when hidden).
   function wakeAudio() {
+    if (document.hidden) {
+      resumeWhenShown = true;
+      return;
+    }
     if (!speakerConnected) {
       speakerNode.connect(audio.destination);
       speakerConnected = true;
@@ -335,24 +438,69 @@
     }
   }
 
+  // --- a hidden page --------------------------------------------------------------
+  // A hidden page holds the game: a sleep that ends while the page is hidden resolves only
+  // once it is shown again, and the sound is suspended meanwhile, so the game goes on
+  // where it stood, tones and all.
+  let resumeWhenShown = false;
+  let whenShown = []; // the sleeps held
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      if (audio && audio.state === 'running') {
+        audio.suspend();
+        resumeWhenShown = true;
+      }
+      return;
+    }
+    if (resumeWhenShown && audio) audio.resume().catch(() => {});
+    resumeWhenShown = false;
+    const held = whenShown;
+    whenShown = [];
+    held.forEach((release) => release());
+  });
+
+  // --- the screen reader's words --------------------------------------------------
+  // A visually hidden live region says the money panel, once it settles, and each win.
+  const announce = document.getElementById('announce');
+  const kMoneySettleMs = 800; // a win's count-up changes the credits every 0.3 s
+  let moneySaid = '';
+  let moneyTimer = null;
+  function say(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    announce.appendChild(line);
+    while (announce.childElementCount > 5) announce.firstElementChild.remove();
+  }
+
   // --- the machine's calls --------------------------------------------------------
   window.Module = {
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     slots: {
+      // Resolves on the start key or click. The sound starts then too: the game draws at
+      // once, and its first tone waits for soundReady().
       start() {
-        show('Press a key or click to play ' + program + '.', false);
+        record.promptMs = performance.now();
+        show(`Press Enter or click to play ${program}.`);
+        requestAnimationFrame(() => setTimeout(prepareAudio));
         return new Promise((resolve) => {
-          startGame = async () => {
-            if (started) return;
+          startGame = () => {
+            if (started || failed) return;
             started = true;
+            record.startMs = performance.now();
             overlay.hidden = true;
-            resolve(await startAudio());
+            canvas.focus({ preventScroll: true });
+            startAudio().then(
+              (ready) => (audioReady = ready),
+              () => (audioReady = -1),
+            );
+            resolve(1);
           };
           if (gestured) startGame();
         });
       },
+      soundReady: () => audioReady,
       fixedSeconds() {
         return params.has('seconds') ? Number(params.get('seconds')) : -1;
       },
@@ -371,13 +519,23 @@
         record.frames++;
         if (record.firstFrameMs === null) record.firstFrameMs = performance.now();
       },
+      // Resolves after `ms` milliseconds, or at once when a key comes, to the milliseconds
+      // a hidden page held the game beyond that.
       sleep(ms) {
         return new Promise((resolve) => {
           const timer = setTimeout(done, ms);
           function done() {
             clearTimeout(timer);
             wake = null;
-            resolve();
+            if (!document.hidden) {
+              resolve(0);
+              return;
+            }
+            const from = performance.now();
+            whenShown.push(() => {
+              record.heldMs += performance.now() - from;
+              resolve(performance.now() - from);
+            });
           }
           wake = done;
         });
@@ -387,11 +545,11 @@
         if (waiting) record.keyWaits++;
       },
       playTone(frequency, ticks) {
+        if (record.queued.length < kRecordedTones) record.queued.push({ frequency, ticks });
         if (!tell) return;
         const now = performance.now();
         tonesWaiting.push({ ms: now, fromSilence: tonesSent === tonesBegun && now >= soundingUntilMs });
         tonesSent++;
-        if (record.queued.length < kRecordedTones) record.queued.push({ frequency, ticks });
         tell({ tone: [frequency, ticks] });
         wakeAudio();
       },
@@ -415,13 +573,27 @@
           baseLatencyMs: (audio.baseLatency || 0) * 1000,
         };
       },
+      // The money panel as shown, and a win as the game presents it.
+      money(credits, marker) {
+        clearTimeout(moneyTimer);
+        moneyTimer = setTimeout(() => {
+          const text = `Credits ${credits} dollars, marker ${marker} dollars.`;
+          if (text !== moneySaid) say(text);
+          moneySaid = text;
+        }, kMoneySettleMs);
+      },
+      win(coins) {
+        say(`Winner: ${coins} ${coins === 1 ? 'coin' : 'coins'}.`);
+      },
       ended(problem) {
+        if (failed) return;
         ended = true;
         waitingForKey = false;
         record.ended = true;
         record.problem = problem;
-        if (audio) audio.close();
-        show(problem ? program + ' stopped: ' + problem : 'The game is over. Thank you for playing.', true);
+        if (audio) audio.close().catch(() => {});
+        if (problem) show(`${program} stopped.`, { detail: problem, focus: 'again' });
+        else show('The game is over. Thank you for playing.', { focus: 'again' });
       },
       record,
       // The screen as shown, as RGB rows (before any scaling).
@@ -445,14 +617,46 @@
   };
 
   stage.addEventListener('click', () => {
-    if (started) return;
+    if (started || failed) return;
     if (startGame) startGame();
     else gestured = true;
   });
   document.getElementById('again').addEventListener('click', () => location.reload());
+  document.getElementById('retry').addEventListener('click', () => location.reload());
 
-  const script = document.createElement('script');
-  script.src = program + '.js';
-  script.onerror = () => show(program + ' could not be loaded.', false);
-  document.body.appendChild(script);
+  // --- loading --------------------------------------------------------------------
+  // The program's .wasm comes with its bytes counted, and is compiled then; its .js
+  // instantiates it (instantiateWasm). A fault of the program after that (an abort, an
+  // uncaught error out of its code) stops the game with the same kind of screen.
+  message.textContent = `Loading ${program}\u2026`;
+  const compiled = SlotsLoader.compile(program + '.wasm', showLoading);
+  compiled.catch((problem) => fail(`${program} could not be loaded.`, problem));
+  Module.instantiateWasm = (imports, receive) => {
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => {
+        if (!(error instanceof SlotsLoader.Problem)) fail(`${program} could not start.`, faultOf(error));
+      });
+    return {};
+  };
+  Module.onAbort = (what) => fail(`${program} stopped on a fault.`, faultOf(what));
+  SlotsLoader.run(program + '.js').catch((problem) => fail(`${program} could not be loaded.`, problem));
+
+  function faultOf(error) {
+    const what = (error && error.message) || String(error);
+    return new SlotsLoader.Problem(`The program stopped on a fault of its own (${what}).`,
+                                   'Try again to start a new game; the game played so far is lost.');
+  }
+  // An error out of the program's code (its .js or its WebAssembly).
+  function fromProgram(error, file = '') {
+    if (typeof WebAssembly === 'object' && error instanceof WebAssembly.RuntimeError) return true;
+    const own = new RegExp(`/${program}\\.js\\b`);
+    return own.test(file) || own.test(String(error && error.stack));
+  }
+  window.addEventListener('error', (e) => {
+    if (fromProgram(e.error, e.filename)) fail(`${program} stopped on a fault.`, faultOf(e.error || e.message));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (fromProgram(e.reason)) fail(`${program} stopped on a fault.`, faultOf(e.reason));
+  });
 })();
