@@ -29,7 +29,7 @@ bool Apply(std::span<const std::uint8_t> file, std::vector<std::uint8_t>& pixels
            slots::PictureCover cover) {
   const std::vector<std::uint8_t> before = pixels;
   try {
-    slots::ApplyScreenPicture(file, "fuzz input", pixels, cover);
+    slots::ApplyScreenPicture(file, "fuzz input", std::span(pixels.data(), pixels.size()), cover);
   } catch (const slots::ProgramError&) {
     if (pixels != before) __builtin_trap();
     return false;
