@@ -8,6 +8,7 @@
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "edition_c/play_loop.h"
+#include "platform/picture.h"
 #include "reels/money_panel.h"
 
 namespace slots::edition_c {
@@ -52,7 +53,9 @@ void DrawMenuEntries(Game& game) {
 
 }  // namespace
 
-void LoadCabinetPicture(Game& game) { game.screen.LoadScreenPicture(game.cabinet_picture); }
+void LoadCabinetPicture(Game& game) {
+  game.screen.LoadScreenPicture(game.cabinet_picture, PictureCover::WholeScreen);
+}
 
 void ShowOpening(Game& game) {
   ShowBox(game, kOpeningBox, kMagenta);

@@ -6,7 +6,8 @@
 
 namespace slots::edition_c {
 
-// Loads the cabinet picture over the whole screen.
+// Loads the cabinet picture over the whole screen; a picture that is missing or does not
+// cover the whole screen stops the program with a report naming the file.
 void LoadCabinetPicture(Game& game);
 // The opening box ($100 MARKER OK), then the account opened at $100 on a $100 marker.
 void ShowOpening(Game& game);

@@ -77,7 +77,7 @@ std::string FindCabinetPicture(const std::vector<PictureFolder>& folders) {
     not_there += (not_there.empty() ? "it is not in " : ", nor in ") + place.Named();
     const fs::path file = place.folder / kCabinetPictureName;
     if (!IsThere(file)) continue;
-    const PictureFile picture = ReadPictureFile(file.string());
+    const PictureFile picture = ReadPictureFile(file.string(), PictureCover::WholeScreen);
     if (!picture.fault.empty()) {
       throw ProgramError("the cabinet picture " + file.string() + " " + picture.fault +
                          " (looked for in " + looked_in + ")");

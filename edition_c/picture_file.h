@@ -36,9 +36,9 @@ std::vector<PictureFolder> PictureFolders(const std::filesystem::path& current_f
 std::vector<PictureFolder> PictureFolders();
 
 // The cabinet picture in the first of the folders that holds it, read and checked as the
-// screen loads it. Gives its path. When no folder has it, or the one found cannot be used,
-// throws ProgramError with one line that names the file, what is wrong and the folders
-// looked in.
+// screen loads it: a picture that covers the whole screen. Gives its path. When no folder
+// has it, or the one found cannot be used, throws ProgramError with one line that names
+// the file, what is wrong and the folders looked in.
 std::string FindCabinetPicture(const std::vector<PictureFolder>& folders);
 // The same for the current folder, the program's folder (none when empty) and the data
 // folder (none when empty).

@@ -69,7 +69,7 @@ std::size_t DataLength(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-std::string PictureFault(std::span<const std::uint8_t> file) {
+std::string PictureFault(std::span<const std::uint8_t> file, PictureCover cover) {
   if (file.empty()) return "is empty, not a saved picture";
   if (file[0] != 253) {
     return "is not a saved picture (its first byte is " + std::to_string(file[0]) + ", not 253)";
@@ -85,10 +85,15 @@ std::string PictureFault(std::span<const std::uint8_t> file) {
     return "is cut short: it holds " + std::to_string(present) + " of the " +
            std::to_string(length) + " picture bytes its header announces";
   }
+  if (cover == PictureCover::WholeScreen && length < kWholePictureBytes) {
+    return "is too short for the screen: its header announces " + std::to_string(length) +
+           " picture bytes, fewer than the " + std::to_string(kWholePictureBytes) +
+           " of a whole screen";
+  }
   return {};
 }
 
-PictureFile ReadPictureFile(const std::string& file_name) {
+PictureFile ReadPictureFile(const std::string& file_name, PictureCover cover) {
   PictureFile result;
   errno = 0;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(file_name.c_str(), "rb"),
@@ -103,13 +108,15 @@ PictureFile ReadPictureFile(const std::string& file_name) {
     result.fault = "cannot be read (" + std::string(std::strerror(errno)) + ")";
     return result;
   }
-  result.fault = PictureFault(result.bytes);
+  result.fault = PictureFault(result.bytes, cover);
   return result;
 }
 
 void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view file_name,
-                        std::span<std::uint8_t> pixels) {
-  if (const std::string fault = PictureFault(file); !fault.empty()) BadPicture(file_name, fault);
+                        std::span<std::uint8_t> pixels, PictureCover cover) {
+  if (const std::string fault = PictureFault(file, cover); !fault.empty()) {
+    BadPicture(file_name, fault);
+  }
   CheckScreenSize(pixels, "LoadScreenPicture");
   DisplayMemory memory = PixelsToMemory(pixels);
   std::copy_n(file.begin() + kPictureHeaderBytes, DataLength(file), memory.begin());
@@ -132,13 +139,13 @@ std::vector<std::uint8_t> EncodeScreenPicture(std::span<const std::uint8_t> pixe
   return file;
 }
 
-void Screen::LoadScreenPicture(const std::string& file_name) {
+void Screen::LoadScreenPicture(const std::string& file_name, PictureCover cover) {
   if (profile_->id != ProfileId::C) {
     Fail("LoadScreenPicture", "saved pictures exist only on the four-colour screen");
   }
-  const PictureFile file = ReadPictureFile(file_name);
+  const PictureFile file = ReadPictureFile(file_name, cover);
   if (!file.fault.empty()) BadPicture(file_name, file.fault);
-  ApplyScreenPicture(file.bytes, file_name, pixels_);
+  ApplyScreenPicture(file.bytes, file_name, pixels_, cover);
   ++generation_;
 }
 

@@ -20,10 +20,16 @@ inline constexpr int kPictureHeight = 200;
 // The data of a whole screen: the even rows' bank, the gap after it, the odd rows' bank.
 inline constexpr int kWholePictureBytes = 8192 + 8000;
 
+// What a picture must cover: any start of the display memory, however short, or the whole
+// screen (a picture the program draws over, which must leave nothing of the screen before).
+enum class PictureCover : std::uint8_t { Any, WholeScreen };
+
 // What makes `file` unusable as a picture ("is cut short: ...", to follow the file's
 // name), or "" when it is one: first byte not 253, header incomplete, a length above
-// 16384 bytes, fewer data bytes than the header announces.
-std::string PictureFault(std::span<const std::uint8_t> file);
+// 16384 bytes, fewer data bytes than the header announces; for the whole screen also a
+// length below kWholePictureBytes.
+std::string PictureFault(std::span<const std::uint8_t> file,
+                         PictureCover cover = PictureCover::Any);
 
 // The bytes of a picture file as the screen reads them: at most the header and the largest
 // length a header can state. `fault` says why they cannot be used ("cannot be opened
@@ -32,15 +38,15 @@ struct PictureFile {
   std::vector<std::uint8_t> bytes;
   std::string fault;
 };
-PictureFile ReadPictureFile(const std::string& file_name);
+PictureFile ReadPictureFile(const std::string& file_name, PictureCover cover = PictureCover::Any);
 
 // Applies the bytes of a picture file to `pixels`, the 320x200 indexed pixels (colours
 // 0..3) of the four-colour screen: they are encoded into display memory, the file's data
 // bytes overwrite its start, and the memory is decoded back. A file that is not a picture
-// Fail()s with a report naming `file_name` and its PictureFault; `pixels` is then
-// unchanged.
+// Fail()s with a report naming `file_name` and its PictureFault for `cover`; `pixels` is
+// then unchanged.
 void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view file_name,
-                        std::span<std::uint8_t> pixels);
+                        std::span<std::uint8_t> pixels, PictureCover cover = PictureCover::Any);
 
 // The picture file of the whole screen `pixels` (320x200, colours 0..3): the header with
 // `segment`, `offset` and the length kWholePictureBytes, then the display memory up to the

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/picture.h"
 #include "platform/profile.h"
 
 namespace slots {
@@ -60,7 +61,7 @@ class Screen {
   void FillArea(int x, int y, int fill, std::optional<int> border = {});
   void FillAreaWithPattern(int x, int y, std::string_view pattern, std::optional<int> border = {});
   void DrawPath(std::string_view commands);
-  void LoadScreenPicture(const std::string& file_name);
+  void LoadScreenPicture(const std::string& file_name, PictureCover cover = PictureCover::Any);
 
   // --- reading the screen -------------------------------------------------------------
   const Profile& profile() const { return *profile_; }

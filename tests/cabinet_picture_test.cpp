@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "edition_c/reels.h"
 #include "game/edition.h"
 #include "platform/scripted/scripted_machine.h"
+#include "reels/rules.h"
 
 namespace slots::edition_c {
 namespace {
@@ -138,6 +141,109 @@ TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
     ExpectOnlyLampsLit(screen, picture, {InsideOf(pair.left), InsideOf(pair.right)});
     ClearPaylineLamps(game);
     EXPECT_EQ(screen.pixels(), picture) << "clearing the lamps does not restore the picture";
+  }
+}
+
+// The symbol the picture shows in the cell of (row, reel), told by drawing every symbol
+// there as the reveal does (the cell filled in the symbol's colour, framed black); none
+// when no drawing matches the cell and its frame pixel for pixel.
+std::optional<int> SymbolIn(const Screen& picture, int row, int reel) {
+  for (int symbol = 2; symbol <= 7; ++symbol) {
+    ScriptedMachine machine;
+    Game game(machine, Edition(EditionId::C));
+    machine.OpenScreen(ProfileId::C);
+    edition_c::LoadTables(game);
+    const Tables& t = game.tables;
+    const Rect cell{t.reel_left[reel], t.row_top[row], t.reel_right[reel], t.row_bottom[row]};
+    game.screen.SetViewport(cell.x1, cell.y1, cell.x2, cell.y2, t.symbol_colours[symbol], kBlack);
+    DrawSymbol(game, symbol);
+    bool same = true;
+    for (int y = cell.y1 - 1; y <= cell.y2 + 1 && same; ++y) {
+      for (int x = cell.x1 - 1; x <= cell.x2 + 1 && same; ++x) {
+        same = picture.Pixel(x, y) == game.screen.Pixel(x, y);
+      }
+    }
+    if (same) return symbol;
+  }
+  return std::nullopt;
+}
+
+// The reels at rest, as the picture shows them at the start and after every NEW until the
+// first spin, are a window the strips can stop at, and it pays nothing on any line.
+TEST_F(CabinetPictureTest, ReelsRestOnAWindowThatPaysNothing) {
+  ReelWindow window{};
+  for (int row = 1; row <= 3; ++row) {
+    for (int reel = 1; reel <= 3; ++reel) {
+      const std::optional<int> symbol = SymbolIn(screen_, row, reel);
+      ASSERT_TRUE(symbol.has_value()) << "no symbol in row " << row << ", reel " << reel;
+      window[row][reel] = static_cast<Integer>(*symbol);
+    }
+  }
+  ScriptedMachine machine;
+  Game game(machine, Edition(EditionId::C));
+  edition_c::LoadTables(game);
+  const Tables& t = game.tables;
+  for (int reel = 1; reel <= 3; ++reel) {
+    bool stops_there = false;
+    for (int stop = 1; stop <= kStripLength; ++stop) {
+      ReelWindow column{};
+      SetWindowColumn(column, t.reel_strips, reel, stop);
+      stops_there =
+          stops_there || (column[1][reel] == window[1][reel] &&
+                          column[2][reel] == window[2][reel] && column[3][reel] == window[3][reel]);
+    }
+    EXPECT_TRUE(stops_there) << "reel " << reel << " cannot stop showing " << window[1][reel]
+                             << ", " << window[2][reel] << ", " << window[3][reel];
+  }
+  for (int coin = 1; coin <= kPaylines; ++coin) {
+    const int row = PaylineRow(coin);
+    EXPECT_EQ(LinePayout(window[row][1], window[row][2], window[row][3], t.payoff_table), 0)
+        << "row " << row << " shows " << window[row][1] << ", " << window[row][2] << ", "
+        << window[row][3];
+  }
+}
+
+// The picture's white inner border keeps a margin of two cyan pixels all round: nothing of
+// the picture touches it, and no box the program shows reaches into the margin.
+TEST_F(CabinetPictureTest, NothingTouchesTheInnerBorder) {
+  constexpr int kMargin = 2;
+  // The border, found from the middle of each edge inwards.
+  const auto first_white = [&](int x, int y, int dx, int dy) {
+    while (screen_.Pixel(x, y) != kWhite) x += dx, y += dy;
+    return dx != 0 ? x : y;
+  };
+  const Rect border{first_white(0, 100, 1, 0), first_white(160, 0, 0, 1),
+                    first_white(319, 100, -1, 0), first_white(160, 199, 0, -1)};
+  const Rect inside{border.x1 + 1, border.y1 + 1, border.x2 - 1, border.y2 - 1};
+  const Rect clear{inside.x1 + kMargin, inside.y1 + kMargin, inside.x2 - kMargin,
+                   inside.y2 - kMargin};
+  const auto within = [](const Rect& r, int x, int y) {
+    return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
+  };
+  int wrong = 0;
+  for (int y = border.y1; y <= border.y2; ++y) {
+    for (int x = border.x1; x <= border.x2; ++x) {
+      const int expected = !within(inside, x, y) ? kWhite : !within(clear, x, y) ? kCyan : -1;
+      if (expected >= 0 && screen_.Pixel(x, y) != expected && wrong++ == 0) {
+        ADD_FAILURE() << "(" << x << "," << y << ") has colour " << int{screen_.Pixel(x, y)}
+                      << ", the border and its margin " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  const struct {
+    const char* name;
+    Rect box;
+  } boxes[] = {{"opening", kOpeningBox},     {"raise marker", kRaiseMarkerBox},
+               {"cashier", kCashierMenuBox}, {"win", kWinBox},
+               {"big win", kBigWinBox},      {"coin", kCoinBox},
+               {"automode", kAutomodeBox}};
+  for (const auto& b : boxes) {
+    // The box with its frame.
+    EXPECT_TRUE(within(clear, b.box.x1 - 1, b.box.y1 - 1) &&
+                within(clear, b.box.x2 + 1, b.box.y2 + 1))
+        << b.name << " box reaches into the margin of the border at (" << border.x1 << ","
+        << border.y1 << ")-(" << border.x2 << "," << border.y2 << ")";
   }
 }
 

@@ -7,11 +7,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
+#include "platform/error.h"
 #include "platform/format_number.h"
 #include "tests/menu_scenario.h"
 
@@ -252,6 +259,48 @@ TEST(EditionCMarker, CreditsRunningOutRaiseTheMarker) {
   EXPECT_EQ(s.state().marker, 200);
 }
 
+// Automatic play charges all its coins at once, so the credits may fall to 0 or below
+// before the marker is raised: the box shows the figures after the raise, and the spin
+// goes on.
+TEST(EditionCMarker, AutomaticPlayRaisesTheMarkerWhenTheCreditsRunOut) {
+  const struct {
+    int credits;  // at the loop top of the automatic spin, before its three coins
+    bool raised;
+  } cases[] = {{4, false}, {3, true}, {2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("credits " + std::to_string(c.credits));
+    EditionC s;
+    s.machine.ForceStops({1, 1, 1, 1, 1, 1});
+    int polls = 0;
+    s.machine.on_poll = [&] {
+      ++polls;
+      if (polls == 2) s.game.state.slot_credits = static_cast<Number>(c.credits);
+      if (polls == 3) s.machine.TypeAt(s.machine.now(), "s");
+    };
+    // AUTOMODE on, three coins spin at once; the loop top after them repeats three coins.
+    EXPECT_FALSE(s.Run({"a", kEnter, kEnter, kEnter}));
+    EXPECT_EQ(TonesOf(s.machine, 100).size(), 2 * 15u);  // both spins ran
+    const int after = c.credits - 3 + (c.raised ? 100 : 0);
+    EXPECT_EQ(s.state().slot_credits, after);
+    EXPECT_EQ(s.state().marker, c.raised ? 200 : 100);
+    EXPECT_EQ(s.state().plays, 6);
+    // The pauses: the opening, then each spin's three reel stops and its 0.7 s.
+    const auto& pauses = s.machine.pauses;
+    ASSERT_EQ(pauses.size(), 1u + 4 + (c.raised ? 1 : 0) + 4);
+    if (c.raised) {
+      const PauseShot& raise = pauses[5];
+      EXPECT_EQ(raise.ticks, PauseTicks(2.5));
+      EXPECT_TRUE(ShowsBox(
+          raise.screen, edition_c::kRaiseMarkerBox, kMagenta,
+          {{"RAISE", 7, 3, kMagenta}, {"MARKER", 3, 12, kMagenta}, {"$IOO", 9, 21, kMagenta}}));
+      EXPECT_EQ(Figures(raise.screen), (std::array<std::string, 4>{FormatNumber("#####", after),
+                                                                   "    6", "    0", "  200"}));
+    }
+    EXPECT_TRUE(BoxRemoved(s.screen(), edition_c::kRaiseMarkerBox));
+    EXPECT_EQ(Figures(s.screen())[0], FormatNumber("#####", after));
+  }
+}
+
 // Wins up to 100 are shown in the WIN box and counted up with tones; larger ones are paid
 // by the cashier with the melody.
 TEST(EditionCWin, SmallWinsCountUpInTheWinBox) {
@@ -314,6 +363,87 @@ TEST(EditionCWin, BigWinIsPaidByTheCashier) {
   EXPECT_EQ(TonesOf(s.machine, 760).size(), 1u);
   EXPECT_EQ(s.state().slot_credits, 249);
   EXPECT_EQ(s.state().win_coins, 0);
+}
+
+// --- the spin's blur ------------------------------------------------------------------
+
+// A machine that lets a test look at the screen after every fill the game makes.
+class FillWatcher : public ScenarioMachine {
+ public:
+  std::function<void(Screen::PaintKind)> on_fill;
+
+ protected:
+  void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override {
+    ScenarioMachine::ChargeDrawing(kind, pixels);
+    if (on_fill) on_fill(kind);
+  }
+};
+
+// Each pass of the blur fills every cell cyan, frames it black and paints the pass's tile
+// over the whole cell; the tiles are written out as their pixel colours, one string per
+// tile row (screen row modulo the tile's rows), four pixels repeating across.
+TEST(EditionCBlur, EveryPassPaintsItsTileOnACyanCellFramedBlack) {
+  const std::vector<std::string> odd_passes = {"2232", "2211"};
+  const std::vector<std::string> pass_2 = {"0101", "0303", "0010", "0003", "0101", "0303"};
+  const std::vector<std::string> pass_4 = {"2223", "2330", "0011", "0012", "2223", "2330"};
+  const std::vector<std::string> tiles[] = {odd_passes, pass_2, odd_passes, pass_4, odd_passes};
+
+  FillWatcher machine;
+  Game game(machine, Edition(EditionId::C));
+  game.cabinet_picture = PlainCabinetPicture();
+  const Screen& screen = machine.screen();
+  const auto cell_of_viewport = [&]() -> std::optional<Rect> {
+    const Tables& t = game.tables;
+    for (int row = 1; row <= 3; ++row) {
+      for (int reel = 1; reel <= 3; ++reel) {
+        const Rect cell{t.reel_left[reel], t.row_top[row], t.reel_right[reel], t.row_bottom[row]};
+        if (screen.viewport() == cell) return cell;
+      }
+    }
+    return std::nullopt;
+  };
+  const auto colours_in = [&](const Rect& r) {
+    std::set<int> colours;
+    for (int y = r.y1; y <= r.y2; ++y) {
+      for (int x = r.x1; x <= r.x2; ++x) colours.insert(screen.Pixel(x, y));
+    }
+    return colours;
+  };
+  std::set<int> filled;  // the colours of the cell after its last block fill
+  int painted = 0;
+  machine.on_fill = [&](Screen::PaintKind kind) {
+    const std::optional<Rect> cell = cell_of_viewport();
+    if (!cell || painted == 45) return;
+    if (kind == Screen::PaintKind::Block) filled = colours_in(*cell);
+    if (kind != Screen::PaintKind::Pattern) return;
+    const int pass = painted++ / 9 + 1;
+    SCOPED_TRACE("pass " + std::to_string(pass) + ", cell at (" + std::to_string(cell->x1) + "," +
+                 std::to_string(cell->y1) + ")");
+    EXPECT_EQ(filled, std::set<int>{kCyan});
+    const Rect ring{cell->x1 - 1, cell->y1 - 1, cell->x2 + 1, cell->y2 + 1};
+    for (const Rect& side :
+         {Rect{ring.x1, ring.y1, ring.x2, ring.y1}, Rect{ring.x1, ring.y2, ring.x2, ring.y2},
+          Rect{ring.x1, ring.y1, ring.x1, ring.y2}, Rect{ring.x2, ring.y1, ring.x2, ring.y2}}) {
+      EXPECT_EQ(colours_in(side), std::set<int>{kBlack});
+    }
+    const std::vector<std::string>& tile = tiles[pass - 1];
+    int wrong = 0;
+    for (int y = cell->y1; y <= cell->y2; ++y) {
+      for (int x = cell->x1; x <= cell->x2; ++x) {
+        const int expected = tile[static_cast<std::size_t>(y) % tile.size()][x % 4] - '0';
+        if (screen.Pixel(x, y) != expected && wrong++ == 0) {
+          ADD_FAILURE() << "(" << x << "," << y << ") has colour " << int{screen.Pixel(x, y)}
+                        << ", the tile gives " << expected;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  };
+  machine.ForceStops({1, 1, 1});
+  machine.Answer(" ");
+  EXPECT_THROW(edition_c::StartProgram(game), ScriptExhausted);
+  EXPECT_EQ(painted, 45);
+  EXPECT_EQ(TonesOf(machine, 100).size(), 15u);
 }
 
 // --- the cashier menu -----------------------------------------------------------------
@@ -476,6 +606,82 @@ TEST(EditionCCashier, AutomodeSurvivesTheMenu) {
   // repeats last_coins (1) at the loop tops after the menu (polls 2 and 3).
   EXPECT_EQ(TonesOf(s.machine, 100).size(), 2 * 15u);
   EXPECT_EQ(s.state().plays, 3);
+}
+
+// NEW while AUTOMODE is on: the fresh picture takes the label away, and automatic play
+// goes on from the new account without it.
+TEST(EditionCCashier, NewKeepsAutomaticPlayWithoutItsLabel) {
+  EditionC s;
+  s.machine.ForceStops({1, 1, 1, 1, 1, 1});
+  bool label_in_menu = false;
+  int waits = 0;
+  s.machine.on_key_wait = [&] {
+    if (++waits == 4) {  // in the menu, before N
+      label_in_menu =
+          ShowsBox(s.screen(), edition_c::kAutomodeBox, kMagenta, {{"AUTOMODE", 5, 3, kMagenta}});
+    }
+  };
+  int polls = 0;
+  s.machine.on_poll = [&] {
+    if (++polls == 4) s.machine.TypeAt(s.machine.now(), "s");
+  };
+  EXPECT_FALSE(s.Run({kEnter, "a", "C", "N"}));
+  EXPECT_TRUE(label_in_menu);
+  const auto& pauses = s.machine.pauses;
+  // The opening, the opening after NEW, then two automatic spins (polls 2 and 3) of four
+  // pauses each.
+  ASSERT_EQ(pauses.size(), 2u + 2 * 4);
+  EXPECT_EQ(pauses[1].ticks, PauseTicks(2.5));
+  for (std::size_t i = 1; i < pauses.size(); ++i) {
+    EXPECT_TRUE(BoxRemoved(pauses[i].screen, edition_c::kAutomodeBox)) << "pause " << i;
+  }
+  EXPECT_EQ(TonesOf(s.machine, 100).size(), 2 * 15u);
+  // The new account played the repeated coin twice.
+  EXPECT_EQ(s.state().plays, 2);
+  EXPECT_EQ(s.state().slot_credits, 98);
+  EXPECT_EQ(s.state().marker, 100);
+  EXPECT_EQ(s.state().automode, 0);
+  EXPECT_EQ(CoinText(s.screen()), "INSERT COINS");
+}
+
+// The picture is read again for NEW: gone, or no longer a whole screen, it stops the
+// program with a report naming the file, before the opening is shown again.
+TEST(EditionCCashier, NewStopsWhenThePictureIsGoneOrUnusable) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;  // what the file holds by then; none: removed
+    const char* fault;
+  } cases[] = {
+      {"removed", {}, "cannot be opened (No such file or directory)"},
+      {"no picture", {253, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x00}, "is too short for the screen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TemporaryFile picture{PlainCabinetPicture() + "-new-" + c.name};
+    std::filesystem::copy_file(PlainCabinetPicture(), picture.path,
+                               std::filesystem::copy_options::overwrite_existing);
+    EditionC s;
+    s.game.cabinet_picture = picture.path;
+    int waits = 0;
+    s.machine.on_key_wait = [&] {
+      if (++waits != 2) return;  // in the menu, before N
+      std::filesystem::remove(picture.path);
+      if (!c.bytes.empty()) {
+        std::ofstream(picture.path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+      }
+    };
+    try {
+      s.Run({"C", "N"});
+      ADD_FAILURE() << "NEW went on without its picture";
+    } catch (const ProgramError& error) {
+      const std::string report = error.what();
+      EXPECT_NE(report.find("\"" + picture.path + "\" " + c.fault), std::string::npos) << report;
+    }
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(s.machine.pauses.size(), 1u);  // the opening of the start only
+  }
 }
 
 }  // namespace

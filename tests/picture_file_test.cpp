@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a folder holds as SETCGA.
-enum class Held { Nothing, Good, Truncated, Oversized, Unreadable };
+enum class Held { Nothing, Good, Truncated, Oversized, Unreadable, NoPicture };
 
 // The header of a whole screen's picture and `data_bytes` of its data.
 std::vector<std::uint8_t> PictureBytes(int length, int data_bytes) {
@@ -50,6 +50,9 @@ void Put(const fs::path& folder, Held held) {
       break;
     case Held::Oversized:
       bytes = PictureBytes(16385, 16385);
+      break;
+    case Held::NoPicture:  // a whole header that announces no picture
+      bytes = PictureBytes(0, 0);
       break;
   }
   const fs::path file = folder / "SETCGA";
@@ -131,6 +134,11 @@ TEST_F(PictureFileTest, UnusablePicturesStopWithOneLineNamingFileAndFolders) {
        {in_here, "cut short: it holds 100 of the 16192", "(looked for in " + here + ")"},
        {beside, data}},
       {Held::Oversized, Held::Nothing, Held::Nothing, {in_here, "announces 16385 bytes"}, {beside}},
+      {Held::NoPicture,
+       Held::Good,
+       Held::Nothing,
+       {in_here, "is too short for the screen: its header announces 0 picture bytes"},
+       {beside}},
       {Held::Nothing,
        Held::Truncated,
        Held::Good,

@@ -162,6 +162,41 @@ TEST_F(PictureTest, UnusableFilesStopWithAReportNamingTheFile) {
   }
 }
 
+// A picture loaded to cover the whole screen must reach the end of the odd rows; one that
+// stops short of it, down to no picture at all, is refused like a file cut short and
+// leaves the screen as it was.
+TEST_F(PictureTest, WholeScreenPictureReachesTheLastOddRow) {
+  const struct {
+    int length;
+    bool usable;
+  } cases[] = {{0, false}, {1, false}, {8000, false}, {16191, false}, {16192, true}, {16384, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("length " + std::to_string(c.length));
+    const std::string path =
+        Write("whole_" + std::to_string(c.length), c.length,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(c.length), 0xFF));
+    screen_.FillBox(0, 0, 319, 199, 1);
+    const auto pixels = screen_.pixels();
+    // The same file is a picture when any start of the memory will do.
+    EXPECT_EQ(ReadPictureFile(path).fault, "");
+    try {
+      screen_.LoadScreenPicture(path, PictureCover::WholeScreen);
+      EXPECT_TRUE(c.usable) << "accepted";
+      EXPECT_TRUE(std::all_of(screen_.pixels().begin(), screen_.pixels().end(),
+                              [](std::uint8_t p) { return p == 3; }));
+    } catch (const ProgramError& e) {
+      EXPECT_FALSE(c.usable) << e.what();
+      const std::string report = e.what();
+      EXPECT_NE(report.find(path), std::string::npos) << report;
+      EXPECT_NE(report.find("is too short for the screen: its header announces " +
+                            std::to_string(c.length) + " picture bytes, fewer than the 16192"),
+                std::string::npos)
+          << report;
+      EXPECT_EQ(screen_.pixels(), pixels);
+    }
+  }
+}
+
 TEST_F(PictureTest, EncodedScreenIsTheHeaderAndTheMemoryOfBothBanks) {
   std::vector<std::uint8_t> pixels(320 * 200);
   for (int y = 0; y < 200; ++y) {

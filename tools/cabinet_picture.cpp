@@ -38,6 +38,12 @@ constexpr int kBell = 5;
 constexpr int kBar = 6;
 constexpr int kSeven = 7;
 
+// The white inner border of the body, inclusive corners.
+constexpr Rect kInnerBorder{2, 2, 317, 197};
+// Where the reels rest in the picture: bottom row bell, cherries, plum; centre red ball,
+// plum, seven; top seven, bar, bell.
+constexpr std::array<int, 3> kRestingStops = {1, 2, 8};
+
 // --- drawing helpers ------------------------------------------------------------------
 
 void WholeScreen(Screen& s) { s.SetViewport(0, 0, s.width() - 1, s.height() - 1); }
@@ -148,13 +154,15 @@ void DrawMini(Screen& s, const Mini& mini, int x, int y) {
 
 // --- the parts of the cabinet -------------------------------------------------------------
 
+// The body: cyan inside a double magenta rim and a white inner border, kept thin so that
+// the boxes the program shows at the bottom (the AUTOMODE box's frame reaches row 194)
+// stand clear of it.
 void DrawBody(Screen& s) {
   WholeScreen(s);
-  s.FillBox(0, 0, 319, 199, kBlack);
-  s.FillBox(1, 1, 318, 198, kCyan);
-  s.DrawBox(2, 2, 317, 197, kMagenta);
-  s.DrawBox(3, 3, 316, 196, kMagenta);
-  s.DrawBox(5, 5, 314, 195, kWhite);
+  s.FillBox(0, 0, 319, 199, kCyan);
+  s.DrawBox(0, 0, 319, 199, kMagenta);
+  s.DrawBox(1, 1, 318, 198, kMagenta);
+  s.DrawBox(kInnerBorder.x1, kInnerBorder.y1, kInnerBorder.x2, kInnerBorder.y2, kWhite);
 }
 
 void DrawTitle(Game& game) {
@@ -209,12 +217,16 @@ void DrawReelWindow(Game& game) {
     s.DrawLine(96, y, 99, y, kMagenta);
     s.DrawLine(205, y, 208, y, kMagenta);
   }
+  // The reels at rest on a window they can stop at, one that pays nothing on any line, so
+  // that the picture shown at the start and after NEW promises no win.
   const Tables& t = game.tables;
-  constexpr int kShown[3][3] = {
-      {kBell, kCherries, kPlum}, {kSeven, kSeven, kSeven}, {kBar, kBall, kBar}};
+  const ReelWindow shown = WindowFromStops(t.reel_strips, kRestingStops);
+  if (const int win = EvaluateWindow(shown, kPaylines, t.payoff_table); win != 0) {
+    Fail("DrawReelWindow", "the reels at rest would win " + std::to_string(win));
+  }
   for (int row = 1; row <= 3; ++row) {
     for (int reel = 1; reel <= 3; ++reel) {
-      DrawCell(game, t.reel_left[reel], t.row_top[row], kShown[row - 1][reel - 1]);
+      DrawCell(game, t.reel_left[reel], t.row_top[row], shown[row][reel]);
     }
   }
 }
@@ -297,8 +309,9 @@ int KeyCap(Game& game, std::string_view key, int x, int y, int background) {
 void DrawKeys(Game& game) {
   Screen& s = game.screen;
   WholeScreen(s);
-  s.FillBox(210, 146, 311, 194, kBlack);
-  s.DrawBox(210, 146, 311, 194, kWhite);
+  // As far from the inner border below as from the chart above.
+  s.FillBox(210, 144, 311, 192, kBlack);
+  s.DrawBox(210, 144, 311, 192, kWhite);
   const struct {
     std::vector<std::string_view> keys;
     std::string_view action;
@@ -307,7 +320,7 @@ void DrawKeys(Game& game) {
                {{"A", "S"}, "AUTOMODE"},
                {{"C"}, "CASHIER"},
                {{"Q"}, "QUIT"}};
-  int y = 151;
+  int y = 149;
   for (const auto& k : kKeys) {
     int x = 214;
     for (std::size_t i = 0; i < k.keys.size(); ++i) {

@@ -105,6 +105,9 @@ TEST_F(SlotsCProgramTest, UnusablePictureInTheCurrentFolder) {
   } cases[] = {
       {"truncated", 16192, 1000, "is cut short: it holds 1000 of the 16192 picture bytes"},
       {"oversized", 16385, 16385, "announces 16385 bytes of picture"},
+      // A whole header and no picture: the screen would stay black.
+      {"no picture", 0, 0, "is too short for the screen: its header announces 0 picture bytes"},
+      {"half a picture", 8000, 8000, "is too short for the screen"},
       {"unreadable", 16192, 16192, "cannot be opened (Permission denied)"},
   };
   const fs::path picture = folder_ / "SETCGA";
