@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/poll_pace.h"
 #include "platform/random.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/synth.h"
 #include "platform/tick_clock.h"
 #include "platform/tone_queue.h"
@@ -77,6 +78,8 @@ class SdlMachine : public Machine {
   Clock::duration frame_interval() const { return frame_interval_; }
   // Polls that found no key and slept to the end of the frame (see PollPace).
   std::uint64_t polls_held() const { return polls_held_; }
+  // Gamepads plugged in and open.
+  std::size_t gamepads_open() const { return gamepads_.open(); }
 
  protected:
   void DoOpenScreen(ProfileId profile) override;
@@ -106,6 +109,8 @@ class SdlMachine : public Machine {
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleTextInput(const char* utf8);
+  // Starts the game controller subsystem; without it the game plays on the keyboard alone.
+  void StartGamepads();
   // Sleeps until an event arrives or `until` (at most a fraction of a second), then
   // handles the events.
   void WaitForEvent(Clock::time_point until);
@@ -161,6 +166,7 @@ class SdlMachine : public Machine {
 
   bool drop_text_ = false;  // the text of a key the window took is not the game's
   KeyBuffer keys_;          // the period keyboard buffer, as on the scripted machine
+  Gamepads gamepads_;       // they type into the same buffer
   PollPace poll_pace_;
   std::uint64_t polls_held_ = 0;
   TickClock clock_;
