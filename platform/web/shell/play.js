@@ -118,6 +118,20 @@
     return null;
   }
 
+  // A key from elsewhere on the page (gamepad.js), as [kind, value] of keyOf: what the
+  // keyboard's key does. Before the game starts it starts the game.
+  function pressKey(kind, value) {
+    if (ended) return;
+    if (!started) {
+      if (startGame) startGame();
+      else gestured = true;
+      return;
+    }
+    Module._slots_key(kind, value);
+    if (wake) wake();
+  }
+  window.slotsPressKey = pressKey;
+
   window.addEventListener('keydown', (e) => {
     if (e.key === 'Enter' && e.altKey) {
       e.preventDefault();
@@ -205,6 +219,10 @@
   // How long the audio may take to start before the game plays without sound. A sound
   // server may take a second to open its stream.
   const kSoundStartMs = 3000;
+  // Browsers start sound only after a key, click or touch on the page (a gamepad's button
+  // is none of them): a game started from a pad does not wait long for sound that cannot
+  // come, and plays silently.
+  const kUngesturedSoundStartMs = 500;
 
   // Gives 1 when the speaker runs, 0 when the game plays without sound.
   async function startAudio() {
@@ -218,7 +236,9 @@
       // the device's shortest buffer; a script processor waits for this thread and
       // keeps the browser's usual one.
       audio = new Context({ latencyHint: worklet ? 0 : 'interactive' });
-      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, kSoundStartMs))]);
+      const activated = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+      const startMs = activated ? kSoundStartMs : kUngesturedSoundStartMs;
+      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, startMs))]);
       const wasm = await speakerWasm;
       if (worklet) {
         try {
@@ -231,7 +251,7 @@
       node.connect(audio.destination);
       speakerNode = node;
       await running;
-      if (audio.state !== 'running') throw new Error(`the sound did not start in ${kSoundStartMs / 1000} s`);
+      if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
       record.soundStartMs = performance.now() - begun;
       return 1;
     } catch (error) {
