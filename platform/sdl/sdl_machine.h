@@ -1,8 +1,9 @@
 #pragma once
 // The real machine: an SDL2 window showing the screen at a 4:3 picture aspect, the audio
-// device playing the tone queue through the square-wave synthesiser, the keyboard feeding
-// the key buffer, and a tick clock for pauses. Waiting always sleeps on events; it never
-// spins a core, and neither does a loop that only polls the keys (PollPace).
+// device playing the tone queue through the square-wave synthesiser, the keyboard and any
+// gamepads feeding the key buffer, and a tick clock for pauses. Waiting always sleeps on
+// events; it never spins a core, and neither does a loop that only polls the keys
+// (PollPace).
 
 #include <SDL.h>
 
