@@ -36,10 +36,9 @@ std::string Gamepads::Pressed(SDL_JoystickID pad, int button, Clock::time_point 
     holds_.push_back({pad, at});
     return {};
   }
-  for (const GamepadKey& key : kGamepadKeys) {
-    if (key.button == button) return std::string(key.key);
-  }
-  return {};
+  const auto* key = std::find_if(kGamepadKeys.begin(), kGamepadKeys.end(),
+                                 [button](const GamepadKey& k) { return k.button == button; });
+  return key == kGamepadKeys.end() ? std::string() : std::string(key->key);
 }
 
 void Gamepads::Released(SDL_JoystickID pad, int button) {

@@ -72,7 +72,8 @@
     requestAnimationFrame(pollGamepads);
   }
 
+  // Browsers announce a pad, one plugged in before the page loaded too, at its first
+  // press. The pads are not asked for before that: in headless Firefox the first look
+  // starts a service that stalled the page's sound.
   window.addEventListener('gamepadconnected', start);
-  // A pad the page was already allowed to see.
-  if ([...navigator.getGamepads()].some((pad) => pad && pad.connected)) start();
 })();
