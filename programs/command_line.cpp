@@ -133,11 +133,23 @@ std::string PlayKeys(const std::string& service) {
          "  Alt+M      sound off or on\n";
 }
 
+std::string GamepadButtons() {
+  return "  South (A, Cross)     Enter\n"
+         "  East (B, Circle)     Space\n"
+         "  North (Y, Triangle)  A\n"
+         "  West (X, Square)     S\n"
+         "  Start                C\n"
+         "  D-pad up, down       the up and down arrows\n"
+         "  Back (Select)        held for a second: Q; a shorter press does nothing\n";
+}
+
 std::string Help(const ProgramText& text) {
   std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name) +
                      "\nWith no option the game opens in a window with the sound on.\n"
                      "\nKeys:\n" +
-                     text.keys;
+                     text.keys +
+                     "\nGamepad buttons (by their place; a pad may be plugged in at any time):\n" +
+                     GamepadButtons();
   if (!text.notes.empty()) help += "\n" + text.notes;
   return help;
 }

@@ -38,6 +38,8 @@ std::string Usage(const std::string& name);
 std::string Help(const ProgramText& text);
 // The keys of slots-a and slots-b; `service` is what C calls.
 std::string PlayKeys(const std::string& service);
+// The gamepad's buttons and the keys they stand for, one line each.
+std::string GamepadButtons();
 
 // Reads the command line of `argv`, and for --help, --version or a refused command line
 // prints what it must (the help and version to standard output, a refusal and the usage

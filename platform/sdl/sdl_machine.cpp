@@ -206,6 +206,7 @@ SdlMachine::SdlMachine(std::string title, SdlOptions options)
   gain_ = options_.mute ? 0.0f : 1.0f;
   StartVideo();
   QuietAlsaMessages(!options_.verbose);
+  StartGamepads();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
   } else {
@@ -254,6 +255,7 @@ SdlMachine::~SdlMachine() {
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  gamepads_.CloseAll();
   SDL_Quit();
 }
 
@@ -447,10 +449,12 @@ std::string SdlMachine::WaitKey() {
 void SdlMachine::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  if (const std::string key = gamepads_.HeldKey(Clock::now()); !key.empty()) keys_.Push(key);
   if (quit_requested_) throw QuitRequested{};
 }
 
 void SdlMachine::WaitForEvent(Clock::time_point until) {
+  until = std::min(until, gamepads_.NextDue());  // a held Back is timed by the wait
   const auto now = Clock::now();
   if (until <= now) return;
   const auto left = std::min<Clock::duration>(until - now, kLongestSleep);
@@ -480,6 +484,22 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       HandleTextInput(event.text.text);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      gamepads_.Added(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      gamepads_.Removed(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const std::string key =
+              gamepads_.Pressed(event.cbutton.which, event.cbutton.button, Clock::now());
+          !key.empty()) {
+        keys_.Push(key);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      gamepads_.Released(event.cbutton.which, event.cbutton.button);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -538,6 +558,16 @@ void SdlMachine::HandleKeyDown(const SDL_KeyboardEvent& key) {
     keys_.Push(std::string(1, static_cast<char>(character)));
   } else if (const int scan = PcScanCodeOf(code, modifiers); scan > 0) {
     keys_.Push(std::string{'\0', static_cast<char>(scan)});
+  }
+}
+
+void SdlMachine::StartGamepads() {
+  // Buttons by their places, as the page's gamepads report them, not by their labels.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  // The pads already plugged in are announced as added.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "%s: no gamepads (%s); playing on the keyboard\n", title_.c_str(),
+                 SDL_GetError());
   }
 }
 

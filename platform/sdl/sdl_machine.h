@@ -1,8 +1,9 @@
 #pragma once
 // The real machine: an SDL2 window showing the screen at a 4:3 picture aspect, the audio
-// device playing the tone queue through the square-wave synthesiser, the keyboard feeding
-// the key buffer, and a tick clock for pauses. Waiting always sleeps on events; it never
-// spins a core, and neither does a loop that only polls the keys (PollPace).
+// device playing the tone queue through the square-wave synthesiser, the keyboard and any
+// gamepads feeding the key buffer, and a tick clock for pauses. Waiting always sleeps on
+// events; it never spins a core, and neither does a loop that only polls the keys
+// (PollPace).
 
 #include <SDL.h>
 
@@ -17,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/poll_pace.h"
 #include "platform/random.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/synth.h"
 #include "platform/tick_clock.h"
@@ -84,6 +86,8 @@ class SdlMachine : public Machine {
   Clock::duration frame_interval() const { return frame_interval_; }
   // Polls that found no key and slept to the end of the frame (see PollPace).
   std::uint64_t polls_held() const { return polls_held_; }
+  // Gamepads plugged in and open.
+  std::size_t gamepads_open() const { return gamepads_.open(); }
 
  protected:
   void DoOpenScreen(ProfileId profile) override;
@@ -122,6 +126,8 @@ class SdlMachine : public Machine {
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleTextInput(const char* utf8);
+  // Starts the game controller subsystem; without it the game plays on the keyboard alone.
+  void StartGamepads();
   // Sleeps until an event arrives or `until` (at most a fraction of a second), then
   // handles the events.
   void WaitForEvent(Clock::time_point until);
@@ -183,6 +189,7 @@ class SdlMachine : public Machine {
 
   bool drop_text_ = false;  // the text of a key the window took is not the game's
   KeyBuffer keys_;          // the period keyboard buffer, as on the scripted machine
+  Gamepads gamepads_;       // they type into the same buffer
   PollPace poll_pace_;
   std::uint64_t polls_held_ = 0;
   TickClock clock_;

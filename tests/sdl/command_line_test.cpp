@@ -82,9 +82,11 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
-  for (const char* part : {"slots-x - a test", "Usage: slots-x [OPTION]...", "--fullscreen",
-                           "--scale N", "--mute", "--verbose", "--help", "--version", "Enter",
-                           "Space", "Q ", "C          the service", "Alt+Enter", "A note."}) {
+  for (const char* part :
+       {"slots-x - a test", "Usage: slots-x [OPTION]...", "--fullscreen", "--scale N", "--mute",
+        "--verbose", "--help", "--version", "Enter", "Space", "Q ", "C          the service",
+        "Alt+Enter", "South (A, Cross)     Enter", "Back (Select)        held for a second: Q",
+        "A note."}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
   }
 }

@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser } from './browsers.mjs';
 import { pageFigures, runPageChecks } from './page_checks.mjs';
+import { gamepadChecks } from './gamepad_checks.mjs';
 
 const args = process.argv.slice(2);
 const measure = args.includes('--measure');
@@ -59,11 +60,12 @@ async function until(what, expression, ms = kStepMs) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Loads a program with the test's fixed time of day, starts it with a key and waits for
-// its first wait for a key.
-async function load(program, extra = '') {
+// Loads a program with the test's fixed time of day, starts it with a key (unless `start`
+// is false) and waits for its first wait for a key.
+async function load(program, extra = '', { start = true } = {}) {
   await browser.navigate(`${base}play.html?${program}&seconds=0${extra}`);
   await until('the program to load', `!!(window.Module && Module.slots && Module.slots.record && typeof Module._slots_key === 'function')`);
+  if (!start) return;
   await press('x'); // the first key starts the game and its sound
   await keyWaits(1);
 }
@@ -271,6 +273,7 @@ async function runChecks() {
   }, { firefox: 'firefox refuses full screen without a window manager, headless or not' });
 
   await runPageChecks({ browser, check, evaluate, press, until, keyWaits, sleep, screenshot, webFolder });
+  await gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep });
 }
 
 // --- figures ----------------------------------------------------------------------

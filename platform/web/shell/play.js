@@ -208,6 +208,20 @@
     return !focused || focused === document.body || focused === canvas || focused === stage;
   }
 
+  // A key from elsewhere on the page (gamepad.js), as [kind, value] of keyOf: what the
+  // keyboard's key does. Before the game starts it starts the game.
+  function pressKey(kind, value) {
+    if (ended || failed) return;
+    if (!started) {
+      if (startGame) startGame();
+      else gestured = true;
+      return;
+    }
+    Module._slots_key(kind, value);
+    if (wake) wake();
+  }
+  window.slotsPressKey = pressKey;
+
   window.addEventListener('keydown', (e) => {
     if (e.key === 'Enter' && e.altKey && !e.ctrlKey && !e.metaKey) {
       e.preventDefault();
@@ -217,17 +231,11 @@
     if (ended || failed || !gameHasFocus()) return;
     const key = keyOf(e);
     if (!key) return;
-    if (!started) {
-      // Enter, Space or a letter starts the game; the key itself is not the game's.
-      if (key[0] !== 0 && e.key !== 'Enter') return;
-      e.preventDefault();
-      if (startGame) startGame();
-      else gestured = true;
-      return;
-    }
+    // Before the start Enter, Space or a letter starts the game (the key itself is not the
+    // game's); no other key is taken.
+    if (!started && key[0] !== 0 && e.key !== 'Enter') return;
     e.preventDefault(); // no scrolling, no searching, no leaving the page
-    Module._slots_key(key[0], key[1]);
-    if (wake) wake();
+    pressKey(key[0], key[1]);
   });
 
   // --- sound ----------------------------------------------------------------------
@@ -302,6 +310,10 @@
   // How long the audio may take to start before the game plays without sound. A sound
   // server may take a second to open its stream.
   const kSoundStartMs = 3000;
+  // Browsers start sound only after a key, click or touch on the page (a gamepad's button
+  // is none of them): a game started from a pad does not wait long for sound that cannot
+  // come, and plays silently.
+  const kUngesturedSoundStartMs = 500;
 
   // 0 while the sound starts, 1 once it runs, -1 when the game plays without it.
   let audioReady = 0;
@@ -341,7 +353,9 @@
       // keeps the browser's usual one.
       audio = preparedAudio || new Context({ latencyHint: worklet ? 0 : 'interactive' });
       preparedAudio = null;
-      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, kSoundStartMs))]);
+      const activated = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+      const startMs = activated ? kSoundStartMs : kUngesturedSoundStartMs;
+      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, startMs))]);
       const wasm = await speakerWasm;
       if (worklet) {
         try {
@@ -354,7 +368,7 @@
       node.connect(audio.destination);
       speakerNode = node;
       await running;
-      if (audio.state !== 'running') throw new Error(`the sound did not start in ${kSoundStartMs / 1000} s`);
+      if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
       record.soundStartMs = performance.now() - begun;
       return 1;
     } catch (error) {

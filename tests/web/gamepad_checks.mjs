@@ -1,0 +1,89 @@
+// The page's gamepads (shell/gamepad.js), with navigator.getGamepads replaced by a pad the
+// test holds: its buttons play slots-a from its start to its end, and the pad is looked at
+// only while it is connected. web_test.mjs lists these checks and hands them its helpers:
+//   { check, load(program, extra, { start }), evaluate, until, keyWaits, differences,
+//     expectSame, sleep }
+
+// Puts the test's pad in place of the browser's: window.testPad, button by standard index.
+const kMockPad = `(() => {
+  window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  window.testPads = [window.testPad, null, null, null];
+  Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => window.testPads });
+  // Counts the page's looks at its pads.
+  window.padLooks = 0;
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (f) => { if (f.name === 'pollGamepads') window.padLooks++; return frame(f); };
+  window.dispatchEvent(new Event('gamepadconnected'));
+})()`;
+
+const kSouth = 0;
+const kEast = 1;
+const kBack = 8;
+const kStart = 9;
+const kUp = 12;
+const kDown = 13;
+
+// Headless firefox here stopped answering a few pages after one listened for gamepads; its
+// test profile has them switched off.
+const kNotIn = { firefox: 'firefox stopped answering after a page listened for gamepads (cause not found); switched off in its test profile' };
+
+export async function gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep }) {
+  const setButton = (index, down) => evaluate(`(() => { const b = testPad.buttons[${index}];
+    b.pressed = b.touched = ${down}; b.value = ${down ? 1 : 0}; testPad.timestamp++; })()`);
+  // Two frames: the page's look at the pad has seen the button's new state.
+  const frames = () => evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+  // A press and release that the game answers with its key wait number `wait`.
+  async function press(index, wait) {
+    await setButton(index, true);
+    await keyWaits(wait);
+    await setButton(index, false);
+    await frames();
+  }
+
+  await check('slots-a: a gamepad starts the game, plays a coin, a spin and a menu choice, and quits on a held Back', async () => {
+    await load('slots-a', '&stops=12,5,3', { start: false });
+    await evaluate(kMockPad);
+    await press(kSouth, 1); // starts the game
+    await press(kStart, 2);
+    expectSame('a_service_menu', await differences('a_service_menu'));
+    await press(kDown, 3);
+    await press(kDown, 4);
+    await press(kUp, 5);
+    await press(kDown, 6); // Play, the third entry
+    await press(kSouth, 7);
+    expectSame('a_coin_entry', await differences('a_coin_entry'));
+    await press(kSouth, 8); // one coin
+    await press(kEast, 9); // spin: three red balls on the centre line
+    expectSame('a_after_win', await differences('a_after_win'));
+
+    // A short press of Back types nothing.
+    await setButton(kBack, true);
+    await sleep(300);
+    await setButton(kBack, false);
+    await sleep(1200);
+    if (await evaluate('Module.slots.record.ended')) throw new Error('a short press of Back ended the game');
+    if ((await evaluate('Module.slots.record.keyWaits')) !== 9) throw new Error('a short press of Back typed a key');
+    // Held, it ends the game after a second.
+    await setButton(kBack, true);
+    const held = Date.now();
+    await until('the end of the game from a held Back', 'Module.slots.record.ended', 5000);
+    if (Date.now() - held < 900) throw new Error(`Back ended the game after ${Date.now() - held} ms`);
+    if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
+  }, kNotIn);
+
+  await check('slots-a: gamepads are looked at only while one is connected', async () => {
+    await load('slots-a');
+    await evaluate(kMockPad);
+    await sleep(300);
+    const connected = await evaluate('window.padLooks');
+    if (connected < 3) throw new Error(`${connected} looks at a connected pad in 0.3 s`);
+    await evaluate(`(() => { window.testPads = [null, null, null, null];
+      window.dispatchEvent(new Event('gamepaddisconnected')); })()`);
+    await frames();
+    await evaluate('window.padLooks = 0');
+    await sleep(500);
+    const looks = await evaluate('window.padLooks');
+    if (looks !== 0) throw new Error(`${looks} looks at the pads in 0.5 s with none connected`);
+  }, kNotIn);
+}
