@@ -273,8 +273,6 @@ async function openFirefox(log, size) {
   writeFileSync(join(profile, 'user.js'), [
     'user_pref("media.autoplay.default", 0);',
     'user_pref("media.autoplay.block-webaudio", false);',
-    // Headless firefox here stopped answering a few pages after one listened for gamepads.
-    'user_pref("dom.gamepad.enabled", false);',
     'user_pref("full-screen-api.transition-duration.enter", "0 0");',
     'user_pref("full-screen-api.transition-duration.leave", "0 0");',
     'user_pref("full-screen-api.warning.timeout", 0);',

@@ -24,10 +24,6 @@ const kStart = 9;
 const kUp = 12;
 const kDown = 13;
 
-// Headless firefox here stopped answering a few pages after one listened for gamepads; its
-// test profile has them switched off.
-const kNotIn = { firefox: 'firefox stopped answering after a page listened for gamepads (cause not found); switched off in its test profile' };
-
 export async function gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep }) {
   const setButton = (index, down) => evaluate(`(() => { const b = testPad.buttons[${index}];
     b.pressed = b.touched = ${down}; b.value = ${down ? 1 : 0}; testPad.timestamp++; })()`);
@@ -70,7 +66,7 @@ export async function gamepadChecks({ check, load, evaluate, until, keyWaits, di
     await until('the end of the game from a held Back', 'Module.slots.record.ended', 5000);
     if (Date.now() - held < 900) throw new Error(`Back ended the game after ${Date.now() - held} ms`);
     if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
-  }, kNotIn);
+  });
 
   await check('slots-a: gamepads are looked at only while one is connected', async () => {
     await load('slots-a');
@@ -85,5 +81,5 @@ export async function gamepadChecks({ check, load, evaluate, until, keyWaits, di
     await sleep(500);
     const looks = await evaluate('window.padLooks');
     if (looks !== 0) throw new Error(`${looks} looks at the pads in 0.5 s with none connected`);
-  }, kNotIn);
+  });
 }
