@@ -56,7 +56,7 @@ export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web: deps
 	@scripts/install-deps --web
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS) --target cabinet_picture_file
+	cmake --build $(BUILD) -j $(JOBS) --target cabinet_picture_file program_icon_files
 	@[ -f $(WEB)/CMakeCache.txt ] || emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
 	  -DSLOTS_WEB=ON -DSLOTS_SDL=OFF -DSLOTS_TESTS=OFF \
 	  -DSLOTS_CABINET_PICTURE_FILE=$(CURDIR)/$(BUILD)/SETCGA

@@ -9,7 +9,7 @@
 //     click(x, y) in CSS pixels, screenshot() -> PNG Buffer,
 //     metrics() -> { TaskDuration, Timestamp } in seconds (chromium only, else null),
 //     cpuSeconds() -> CPU used so far by the browser and all its processes,
-//     close() }
+//     close(), and on chromium devtools(method, params) }
 // `log(line)` gets what the page writes on its console and its uncaught exceptions.
 
 import { spawn } from 'node:child_process';
@@ -187,6 +187,7 @@ async function openChromium(log) {
     close: () => browser.stop(),
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
+    devtools: page, // devtools(method, params): any DevTools command on the page
   };
 }
 

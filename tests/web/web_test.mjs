@@ -11,6 +11,7 @@ import { join } from 'node:path';
 
 import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser } from './browsers.mjs';
+import { runTouchChecks } from './touch_checks.mjs';
 
 const args = process.argv.slice(2);
 const measure = args.includes('--measure');
@@ -242,6 +243,8 @@ async function runChecks() {
     expectSame('a_coin_entry', await differences('a_coin_entry'));
   }, { firefox: 'firefox refuses full screen without a window manager, headless or not' });
 
+  await runTouchChecks({ check, evaluate, until, keyWaits, differences, base, sleep, screenshot, webFolder,
+    goldenFolder, browser: () => browser, figure: (text) => console.log(`figure ${browser.name} ${text}`) });
 }
 
 // --- figures ----------------------------------------------------------------------

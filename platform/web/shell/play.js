@@ -47,10 +47,12 @@
     problem: '',
   };
 
+  // The way to other programs shows only with the end, never where a tap starts the game.
   function show(text, button) {
     message.textContent = text;
     overlay.hidden = false;
     document.getElementById('again').hidden = !button;
+    document.getElementById('others').hidden = !button;
   }
 
   // --- the canvas: the window's sharp scaling -------------------------------------
@@ -85,7 +87,7 @@
     view.imageSmoothingEnabled = true;
     view.imageSmoothingQuality = 'low';
     view.drawImage(scaled, x, y, w, h);
-    record.picture = { x, y, w, h, outW, outH };
+    record.picture = { x, y, w, h, outW, outH, screenW: native.width, screenH: native.height };
     canvas.style.cursor = 'none';
   }
   new ResizeObserver(draw).observe(stage);
@@ -124,6 +126,11 @@
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    if ((e.key === 'm' || e.key === 'M' || e.code === 'KeyM') && e.altKey) {
+      e.preventDefault();
+      if (!e.repeat) setMuted(!muted);
+      return;
+    }
     if (ended) return;
     if (!started) {
       if (['Shift', 'Control', 'Alt', 'Meta', 'Tab'].includes(e.key)) return;
@@ -138,6 +145,24 @@
     Module._slots_key(key[0], key[1]);
     if (wake) wake();
   });
+
+  // The page's own keys (touch.js): a key into the game as the keyboard gives it, the
+  // first one starting the game and its sound; a tap on the screen pixel (x, y).
+  function pressKey(kind, value) {
+    if (ended) return;
+    if (!started) {
+      if (startGame) startGame();
+      else gestured = true;
+      return;
+    }
+    Module._slots_key(kind, value);
+    if (wake) wake();
+  }
+  function tapScreen(x, y) {
+    if (!started || ended || !Module._slots_tap(x, y)) return false;
+    if (wake) wake();
+    return true;
+  }
 
   // --- sound ----------------------------------------------------------------------
   // The speaker (speaker.js) runs speaker.wasm, the tone queue and the synthesiser, in an
@@ -160,6 +185,28 @@
   const tonesWaiting = [];
   let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
   const kTicksPerSecond = 1193182 / 65536;
+  // The sound switched off (the button, Alt+M): tones still play in time, unheard, and the
+  // choice is kept for the next visit.
+  let muted = false;
+  try {
+    muted = localStorage.getItem('slots-muted') === '1';
+  } catch {}
+  let output = null; // the gain between the speaker and the audio device
+  const muteButton = document.getElementById('mute');
+  function setMuted(m) {
+    muted = m;
+    record.muted = m;
+    try {
+      localStorage.setItem('slots-muted', m ? '1' : '0');
+    } catch {}
+    if (output) output.gain.value = m ? 0 : 1;
+    muteButton.textContent = m ? 'Sound off' : 'Sound on';
+    muteButton.setAttribute('aria-pressed', String(m));
+  }
+  muteButton.addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    setMuted(!muted);
+  });
   const kRecordedTones = 10000; // the tests read the first ones; a long game keeps no more
 
   function loadScript(src) {
@@ -228,7 +275,10 @@
         }
       }
       if (!node) node = await scriptSpeaker(wasm);
-      node.connect(audio.destination);
+      output = audio.createGain();
+      output.gain.value = muted ? 0 : 1;
+      output.connect(audio.destination);
+      node.connect(output);
       speakerNode = node;
       await running;
       if (audio.state !== 'running') throw new Error(`the sound did not start in ${kSoundStartMs / 1000} s`);
@@ -273,7 +323,7 @@
   // A tone comes: the speaker's audio runs again.
   function wakeAudio() {
     if (!speakerConnected) {
-      speakerNode.connect(audio.destination);
+      speakerNode.connect(output);
       speakerConnected = true;
     }
     if (audio.state === 'suspended') {
@@ -413,6 +463,8 @@
       isWaitingForKey: () => waitingForKey,
     },
   };
+  setMuted(muted);
+  window.slotsPage = { program, pressKey, tapScreen, record, stage, started: () => started };
 
   stage.addEventListener('click', () => {
     if (started) return;
