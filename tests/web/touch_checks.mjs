@@ -83,6 +83,8 @@ export async function runTouchChecks(t) {
             return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
           await tap(stage[0], stage[1]);
           await keyWaits(1);
+          t.figure(`${program} on a phone, ${size.name}: first frame ` +
+            `${(await evaluate('Module.slots.record.firstFrameMs')).toFixed(0)} ms after navigation (start tap included)`);
           await expectSame(`${e}_coin_entry`);
           await tapPicture(legends[program].cashier);
           await keyWaits(2);
@@ -148,6 +150,36 @@ export async function runTouchChecks(t) {
       }
     }, kOnlyChromium);
   }
+
+  // The sound switched off by Alt+M or the button, heard nowhere, and still off at the next
+  // visit.
+  await check('slots-a: Alt+M and the button switch the sound off and on, kept for the next visit', async () => {
+    await browser().navigate(`${base}play.html?slots-a&seconds=0`);
+    await until('the program to load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
+    await browser().press('x');
+    await keyWaits(1);
+    const state = () => evaluate(`[Module.slots.record.muted, Module.slots.audioState().gain,
+      document.getElementById('mute').textContent, localStorage.getItem('slots-muted')]`);
+    const expect = async (want, when) => {
+      const got = JSON.stringify(await state());
+      if (got !== JSON.stringify(want)) throw new Error(`${when}: muted, gain, button, kept: ${got}`);
+    };
+    await expect([false, 1, 'Sound on', '0'], 'at the start');
+    await browser().press('m', { alt: true });
+    await expect([true, 0, 'Sound off', '1'], 'after Alt+M');
+    await browser().press(' '); // a spin: the game plays on in time, unheard
+    await keyWaits(2);
+    if ((await evaluate('Module.slots.record.keyWaits')) !== 2) throw new Error('Alt+M reached the game');
+    await browser().navigate(`${base}play.html?slots-a&seconds=0`);
+    await until('the program to load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
+    await browser().press('x');
+    await keyWaits(1);
+    await expect([true, 0, 'Sound off', '1'], 'at the next visit');
+    const at = await evaluate(`(() => { const r = document.getElementById('mute').getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+    await browser().click(at[0], at[1]);
+    await expect([false, 1, 'Sound on', '0'], 'after the button');
+  }, kOnlyChromium);
 
   // Offline: after one visit the page plays with no network; a changed build served is run
   // at the next visit. A copy of the build is served on its own port for this.

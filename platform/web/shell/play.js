@@ -438,6 +438,7 @@
           underrunMs: stats ? stats.underrunDuration * 1000 : null,
           seconds: stats ? stats.totalDuration : null,
           outputLatencyMs: (audio.baseLatency + (audio.outputLatency || 0)) * 1000,
+          gain: output ? output.gain.value : null, // 0 while the sound is off
         };
       },
       ended(problem) {
