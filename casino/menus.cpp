@@ -15,10 +15,6 @@ constexpr int kEnter = 13;
 constexpr int kUp = 72;
 constexpr int kDown = 80;
 
-// The first row of a menu: its heading; the entries follow on the rows below.
-constexpr int kHeadingRow = 19;
-constexpr int kMenuColumn = 5;
-
 struct Entry {
   char letter;  // the capital that chooses it; the small letter does too
   GameStep (*target)(Game&);
@@ -55,10 +51,10 @@ void DrawEntries(Game& game, const MenuLook& look, int first, int count, Number 
   for (int i = 1; i <= count; ++i) {
     const std::string& label = game.tables.menu_labels[first + i - 1];
     SetColour(game, look.entry_colour);
-    PrintAt(game, kHeadingRow + i, kMenuColumn, look.entry_prefix + label);
+    PrintAt(game, kMenuHeadingRow + i, kMenuColumn, look.entry_prefix + label);
     if (i == choice) {
       SetColour(game, look.highlight_colour);
-      PrintAt(game, kHeadingRow + i, kMenuColumn, look.highlight_prefix + label);
+      PrintAt(game, kMenuHeadingRow + i, kMenuColumn, look.highlight_prefix + label);
     }
   }
 }
@@ -69,9 +65,10 @@ void DrawEntries(Game& game, const MenuLook& look, int first, int count, Number 
 // the capitals H and P move the highlight as the arrows do (P then chooses Play by its
 // letter all the same).
 template <std::size_t N>
-int ChooseEntry(Game& game, const MenuLook& look, int first, Number& choice,
+int ChooseEntry(Game& game, OpenMenu menu, const MenuLook& look, int first, Number& choice,
                 const std::array<Entry, N>& entries, const Rect* key_viewport) {
   GameState& s = game.state;
+  const MenuOpen open(game, menu);
   const auto count = static_cast<int>(N);
   for (;;) {
     DrawEntries(game, look, first, count, choice);
@@ -120,9 +117,9 @@ GameStep ServiceMenu(Game& game) {
   ShowMenuHint(game);
   SetMenuBox(game, look, false);
   SetColour(game, look.heading_colour);
-  PrintAt(game, kHeadingRow, kMenuColumn, game.tables.service_title);
-  const int chosen =
-      ChooseEntry(game, look, 1, game.state.service_choice, kServiceEntries, nullptr);
+  PrintAt(game, kMenuHeadingRow, kMenuColumn, game.tables.service_title);
+  const int chosen = ChooseEntry(game, OpenMenu::Service, look, 1, game.state.service_choice,
+                                 kServiceEntries, nullptr);
   return kServiceEntries[chosen - 1].target(game);
 }
 
@@ -132,15 +129,23 @@ GameStep CashierMenu(Game& game) {
   ShowMenuHint(game);
   SetMenuBox(game, look, true);
   SetColour(game, look.heading_colour);
-  PrintAt(game, kHeadingRow, kMenuColumn, "CASHIER");
-  const int chosen = ChooseEntry(game, look, 5, game.state.cashier_choice, kCashierEntries,
-                                 &game.edition.cashier_key_viewport);
+  PrintAt(game, kMenuHeadingRow, kMenuColumn, "CASHIER");
+  const int chosen = ChooseEntry(game, OpenMenu::Cashier, look, 5, game.state.cashier_choice,
+                                 kCashierEntries, &game.edition.cashier_key_viewport);
   return kCashierEntries[chosen - 1].target(game);
 }
 
 void ShowMenuHint(Game& game) {
   for (const Box& box : game.edition.hint_boxes) SetBox(game, box);
   for (const Label& text : game.edition.hint_texts) PrintLabel(game, text);
+}
+
+std::string_view TapKey(const Game& game, int x, int y) {
+  const EditionValues& e = game.edition;
+  std::string_view key;
+  if (game.open_menu == OpenMenu::Service) key = KeyAt(e.service_menu_taps, x, y);
+  if (game.open_menu == OpenMenu::Cashier) key = KeyAt(e.cashier_menu_taps, x, y);
+  return key.empty() ? KeyAt(e.cabinet_taps, x, y) : key;
 }
 
 GameStep ReturnToPlay(Game& game) {

@@ -3,6 +3,8 @@
 // keys until a choice is made and names the state the choice leads to; C and Q leave them
 // through WaitForKey.
 
+#include <string_view>
+
 #include "game/game.h"
 
 namespace slots {
@@ -13,6 +15,9 @@ GameStep ServiceMenu(Game& game);
 GameStep CashierMenu(Game& game);
 // Draws the box beside the menus that explains the keys (on editions that have one).
 void ShowMenuHint(Game& game);
+// The key a tap on screen pixel (x, y) presses: an entry of the menu waiting for a key,
+// or the cashier's button; "" for anywhere else.
+std::string_view TapKey(const Game& game, int x, int y);
 // Clears the service panel; gives the top of the play loop.
 GameStep ReturnToPlay(Game& game);
 

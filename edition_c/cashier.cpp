@@ -88,7 +88,10 @@ GameStep QuickCashierMenu(Game& game) {
     DrawPixelText(game, "CASHIER", 5, 2, kMagenta);
     DrawMenuEntries(game);
     // C opens this menu afresh, Q ends the program.
-    WaitForKey(game);
+    {
+      const MenuOpen open(game, OpenMenu::Cashier);
+      WaitForKey(game);
+    }
     game.machine.PlayTone(kClickTone, kClickTicks);
     // Only the last character of a key is compared: H and P move like the arrows.
     if (s.key_code == kUpArrow && --s.cashier_item < 1) s.cashier_item = kMenuItems;
@@ -118,6 +121,13 @@ GameStep QuickCashierMenu(Game& game) {
   }
   RemoveBox(game, kCashierMenuBox);
   return GameStep::LoopTop;
+}
+
+std::string_view TapKey(const Game& game, int x, int y) {
+  if (game.open_menu == OpenMenu::Cashier) {
+    if (const std::string_view key = KeyAt(kCashierMenuTaps, x, y); !key.empty()) return key;
+  }
+  return KeyAt(kKeyPanelTaps, x, y);
 }
 
 void PayMarkerStep(Game& game) {

@@ -2,6 +2,8 @@
 // Edition C's cabinet picture, its opening, the automatic raise of the marker and its one
 // dialog: the cashier menu of four entries (MARKER, PLAY, NEW, QUIT).
 
+#include <string_view>
+
 #include "game/game.h"
 
 namespace slots::edition_c {
@@ -18,6 +20,9 @@ GameStep QuickCashierMenu(Game& game);
 // One step of paying the marker back: all the credits when the marker is larger, else
 // $100. Either figure may end up negative.
 void PayMarkerStep(Game& game);
+// The key a tap on screen pixel (x, y) presses: an entry of the cashier menu while it
+// waits for a key, or a key of the cabinet's key panel; "" for anywhere else.
+std::string_view TapKey(const Game& game, int x, int y);
 // A fresh picture, the opening and a new account; gives the loop top.
 GameStep RestartAccount(Game& game);
 

@@ -50,6 +50,20 @@ inline constexpr LampPair LampsOfCoin(int coin) {
           {{136, y}, {142, y - 4}, {142, y + 4}, {139, y}}};
 }
 
+// Taps: the key panel of the cabinet picture, each row's key caps pressing their key (on
+// the A/S row, the A cap and the S cap); and the cashier menu's entries, while it waits
+// for a key, each by its letter (QUIT by Q, which ends the program).
+inline constexpr TapArea kKeyPanelTaps[] = {
+    {{211, 149, 310, 157}, "\r"}, {{211, 158, 310, 166}, " "}, {{211, 167, 222, 175}, "a"},
+    {{223, 167, 250, 175}, "s"},  {{211, 176, 310, 184}, "c"}, {{211, 185, 310, 193}, "q"},
+};
+inline constexpr TapArea kCashierMenuTaps[] = {
+    {{11, 159, 63, 165}, "m"},
+    {{11, 166, 63, 172}, "p"},
+    {{11, 173, 63, 179}, "n"},
+    {{11, 180, 63, 189}, "q"},
+};
+
 // Sets `rect` as the viewport, shown as a black box framed `frame`.
 void ShowBox(Game& game, const Rect& rect, int frame);
 // Sets `rect` as the viewport, painted over in the cabinet's cyan.

@@ -99,10 +99,30 @@ std::vector<Label> FarewellLines() {
                     {23, "  AREA TRY THE SLOT AGAIN"}});
 }
 
+// The taps of a menu's entries: entry i's text row, across the menu box, presses the
+// i-th of `letters` (a literal, which the areas point into).
+std::vector<TapArea> MenuTaps(const MenuLook& look, int cell_height, std::string_view letters) {
+  std::vector<TapArea> taps;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const int row = kMenuHeadingRow + 1 + static_cast<int>(i);
+    taps.push_back({{look.box.x1, (row - 1) * cell_height, look.box.x2, row * cell_height - 1},
+                    letters.substr(i, 1)});
+  }
+  return taps;
+}
+
+constexpr std::string_view kServiceLetters = "aipe";
+constexpr std::string_view kCashierLetters = "isnpm";
+constexpr int kCellHeight = 14;  // editions A and B
+
 void SetMenusA(EditionValues& e) {
   e.service_menu = {{26, 250, 156, 326}, 6, 6, 4, 2, "", ""};
   e.cashier_menu = {{26, 250, 164, 334}, 6, 6, 4, 2, "", ""};
   e.cashier_key_viewport = {26, 250, 444, 334};
+  e.service_menu_taps = MenuTaps(e.service_menu, kCellHeight, kServiceLetters);
+  e.cashier_menu_taps = MenuTaps(e.cashier_menu, kCellHeight, kCashierLetters);
+  // The cashier's button (its ring round 491,314) and its plate (516,305)-(595,324).
+  e.cabinet_taps = {{{474, 296, 597, 331}, "c"}};
   e.hint_boxes = {{{172, 277, 400, 324}, 6, 6}, {{172, 277, 355, 324}, 0, 6}};
   e.hint_texts = {{21, 23, " Use arrows + <Enter> ", 6},
                   {22, 23, "           or         ", {}},
@@ -129,6 +149,10 @@ void SetMenusB(EditionValues& e) {
   e.service_menu = {{30, 250, 190, 325}, 15, {}, 2, 15, " ", "*"};
   e.cashier_menu = {{30, 250, 190, 335}, 15, {}, 1, 15, " ", "*"};
   e.cashier_key_viewport = {26, 250, 444, 334};
+  e.service_menu_taps = MenuTaps(e.service_menu, kCellHeight, kServiceLetters);
+  e.cashier_menu_taps = MenuTaps(e.cashier_menu, kCellHeight, kCashierLetters);
+  // The cashier's button (its rings round 545,314) and its plate (564,305)-(633,324).
+  e.cabinet_taps = {{{528, 296, 636, 331}, "c"}};
 
   e.information_pages = {{InformationPage1(), false, 8},
                          {InformationPage2(), false, 8},
@@ -313,6 +337,14 @@ EditionValues MakeC() {
 }
 
 }  // namespace
+
+std::string_view KeyAt(std::span<const TapArea> areas, int x, int y) {
+  for (const TapArea& area : areas) {
+    const Rect& r = area.rect;
+    if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) return area.key;
+  }
+  return {};
+}
 
 const EditionValues& Edition(EditionId id) {
   static const EditionValues a = MakeA();

@@ -5,7 +5,9 @@
 // edition C has its own (edition_c/), and each program names its start routine.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -42,7 +44,21 @@ struct BlurPass {
   std::optional<int> repaint;
 };
 
+// A place on the screen that presses a key when the player taps it (on a touch screen):
+// a legend the cabinet draws, or an entry of an open menu. The key is the string the key
+// buffer holds for it ("\r" Enter, " " space, a letter).
+struct TapArea {
+  Rect rect;
+  std::string_view key;
+};
+// The key of the first area holding the screen pixel (x, y); "" when none does.
+std::string_view KeyAt(std::span<const TapArea> areas, int x, int y);
+
 // --- Menus and screens ------------------------------------------------------------------
+
+// The menus' heading row and column; the entries follow on the rows below the heading.
+inline constexpr int kMenuHeadingRow = 19;
+inline constexpr int kMenuColumn = 5;
 
 // One menu: its box, the heading colour and how the entries are drawn. Every entry is
 // printed as `entry_prefix` + label in `entry_colour`; the highlighted one is printed once
@@ -146,6 +162,11 @@ struct EditionValues {
   MenuLook service_menu;
   MenuLook cashier_menu;
   Rect cashier_key_viewport;  // set, not filled, while the cashier menu waits for a key
+  // Taps: the cashier's button and plate, always shown; each menu's entries, while the
+  // menu waits for a key (an entry's row across the menu box chooses it by its letter).
+  std::vector<TapArea> cabinet_taps;
+  std::vector<TapArea> service_menu_taps;
+  std::vector<TapArea> cashier_menu_taps;
   // The hint box beside the menus: erased and drawn by these boxes, then its texts.
   std::vector<Box> hint_boxes;
   std::vector<Label> hint_texts;

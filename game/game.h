@@ -32,6 +32,9 @@ struct Transfer {
   GameStep to;
 };
 
+// The menu waiting for a key, whose entries a tap chooses.
+enum class OpenMenu { None, Service, Cashier };
+
 struct Game {
   Game(Machine& m, const EditionValues& e) : machine(m), screen(m.screen()), edition(e) {}
 
@@ -43,8 +46,21 @@ struct Game {
   // The cabinet picture edition C loads at start-up and for a new account; the program
   // sets where it found it.
   std::string cabinet_picture = "SETCGA";
+  OpenMenu open_menu = OpenMenu::None;
 
   bool IsA() const { return edition.id == EditionId::A; }
+};
+
+// Marks a menu open while it reads keys, whatever way it is left.
+class MenuOpen {
+ public:
+  MenuOpen(Game& game, OpenMenu menu) : game_(game) { game_.open_menu = menu; }
+  ~MenuOpen() { game_.open_menu = OpenMenu::None; }
+  MenuOpen(const MenuOpen&) = delete;
+  MenuOpen& operator=(const MenuOpen&) = delete;
+
+ private:
+  Game& game_;
 };
 
 // Runs one state to its end and names the next; each edition has its own.

@@ -14,6 +14,8 @@ namespace slots {
 
 // The icon sizes a desktop theme holds, in pixels.
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The icon sizes of the web page's manifests (installed to a phone's home screen).
+inline constexpr int kWebIconSizes[] = {48, 192, 512};
 // The size of the window's icon.
 inline constexpr int kWindowIconSize = 64;
 

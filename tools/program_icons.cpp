@@ -3,7 +3,8 @@
 //
 //   program_icons FOLDER
 //
-// gives FOLDER/hicolor/NxN/apps/slots-a.png (and slots-b, slots-c) for each size N.
+// gives FOLDER/hicolor/NxN/apps/slots-a.png (and slots-b, slots-c) for each size N, and the
+// web page's icons, FOLDER/web/slots-a-N.png for each size N its manifests name.
 
 #include <cstdio>
 #include <exception>
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
       WriteIcon(slots::CasinoIcon(slots::EditionId::A, size), apps / "slots-a.png");
       WriteIcon(slots::CasinoIcon(slots::EditionId::B, size), apps / "slots-b.png");
       WriteIcon(slots::EditionCIcon(size), apps / "slots-c.png");
+    }
+    for (const int size : slots::kWebIconSizes) {
+      const std::string n = std::to_string(size);
+      WriteIcon(slots::CasinoIcon(slots::EditionId::A, size),
+                folder / "web" / ("slots-a-" + n + ".png"));
+      WriteIcon(slots::CasinoIcon(slots::EditionId::B, size),
+                folder / "web" / ("slots-b-" + n + ".png"));
+      WriteIcon(slots::EditionCIcon(size), folder / "web" / ("slots-c-" + n + ".png"));
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "program_icons: %s\n", error.what());

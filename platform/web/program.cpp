@@ -6,15 +6,18 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "game/game.h"
 #include "platform/error.h"
 #include "platform/web/web_machine.h"
 
 #if SLOTS_WEB_EDITION == 'c'
+#include "edition_c/cashier.h"
 #include "edition_c/picture_file.h"
 #include "edition_c/play_loop.h"
 #else
+#include "casino/menus.h"
 #include "casino/play_loop.h"
 #endif
 
@@ -35,6 +38,7 @@ EM_JS(void, slots_js_win, (int coins), { Module.slots.win(coins); });
 namespace {
 
 slots::WebMachine* machine_now = nullptr;
+const slots::Game* game_now = nullptr;
 
 // Tells the page the money panel's figures whenever they change, and each win once, when
 // its presentation begins (the win figure then counts down to 0).
@@ -62,12 +66,21 @@ class MoneyWatch {
 #if SLOTS_WEB_EDITION == 'c'
 constexpr slots::EditionId kEdition = slots::EditionId::C;
 void Start(slots::Game& game) { slots::edition_c::StartProgram(game); }
+std::string_view KeyOfTap(const slots::Game& game, int x, int y) {
+  return slots::edition_c::TapKey(game, x, y);
+}
 #elif SLOTS_WEB_EDITION == 'b'
 constexpr slots::EditionId kEdition = slots::EditionId::B;
 void Start(slots::Game& game) { slots::StartProgram(game); }
+std::string_view KeyOfTap(const slots::Game& game, int x, int y) {
+  return slots::TapKey(game, x, y);
+}
 #else
 constexpr slots::EditionId kEdition = slots::EditionId::A;
 void Start(slots::Game& game) { slots::StartProgram(game); }
+std::string_view KeyOfTap(const slots::Game& game, int x, int y) {
+  return slots::TapKey(game, x, y);
+}
 #endif
 
 // Runs the game to its end; gives the problem that ended it, "" when the player did.
@@ -88,18 +101,22 @@ std::string Play() {
     if (!picture.empty()) game.cabinet_picture = picture;
     machine.OnTurn(MoneyWatch(game.state));
     machine_now = &machine;
+    game_now = &game;
     try {
       Start(game);
     } catch (const slots::QuitRequested&) {
     }
     machine.ShutDown();
     machine_now = nullptr;
+    game_now = nullptr;
     return {};
   } catch (const slots::ProgramError& error) {
     machine_now = nullptr;
+    game_now = nullptr;
     return error.what();
   } catch (const std::exception& error) {
     machine_now = nullptr;
+    game_now = nullptr;
     return error.what();
   }
 }
@@ -110,6 +127,17 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void slots_key(int kind, int value) {
   if (machine_now != nullptr) machine_now->KeyTyped(kind, value);
+}
+
+// A tap on the screen pixel (x, y): presses the key of the legend or menu entry there, into
+// the same key buffer as the keyboard's. Gives 1 when a key was pressed (even one the full
+// buffer dropped), 0 when nothing there presses one.
+EMSCRIPTEN_KEEPALIVE int slots_tap(int x, int y) {
+  if (machine_now == nullptr || game_now == nullptr) return 0;
+  const std::string_view key = KeyOfTap(*game_now, x, y);
+  if (key.empty()) return 0;
+  machine_now->KeyPressed(std::string(key));
+  return 1;
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/key_buffer.h"
@@ -44,6 +45,8 @@ class WebMachine : public Machine {
   // character if it has one; 1: a control character; 2: a key without a character, by its
   // PC scan code.
   void KeyTyped(int kind, int value);
+  // From the page: a key as the key buffer holds it (a tap on the screen).
+  void KeyPressed(std::string key) { keys_.Push(std::move(key)); }
   // Tests: the time of day the game seeds its random source with, and the next random
   // numbers (then the seeded source resumes).
   void FixSecondsSinceMidnight(std::uint32_t seconds) { fixed_seconds_ = seconds; }

@@ -11,7 +11,7 @@
 //     setViewport([w, h]) and protocol(method, params) (chromium only),
 //     cpuSeconds() -> CPU used so far by the browser and all its processes,
 //     slowest() -> { ms, method }: the command that took longest to answer,
-//     close() }
+//     close(), and on chromium devtools(method, params) }
 // `log(line)` gets what the page writes on its console and its uncaught exceptions;
 // `window` is the window's [width, height] in CSS pixels.
 
@@ -224,6 +224,7 @@ async function openChromium(log, size) {
     slowest: () => state.slowest,
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
+    devtools: page, // devtools(method, params): any DevTools command on the page
   };
 }
 

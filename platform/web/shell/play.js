@@ -75,6 +75,9 @@
       button.hidden = id !== focus;
       if (id === focus) button.focus();
     }
+    // The way to other programs shows only with the end or a failure, never where a tap
+    // starts the game.
+    document.getElementById('others').hidden = !focus;
   }
 
   // The files on their way: how many bytes of the program have come.
@@ -167,7 +170,8 @@
     view.imageSmoothingQuality = 'low';
     view.drawImage(scaled, x, y, w, h);
     view.restore();
-    record.picture = { x, y, w, h, outW, outH, scaledW: scaled.width, scaledH: scaled.height };
+    record.picture = { x, y, w, h, outW, outH, scaledW: scaled.width, scaledH: scaled.height,
+      screenW: native.width, screenH: native.height };
     canvas.style.cursor = 'none';
   }
   new ResizeObserver(() => draw()).observe(stage);
@@ -208,7 +212,7 @@
     return !focused || focused === document.body || focused === canvas || focused === stage;
   }
 
-  // A key from elsewhere on the page (gamepad.js), as [kind, value] of keyOf: what the
+  // A key from elsewhere on the page (gamepad.js, touch.js), as [kind, value] of keyOf: what the
   // keyboard's key does. Before the game starts it starts the game.
   function pressKey(kind, value) {
     if (ended || failed) return;
@@ -228,6 +232,11 @@
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    if (e.code === 'KeyM' && e.altKey && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      if (!e.repeat) setMuted(!muted);
+      return;
+    }
     if (ended || failed || !gameHasFocus()) return;
     const key = keyOf(e);
     if (!key) return;
@@ -237,6 +246,13 @@
     e.preventDefault(); // no scrolling, no searching, no leaving the page
     pressKey(key[0], key[1]);
   });
+
+  // A tap on the screen pixel (x, y) (touch.js): the key of what is drawn there, if any.
+  function tapScreen(x, y) {
+    if (!started || ended || failed || !Module._slots_tap(x, y)) return false;
+    if (wake) wake();
+    return true;
+  }
 
   // --- sound ----------------------------------------------------------------------
   // The speaker (speaker.js) runs speaker.wasm, the tone queue and the synthesiser, in an
@@ -264,6 +280,28 @@
   const tonesWaiting = [];
   let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
   const kTicksPerSecond = 1193182 / 65536;
+  // The sound switched off (the button, Alt+M): tones still play in time, unheard, and the
+  // choice is kept for the next visit.
+  let muted = false;
+  try {
+    muted = localStorage.getItem('slots-muted') === '1';
+  } catch {}
+  let output = null; // the gain between the speaker and the audio device
+  const muteButton = document.getElementById('mute');
+  function setMuted(m) {
+    muted = m;
+    record.muted = m;
+    try {
+      localStorage.setItem('slots-muted', m ? '1' : '0');
+    } catch {}
+    if (output) output.gain.value = m ? 0 : 1;
+    muteButton.textContent = m ? 'Sound off' : 'Sound on';
+    muteButton.setAttribute('aria-pressed', String(m));
+  }
+  muteButton.addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    setMuted(!muted);
+  });
   const kRecordedTones = 10000; // the tests read the first ones; a long game keeps no more
 
   function loadScript(src) {
@@ -365,7 +403,10 @@
         }
       }
       if (!node) node = await scriptSpeaker(wasm);
-      node.connect(audio.destination);
+      output = audio.createGain();
+      output.gain.value = muted ? 0 : 1;
+      output.connect(audio.destination);
+      node.connect(output);
       speakerNode = node;
       await running;
       if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
@@ -415,7 +456,7 @@
       return;
     }
     if (!speakerConnected) {
-      speakerNode.connect(audio.destination);
+      speakerNode.connect(output);
       speakerConnected = true;
     }
     if (audio.state === 'suspended') {
@@ -585,6 +626,7 @@
           underrunMs: stats ? stats.underrunDuration * 1000 : null,
           seconds: stats ? stats.totalDuration : null,
           baseLatencyMs: (audio.baseLatency || 0) * 1000,
+          gain: output ? output.gain.value : null, // 0 while the sound is off
         };
       },
       // The money panel as shown, and a win as the game presents it.
@@ -629,6 +671,8 @@
       },
     },
   };
+  setMuted(muted);
+  window.slotsPage = { program, pressKey, tapScreen, record, stage, started: () => started };
 
   stage.addEventListener('click', () => {
     if (started || failed) return;
