@@ -189,7 +189,6 @@ export async function runTouchChecks(t) {
     const server = await serve({ '/': folder, '/golden/': t.goldenFolder });
     const site = `http://127.0.0.1:${server.address().port}/`;
     await devtools('Network.enable');
-    await phone(sizes[0]);
     try {
       await browser().navigate(`${site}play.html?slots-a&seconds=0`);
       await until('the offline copy', `window.slotsPage && slotsPage.record.offline === 'kept'`);
@@ -222,7 +221,6 @@ export async function runTouchChecks(t) {
       await until('the new worker to replace the old cache', `(async () => (await caches.keys()).join() === 'slots-nextbuild')()`, 10_000);
     } finally {
       await devtools('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-      await desk();
       server.close();
       rmSync(folder, { recursive: true, force: true });
     }

@@ -10,21 +10,15 @@
   const { program, stage } = page;
 
   // --- installing, and playing offline --------------------------------------------------
-  // The manifest and the offline copy are for touch screens only, where a program is added
-  // to the home screen: desktop firefox-esr stopped answering its remote protocol in long
-  // runs with either (cause not found).
-  function nameManifest() {
-    const manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = program + '.webmanifest';
-    document.head.appendChild(manifest);
-  }
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = program + '.webmanifest';
+  document.head.appendChild(manifest);
 
   // The service worker keeps the page and this program's files for a visit without network.
   // The program's files came before the worker ran, so it is asked to keep them.
   page.record.offline = 'none'; // 'none', 'kept' when a visit without network can play
-  function keepOffline() {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker
       .register('sw.js')
       .then(() => navigator.serviceWorker.ready)
@@ -118,8 +112,6 @@
   function touchMode() {
     if (document.body.classList.contains('touch')) return;
     document.body.classList.add('touch');
-    nameManifest();
-    keepOffline();
     document.getElementById('stage').after(pad);
   }
   if (window.matchMedia('(pointer: coarse)').matches) touchMode();
