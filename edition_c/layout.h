@@ -54,8 +54,8 @@ inline constexpr LampPair LampsOfCoin(int coin) {
 // the A/S row, the A cap and the S cap); and the cashier menu's entries, while it waits
 // for a key, each by its letter (QUIT by Q, which ends the program).
 inline constexpr TapArea kKeyPanelTaps[] = {
-    {{211, 149, 310, 157}, "\r"}, {{211, 158, 310, 166}, " "}, {{211, 167, 222, 175}, "a"},
-    {{223, 167, 250, 175}, "s"},  {{211, 176, 310, 184}, "c"}, {{211, 185, 310, 193}, "q"},
+    {{211, 147, 310, 155}, "\r"}, {{211, 156, 310, 164}, " "}, {{211, 165, 222, 173}, "a"},
+    {{223, 165, 250, 173}, "s"},  {{211, 174, 310, 182}, "c"}, {{211, 183, 310, 191}, "q"},
 };
 inline constexpr TapArea kCashierMenuTaps[] = {
     {{11, 159, 63, 165}, "m"},

@@ -172,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Taps, CasinoTaps, ::testing::Values(EditionId::A, Editi
 // inside its white frame.
 std::vector<std::vector<Point>> KeyCapPixels(const Screen& screen) {
   std::map<int, std::vector<Point>> by_row;
-  for (int y = 148; y <= 192; ++y) {
+  for (int y = 146; y <= 190; ++y) {
     for (int x = 212; x <= 309; ++x) {
-      if (screen.Pixel(x, y) == edition_c::kWhite) by_row[(y - 148) / 9].push_back({x, y});
+      if (screen.Pixel(x, y) == edition_c::kWhite) by_row[(y - 146) / 9].push_back({x, y});
     }
   }
   std::vector<std::vector<Point>> rows;

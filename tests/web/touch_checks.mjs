@@ -16,7 +16,7 @@ const kOnlyChromium = { firefox: 'touch emulation is a DevTools command of chrom
 const legends = {
   'slots-a': { cashier: [555, 314], play: [60, 300] },
   'slots-b': { cashier: [598, 314], play: [60, 300] },
-  'slots-c': { cashier: [216, 180], play: [30, 169] },
+  'slots-c': { cashier: [216, 178], play: [30, 169] },
 };
 const wins = {
   'slots-a': { stops: '12,5,3', keys: ['space'], golden: 'a_after_win' },
