@@ -382,6 +382,9 @@ export async function pageFigures(t, open) {
       const promptMs = await b.evaluate('Module.slots.record.promptMs');
       await b.press('x');
       for (let i = 0; i < 500 && !(await b.evaluate('Module.slots.record.frames > 0')); i++) await t.sleep(10);
+      // The sound starts after the first frame; a figure, so a sound that never starts
+      // only leaves it unknown.
+      for (let i = 0; i < 500 && (await b.evaluate('Module.slots.record.soundStartMs === null')); i++) await t.sleep(10);
       const r = await b.evaluate('Module.slots.record');
       return { promptMs, firstFrameMs: r.firstFrameMs - r.startMs, soundMs: r.soundStartMs };
     };

@@ -300,7 +300,9 @@ async function runFigures() {
     await until('first frame', 'Module.slots.record.firstFrameMs !== null');
     const firstFrame = await evaluate('Module.slots.record.firstFrameMs');
     await keyWaits(1);
-    const soundStart = await evaluate('Module.slots.record.soundStartMs'); // it may start after the first frame
+    // The sound starts after the first frame, and may take a second or two to.
+    for (let i = 0; i < 100 && (await evaluate('Module.slots.record.soundStartMs === null')); i++) await sleep(50);
+    const soundStart = await evaluate('Module.slots.record.soundStartMs');
     // CPU while the game waits for a key: the page's own thread as the browser counts it,
     // and the whole browser (every process).
     await sleep(1000); // the quiet audio stops after half a second
@@ -313,7 +315,7 @@ async function runFigures() {
     const whole = (c1[0] - c0[0]) / ((c1[1] - c0[1]) / 1000);
     console.log(`figure ${browser.name} ${program}: download ${(raw / 1024).toFixed(0)} KiB raw, ` +
       `${(gz / 1024).toFixed(0)} KiB gzip; first frame ${firstFrame.toFixed(0)} ms after navigation ` +
-      `(start key included), the sound started in ${soundStart?.toFixed(0)} ms; CPU waiting for a key: ` +
+      `(start key included), the sound started in ${soundStart === null ? '(not within 5 s)' : soundStart.toFixed(0)} ms; CPU waiting for a key: ` +
       (tab === null ? '' : `the tab ${(tab * 100).toFixed(2)} %, `) + `the whole browser ${(whole * 100).toFixed(1)} % of a core`);
   }
 

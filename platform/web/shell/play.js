@@ -546,11 +546,22 @@
             record.startMs = performance.now();
             overlay.hidden = true;
             canvas.focus({ preventScroll: true });
-            startAudio().then(
-              (ready) => (audioReady = ready),
-              () => (audioReady = -1),
-            );
             resolve(1);
+            // Making a browser's first audio context can hold this thread for a third of a
+            // second (chromium starts its audio service then): the game draws its first
+            // frame, and the audio starts once that frame is painted, or 100 ms on when
+            // no frame comes to paint it.
+            let begun = false;
+            const beginAudio = () => {
+              if (begun) return;
+              begun = true;
+              startAudio().then(
+                (ready) => (audioReady = ready),
+                () => (audioReady = -1),
+              );
+            };
+            requestAnimationFrame(() => setTimeout(beginAudio));
+            setTimeout(beginAudio, 100);
           };
           if (gestured) startGame();
         });
