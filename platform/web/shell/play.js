@@ -393,7 +393,7 @@
       preparedAudio = null;
       const activated = !navigator.userActivation || navigator.userActivation.hasBeenActive;
       const startMs = activated ? kSoundStartMs : kUngesturedSoundStartMs;
-      const running = Promise.race([audio.resume(), new Promise((r) => setTimeout(r, startMs))]);
+      const running = Promise.race([resumeAudio(), new Promise((r) => setTimeout(r, startMs))]);
       const wasm = await speakerWasm;
       if (worklet) {
         try {
@@ -439,6 +439,14 @@
   let speakerNode = null;
   let speakerConnected = true;
 
+  // The audio's resume, counted while on its way.
+  let resuming = 0;
+  function resumeAudio() {
+    resuming++;
+    const done = () => resuming--;
+    return audio.resume().finally(done);
+  }
+
   function stopQuietAudio() {
     if (!audio) return;
     if (quietStop === 'suspend') {
@@ -461,7 +469,7 @@
     }
     if (audio.state === 'suspended') {
       const asked = performance.now();
-      audio.resume().then(() => {
+      resumeAudio().then(() => {
         if (performance.now() - asked > kSlowStartMs) quietStop = 'disconnect';
       }, () => {});
     }
@@ -501,13 +509,15 @@
   let whenShown = []; // the sleeps held
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
-      if (audio && audio.state === 'running') {
+      // A resume still on its way (a sound server may take a second to start again)
+      // would leave the audio running while hidden: the suspend asked now follows it.
+      if (audio && (audio.state === 'running' || resuming > 0)) {
         audio.suspend();
         resumeWhenShown = true;
       }
       return;
     }
-    if (resumeWhenShown && audio) audio.resume().catch(() => {});
+    if (resumeWhenShown && audio) resumeAudio().catch(() => {});
     resumeWhenShown = false;
     const held = whenShown;
     whenShown = [];
