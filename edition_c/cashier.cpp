@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "casino/keys.h"
+#include "reels/keys.h"
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "edition_c/play_loop.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/drawing_values.h"
+#include "game/step.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 
@@ -112,7 +113,9 @@ struct EditionValues {
   std::optional<Label> automode_on_label;
   std::optional<Box> automode_off_box;
   std::optional<Label> automode_off_label;
-  bool quit_before_cashier = false;  // WaitForKey tests Q before C
+  // A spin asked for with the space bar and no coin keeps last_coins of the pass before.
+  bool space_spin_keeps_last_coins = false;
+  GameStep menu_step = GameStep::ServiceMenu;  // where the key C leads from the coin entry
   bool quit_clears_viewport = true;
 
   // The spin.
