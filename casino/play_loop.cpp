@@ -1,13 +1,13 @@
 #include "casino/play_loop.h"
 
 #include "casino/cabinet.h"
+#include "casino/lamps.h"
 #include "casino/ledger.h"
 #include "casino/menus.h"
+#include "casino/payoff_chart.h"
+#include "casino/reels.h"
 #include "casino/screens.h"
-#include "reels/lamps.h"
 #include "reels/money_panel.h"
-#include "reels/payoff_chart.h"
-#include "reels/win.h"
 
 namespace slots {
 

@@ -326,7 +326,13 @@ EditionValues MakeC() {
   e.blur_border = 0;
   const std::string tile1(kBlurTiles[0]), tile2(kBlurTiles[1]), tile4(kBlurTiles[3]);
   e.blur_passes = {{tile1, {}}, {tile2, {}}, {tile1, {}}, {tile4, {}}, {tile1, {}}};
+  e.win_figure_row = 20;
+  e.win_figure_col = 6;
+  e.win_tone_base = 860;
+  e.win_tone_pause = 0.6;
   e.no_win_pause = 0.7;
+  e.win_paid_pause = 0.5;
+  e.big_win_paid_at_once = true;
 
   e.money_format = "#####";
   e.count_format = "#####";

@@ -2,7 +2,7 @@
 
 #include "platform/error.h"
 #include "programs/icon.h"
-#include "reels/symbols.h"
+#include "casino/symbols.h"
 
 namespace slots {
 
