@@ -109,9 +109,13 @@ fonts:
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-# The web machine's files need Emscripten's headers and are left to its build's warnings.
+# Every folder of the product and its tools. The page's machine and program need
+# Emscripten's headers and the font generator FreeType's (it has a build of its own, make
+# fonts): they are left to their builds' warnings.
 tidy: $(BUILD)/CMakeCache.txt
-	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'reels/*.cpp' 'casino/*.cpp' ':!platform/web')
+	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'reels/*.cpp' \
+	  'casino/*.cpp' 'edition_c/*.cpp' 'programs/*.cpp' 'tools/*.cpp' ':!platform/web' \
+	  ':!programs/web_program.cpp' ':!tools/fontgen.cpp')
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web

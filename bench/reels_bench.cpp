@@ -9,7 +9,7 @@
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
 #include "reels/rules.h"
-#include "reels/win.h"
+#include "casino/reels.h"
 
 namespace slots {
 namespace {

@@ -33,18 +33,6 @@ GameStep IncreaseCredit(Game& game) {
   return GameStep::ServiceMenu;
 }
 
-void ChargeCoin(Game& game) {
-  GameState& s = game.state;
-  s.plays += 1;
-  s.slot_credits -= 1;
-  ShowMoneyPanel(game);
-  if (s.slot_credits < 1) {
-    s.auto_credit_call = 1;
-    IncreaseCredit(game);
-    ShowMoneyPanel(game);
-  }
-}
-
 namespace {
 // The black message box of the account operations, or the cleared panel where an
 // edition prints straight onto it.

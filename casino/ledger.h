@@ -12,8 +12,6 @@ void ClearServicePanel(Game& game);
 // (auto_credit_call = 1) it returns to its caller and gives LoopTop; started from the
 // cashier menu it gives the service menu.
 GameStep IncreaseCredit(Game& game);
-// Books one coin played; a charge that leaves the credits below 1 increases the credit.
-void ChargeCoin(Game& game);
 // Shows the figures and the balance; gives the service menu.
 GameStep SettleAccount(Game& game);
 // Reopens the account; gives the loop top.

@@ -1,8 +1,9 @@
 #pragma once
-// The spine of slots-a and slots-b: start-up, the opening, the play loop with its keys
-// and AUTOMODE, and the dispatcher that moves the program from state to state.
+// The spine of slots-a and slots-b: start-up, the opening, their states and what their
+// play loop draws in their own shape.
 
 #include "game/game.h"
+#include "reels/play_loop.h"
 
 namespace slots {
 
@@ -12,15 +13,13 @@ void StartProgram(Game& game);
 void RunStates(Game& game, GameStep first);
 
 void ShowOpening(Game& game);
-// One pass of the play loop from its top; gives Spin or (with nothing to spin) LoopTop.
-GameStep PlayLoop(Game& game);
-// Takes a waiting key, if any; only S (AUTOMODE off) acts.
-void PollStopKey(Game& game);
-// Waits for a key into key_text and key_code; C and Q leave the current state.
-void WaitForKey(Game& game);
-// Acts on key_text: A switches AUTOMODE on, S off.
-void SetAutomode(Game& game);
 // Draws the AUTOMODE indicator as `automode` says.
 void ShowAutomodeIndicator(Game& game);
+
+// The casino's part of the play loop: the coin plate of boxes, its payline lamps, the
+// AUTOMODE indicator and the credit increase.
+extern const PlayRoutines kCasinoPlay;
+// Every state of slots-a and slots-b.
+extern const StateRoutines kCasinoStates;
 
 }  // namespace slots

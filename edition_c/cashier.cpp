@@ -4,11 +4,11 @@
 #include <string_view>
 #include <utility>
 
-#include "casino/keys.h"
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "edition_c/play_loop.h"
 #include "platform/picture.h"
+#include "reels/keys.h"
 #include "reels/money_panel.h"
 
 namespace slots::edition_c {

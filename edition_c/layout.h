@@ -22,12 +22,7 @@ inline constexpr Rect kCoinBox{100, 164, 202, 178};
 inline constexpr Rect kAutomodeBox{124, 183, 180, 193};
 inline constexpr Rect kLampViewport{80, 44, 224, 140};
 
-// The coin message.
-inline constexpr int kCoinRow = 22;
-inline constexpr int kCoinCol = 14;
-// The win figure, and the big winners' message.
-inline constexpr int kWinRow = 20;
-inline constexpr int kWinCol = 6;
+// The big winners' message.
 inline constexpr int kBigWinRow = 19;
 inline constexpr int kBigWinCol = 3;
 

@@ -5,21 +5,12 @@
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "platform/error.h"
-#include "platform/format_number.h"
-#include "reels/money_panel.h"
 #include "reels/spin.h"
+#include "reels/win.h"
 
 namespace slots::edition_c {
 
 namespace {
-
-constexpr int kBigWinThreshold = 100;  // larger wins are paid by the cashier
-constexpr int kCountTone = 800;
-constexpr double kWinTonePause = 0.6;
-constexpr double kCountPause = 0.3;
-constexpr double kPaidPause = 0.5;
-constexpr double kBigWinMessagePause = 2;
-constexpr double kBigWinPaidPause = 4;
 
 // A circle of the screen's default aspect outlined black and painted `fill` inside.
 void Ball(Screen& s, int x, int y, int r, int fill) {
@@ -80,27 +71,32 @@ void LightLamp(Screen& s, const Triangle& t) {
   s.FillArea(t.inside.x, t.inside.y, kMagenta, kBlack);
 }
 
-void ShowWinFigure(Game& game) {
-  PrintAt(game, kWinRow, kWinCol, FormatNumber("###", game.state.win_coins));
+// The win box with WIN; the shared presentation prints the figure in it.
+void ShowWinner(Game& game) {
+  ShowBox(game, kWinBox, kWhite);
+  DrawPixelText(game, "WIN", 14, 4, kMagenta);
 }
 
-// The win tone rises with the win: 20 Hz per coin above 860 Hz, in 16-bit arithmetic.
-int WinTone(int win) { return static_cast<Integer>(20 * win + 860); }
+void ShowPaid(Game& game, bool shown) {
+  if (!shown) {
+    RemoveBox(game, kWinBox);
+    return;
+  }
+  game.screen.SelectPalette(1);
+  ShowBox(game, kWinBox, kWhite);
+  DrawPixelText(game, "PAID", 22, 4, kMagenta);
+}
 
-// The cashier pays a big win at once, with the melody.
-void PayBigWinner(Game& game) {
-  GameState& s = game.state;
-  PlayBigWinMelody(game);
+void ShowBigWin(Game& game, bool shown) {
+  if (!shown) {
+    RemoveBox(game, kBigWinBox);
+    return;
+  }
   ShowBox(game, kBigWinBox, kWhite);
   PrintAt(game, kBigWinRow, kBigWinCol, "PAID BY CASHIER");
-  game.machine.Pause(kBigWinMessagePause);
-  s.slot_credits += s.win_coins;
-  s.payoffs += s.win_coins;
-  ShowMoneyPanel(game);
-  game.machine.Pause(kBigWinPaidPause);
-  RemoveBox(game, kBigWinBox);
-  s.win_coins = 0;
 }
+
+constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};
 
 }  // namespace
 
@@ -156,40 +152,7 @@ void LightPaylineLamp(Game& game, int coin) {
   LightLamp(s, lamps.right);
 }
 
-void PresentWin(Game& game) {
-  GameState& s = game.state;
-  if (s.win_coins == 0) {
-    game.machine.Pause(game.edition.no_win_pause);
-    return;
-  }
-  if (s.win_coins > kBigWinThreshold) {
-    PayBigWinner(game);
-    return;
-  }
-  ShowBox(game, kWinBox, kWhite);
-  DrawPixelText(game, "WIN", 14, 4, kMagenta);
-  ShowWinFigure(game);
-  const int count = s.win_coins;
-  game.machine.PlayTone(WinTone(s.win_coins), 1);
-  game.machine.Pause(kWinTonePause);
-  const EditionValues& e = game.edition;
-  for (int i = 0; i < count; ++i) {
-    game.machine.PlayTone(kCountTone, 1);
-    s.slot_credits += 1;
-    PrintAt(game, e.credits_row, e.money_col, FormatNumber(e.money_format, s.slot_credits));
-    s.payoffs += 1;
-    PrintAt(game, e.payoffs_row, e.money_col, FormatNumber(e.count_format, s.payoffs));
-    s.win_coins = static_cast<Integer>(s.win_coins - 1);
-    ShowWinFigure(game);
-    game.machine.Pause(kCountPause);
-  }
-  s.win_coins = 0;
-  game.screen.SelectPalette(1);
-  ShowBox(game, kWinBox, kWhite);
-  DrawPixelText(game, "PAID", 22, 4, kMagenta);
-  game.machine.Pause(kPaidPause);
-  RemoveBox(game, kWinBox);
-}
+void PresentWin(Game& game) { slots::PresentWin(game, kWin); }
 
 GameStep SpinReels(Game& game) {
   static constexpr SpinRoutines kRoutines{DrawSymbol, PresentWin};

@@ -202,7 +202,6 @@ EditionValues MakeA() {
   e.coin_message_colour = 4;
   e.automode_on_label = Label{24, 35, " AUTOMODE ", 4};
   e.automode_off_label = Label{24, 35, std::string(10, kBlock), 6};
-  e.quit_before_cashier = false;
   e.quit_clears_viewport = true;
 
   e.blur_fill = 1;
@@ -268,7 +267,6 @@ EditionValues MakeB() {
   e.automode_on_box = Box{{575, 55, 665, 70}, 0, 15};
   e.automode_on_label = Label{5, 66, "AUTOMODE", {}};
   e.automode_off_box = Box{{575, 55, 665, 70}, 0, 0};
-  e.quit_before_cashier = true;
   e.quit_clears_viewport = false;
 
   // Passes 1 and 5 paint tile 1, then fill from the cell's centre with colour 18, which
@@ -316,6 +314,10 @@ EditionValues MakeC() {
                {0, 3, 1, 2, 0, 3, 1}, kStripsC);
   e.tables_item = 1;
   e.play_messages = {"INSERT COINS", "  1  COIN   ", "  2 COINS   ", "  3 COINS   "};
+  e.coin_message_row = 22;
+  e.coin_message_col = 14;
+  e.space_spin_keeps_last_coins = true;
+  e.menu_step = GameStep::CashierMenu;
   e.payoff_table = {2, 3, 10, 14, 20, 150, 500};
 
   // The blur: cyan cells framed black; tile 1 on passes 1, 3 and 5, tile 2 on pass 2 and
@@ -324,7 +326,13 @@ EditionValues MakeC() {
   e.blur_border = 0;
   const std::string tile1(kBlurTiles[0]), tile2(kBlurTiles[1]), tile4(kBlurTiles[3]);
   e.blur_passes = {{tile1, {}}, {tile2, {}}, {tile1, {}}, {tile4, {}}, {tile1, {}}};
+  e.win_figure_row = 20;
+  e.win_figure_col = 6;
+  e.win_tone_base = 860;
+  e.win_tone_pause = 0.6;
   e.no_win_pause = 0.7;
+  e.win_paid_pause = 0.5;
+  e.big_win_paid_at_once = true;
 
   e.money_format = "#####";
   e.count_format = "#####";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/drawing_values.h"
+#include "game/step.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 
@@ -112,7 +113,9 @@ struct EditionValues {
   std::optional<Label> automode_on_label;
   std::optional<Box> automode_off_box;
   std::optional<Label> automode_off_label;
-  bool quit_before_cashier = false;  // WaitForKey tests Q before C
+  // A spin asked for with the space bar and no coin keeps last_coins of the pass before.
+  bool space_spin_keeps_last_coins = false;
+  GameStep menu_step = GameStep::ServiceMenu;  // where the key C leads from the coin entry
   bool quit_clears_viewport = true;
 
   // The spin.
@@ -124,7 +127,9 @@ struct EditionValues {
   // The win presentation.
   std::optional<int> win_colour;      // " WINNER ", the figure and " WINNER PAID"
   std::optional<int> big_win_colour;  // " BIG WINNERS PAID BY CASHIER "
-  int win_figure_col = 0;             // the win figure on row 9
+  int win_figure_row = 9;             // the win figure
+  int win_figure_col = 0;
+  int win_tone_base = 850;  // the win tone: 20 Hz a coin above this
   double win_tone_pause = 0;
   double no_win_pause = 0;
   // A count-up step prints credits, payoffs and the remaining win one by one; otherwise it
@@ -133,6 +138,8 @@ struct EditionValues {
   std::string win_paid_text;
   double win_paid_pause = 0;
   int win_clear_width = 0;  // spaces that blank the winner line
+  // A big win is paid at once, without the winner message, its tone or the paid message.
+  bool big_win_paid_at_once = false;
   // How the big winners' message goes: painted over with text or with a box.
   std::optional<Label> big_win_erase_label;
   std::optional<Box> big_win_erase_box;

@@ -32,10 +32,21 @@ class DataReader {
 
 }  // namespace
 
-void RunStates(Game& game, GameStep step, StateRoutine run_state) {
+StateRoutines MakeStateRoutines(std::initializer_list<StateEntry> entries) {
+  StateRoutines states{};
+  for (const StateEntry& entry : entries)
+    states.at(static_cast<std::size_t>(entry.step)) = entry.routine;
+  return states;
+}
+
+void RunStates(Game& game, GameStep step, const StateRoutines& states) {
   while (step != GameStep::End) {
+    const StateRoutine routine = states.at(static_cast<std::size_t>(step));
+    if (routine == nullptr) {
+      Fail("RunStates", "this edition has no state " + std::to_string(static_cast<int>(step)));
+    }
     try {
-      step = run_state(game, step);
+      step = routine(game);
     } catch (const Transfer& transfer) {
       step = transfer.to;
     }

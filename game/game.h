@@ -2,29 +2,17 @@
 // The one context every routine works on: the state, the constant tables, the edition's
 // values and the machine with its screen.
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "game/edition.h"
 #include "game/state.h"
+#include "game/step.h"
 #include "platform/machine.h"
 
 namespace slots {
-
-// The states the program moves between. Each state's routine runs it to its end and
-// names the next one; nothing returns into a state it has left.
-enum class GameStep {
-  LoopTop,      // the top of the play loop
-  Spin,         // SpinReels and the win presentation
-  ServiceMenu,  // the casino service menu
-  CashierMenu,  // the cashier menu (edition C: its one menu)
-  IncreaseCredit,
-  Settle,
-  NewAccount,  // (edition C: the picture reloaded and the account restarted)
-  PayMarker,
-  Information,
-  EndPlay,
-  End,  // the program is over
-};
 
 // Thrown by a routine deep inside a state that must leave it (a key wait that sees C or
 // Q); only the dispatcher catches it.
@@ -63,13 +51,21 @@ class MenuOpen {
   Game& game_;
 };
 
-// Runs one state to its end and names the next; each edition has its own.
-using StateRoutine = GameStep (*)(Game& game, GameStep step);
+// Each state's routine, which runs it to its end and names the next, by the state; an
+// edition lists the states it has and leaves the others empty.
+using StateRoutine = GameStep (*)(Game& game);
+using StateRoutines = std::array<StateRoutine, static_cast<std::size_t>(GameStep::End)>;
+struct StateEntry {
+  GameStep step;
+  StateRoutine routine;
+};
+StateRoutines MakeStateRoutines(std::initializer_list<StateEntry> entries);
 
-// The dispatcher: runs states from `first` with `run_state` until the program ends, then
-// shuts the machine down. A Transfer thrown inside a state names the next state, so
-// hand-overs never add call depth.
-void RunStates(Game& game, GameStep first, StateRoutine run_state);
+// The dispatcher: runs states from `first` with the edition's `states` until the program
+// ends, then shuts the machine down. A Transfer thrown inside a state names the next state,
+// so hand-overs never add call depth. A state the edition does not have is a programming
+// error.
+void RunStates(Game& game, GameStep first, const StateRoutines& states);
 
 // Seeds the random source, sets the two menu selections and fills the menu texts.
 void LoadMenuTexts(Game& game);

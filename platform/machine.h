@@ -1,7 +1,7 @@
 #pragma once
 // Everything the game needs of the machine besides pure drawing: the screen it shows, the
-// speaker, pauses, the keyboard, the random source and the end of the program. Two
-// implementations: the real SDL2 machine and the scripted machine of the tests.
+// speaker, pauses, the keyboard, the random source and the end of the program. Three
+// implementations: the window's (SDL2), the web page's, and the scripted machine of the tests.
 
 #include <cstdint>
 #include <string>

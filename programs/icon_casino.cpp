@@ -1,8 +1,8 @@
 // The icon of editions A and B, drawn by their symbol routine; slots-c never links it.
 
+#include "casino/symbols.h"
 #include "platform/error.h"
 #include "programs/icon.h"
-#include "reels/symbols.h"
 
 namespace slots {
 

@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/sdl/sdl_machine.h"
+#include "programs/run_game.h"
 
 namespace slots {
 
@@ -15,11 +16,7 @@ int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
     SdlMachine machine(values.window_title, options);
     Game game(machine, values);
     if (!cabinet_picture.empty()) game.cabinet_picture = cabinet_picture;
-    try {
-      start(game);
-    } catch (const QuitRequested&) {
-      machine.ShutDown();
-    }
+    RunGame(game, start);
     return 0;
   } catch (const QuitRequested&) {
     return 0;

@@ -1,15 +1,23 @@
 #pragma once
-// The win presentation: the winner message and tone, the count-up of an ordinary win into
-// the credits, and the big winners' path with the cashier's melody.
+// The win presentation every edition runs: the winner message and tone, the count-up of
+// an ordinary win into the credits, and the big winners' path with the cashier's melody.
+// What an edition draws in its own shape (the winner, paid and big winners' messages) are
+// its WinRoutines; every other difference is one of its values.
 
 #include "game/game.h"
-#include "reels/spin.h"
 
 namespace slots {
 
-// Shows and pays win_coins; leaves win_coins at 0.
-void PresentWin(Game& game);
-// The spin of editions A and B: their symbols and their win presentation.
-GameStep SpinReels(Game& game);
+struct WinRoutines {
+  // The winner message beside the win figure.
+  void (*show_winner)(Game& game);
+  // The paid message, or (false) its removal.
+  void (*show_paid)(Game& game, bool shown);
+  // The big winners' message, or (false) its removal.
+  void (*show_big_win)(Game& game, bool shown);
+};
+
+// Shows and pays win_coins with the edition's routines; leaves win_coins at 0.
+void PresentWin(Game& game, const WinRoutines& win);
 
 }  // namespace slots

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "reels/lamps.h"
-#include "reels/payoff_chart.h"
-#include "reels/symbols.h"
+#include "casino/lamps.h"
+#include "casino/payoff_chart.h"
+#include "casino/symbols.h"
 #include "tests/drawing_fixture.h"
 
 namespace slots {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "reels/symbols.h"
+#include "casino/symbols.h"
 #include "tests/drawing_fixture.h"
 #include "tests/menu_scenario.h"
 

@@ -2,6 +2,7 @@
 // Settle, Pay Marker, Incr. Credit and New Account, with their messages, on both editions.
 
 #include "casino/ledger.h"
+#include "casino/play_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ TEST_P(Ledger, PayMarkerPaysWhatTheCreditsCover) {
 
   // The next coin takes the credits to -1, and the cashier loads a hundred more.
   run.game.state.plays = 0;
-  ChargeCoin(run.game);
+  ChargeCoin(run.game, kCasinoPlay);
   EXPECT_EQ(run.game.state.slot_credits, 99);
   EXPECT_EQ(run.game.state.marker, 260);
   ASSERT_EQ(shots.size(), 1u);

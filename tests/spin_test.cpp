@@ -1,7 +1,7 @@
 // The spin on the scripted machine: guard, blur passes and their pace, stops, reveal,
 // clicks, and whole spins started from the coin entry.
 
-#include "reels/win.h"
+#include "casino/reels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The win presentation: winner message, win tone, count-up, the big winners' path with the
 // melody, and the closing, on both editions.
 
-#include "reels/win.h"
+#include "casino/reels.h"
 
 #include <gtest/gtest.h>
 

@@ -55,7 +55,6 @@ class ScriptedMachine : public Machine {
   void ForceRandom(const std::vector<double>& values);
   // Forces the stops a spin draws: position p (1..19) is the number (p - 0.5) / 19.
   void ForceStops(const std::vector<int>& stops);
-  void set_seconds_since_midnight(std::uint32_t s) { seconds_since_midnight_ = s; }
 
   // --- what happened ------------------------------------------------------------------
   double now() const { return static_cast<double>(now_ns_) * 1e-9; }  // virtual seconds
@@ -64,8 +63,6 @@ class ScriptedMachine : public Machine {
   void ClearToneLog() { tones_.clear(); }
   bool shut_down() const { return shut_down_; }
   int presents() const { return presents_; }
-  // Keys not taken yet: typed, timed, and waiting in the buffer.
-  std::size_t keys_left() const { return typed_.size() + timed_.size() + buffer_.size(); }
   std::int64_t polls() const { return polls_; }
   // A run stalls when it goes on this long in virtual time, or polls this often in a row,
   // without taking a key; no scenario that can finish comes near either.

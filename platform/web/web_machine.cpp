@@ -103,7 +103,7 @@ void WebMachine::ShutDown() {
 
 void WebMachine::DoPause(int ticks) {
   if (ticks > 0) {
-    Idle(clock_.TimeOfTick(clock_.Ticks() + ticks), false);
+    Idle(clock_.EndOfPause(Clock::now(), ticks), false);
   } else {
     PresentIfDue();
     YieldIfDue();

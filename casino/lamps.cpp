@@ -1,4 +1,4 @@
-#include "reels/lamps.h"
+#include "casino/lamps.h"
 
 #include <string>
 

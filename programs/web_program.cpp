@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "platform/error.h"
 #include "platform/web/web_machine.h"
+#include "programs/run_game.h"
 
 #if SLOTS_WEB_EDITION == 'c'
 #include "edition_c/cashier.h"
@@ -102,11 +103,7 @@ std::string Play() {
     machine.OnTurn(MoneyWatch(game.state));
     machine_now = &machine;
     game_now = &game;
-    try {
-      Start(game);
-    } catch (const slots::QuitRequested&) {
-    }
-    machine.ShutDown();
+    slots::RunGame(game, Start);
     machine_now = nullptr;
     game_now = nullptr;
     return {};

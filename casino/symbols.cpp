@@ -1,4 +1,4 @@
-#include "reels/symbols.h"
+#include "casino/symbols.h"
 
 #include <string>
 

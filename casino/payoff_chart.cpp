@@ -1,4 +1,4 @@
-#include "reels/payoff_chart.h"
+#include "casino/payoff_chart.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "casino/keys.h"
+#include "reels/keys.h"
 
 #include <cctype>
 
@@ -14,11 +14,6 @@ void ReadKey(Game& game) {
   GameState& s = game.state;
   s.key_text = game.machine.WaitKey();
   s.key_code = static_cast<Integer>(static_cast<unsigned char>(s.key_text.back()));
-}
-
-void PollStopKey(Game& game, void (*set_automode)(Game& game)) {
-  game.state.key_text = game.machine.PollKey();
-  if (KeyIs(game, 'S')) set_automode(game);
 }
 
 }  // namespace slots

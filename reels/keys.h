@@ -1,0 +1,15 @@
+#pragma once
+// The key rules every edition shares: reading a key into key_text and key_code.
+
+#include "game/game.h"
+
+namespace slots {
+
+// True when key_text is `letter` in either case.
+bool KeyIs(const Game& game, char letter);
+
+// Waits for a key; key_text is the key, key_code the code of its last character (so the
+// arrows, character 0 and scan code 72 or 80, share their codes with H and P).
+void ReadKey(Game& game);
+
+}  // namespace slots

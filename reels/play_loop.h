@@ -1,0 +1,34 @@
+#pragma once
+// The play loop every edition runs: automatic play, the coin entry with its keys, the
+// AUTOMODE switch and the coin charge. What an edition draws in its own shape (the coin
+// plate, the payline lamps, the AUTOMODE indicator) and how it extends the credit are its
+// PlayRoutines; every other difference is one of its values.
+
+#include "game/game.h"
+
+namespace slots {
+
+struct PlayRoutines {
+  // Manual play, before the coin entry: the coin plate and the payline lamps off.
+  void (*show_coin_plate)(Game& game);
+  // Lights the payline lamp of coin 1..3; 0 lights none.
+  void (*light_payline_lamp)(Game& game, int coin);
+  // The AUTOMODE indicator as `automode` says.
+  void (*show_automode)(Game& game);
+  // The credits fell below 1 while playing: the cashier advances more on the marker.
+  void (*extend_credit)(Game& game);
+};
+
+// One pass of the play loop from its top; gives Spin.
+GameStep PlayLoop(Game& game, const PlayRoutines& play);
+// Takes a waiting key, if any, without waiting; only S (AUTOMODE off) acts.
+void PollStopKey(Game& game, const PlayRoutines& play);
+// Waits for a key into key_text and key_code; C opens the edition's menu and Q ends the
+// program, each by leaving the current state.
+void WaitForKey(Game& game);
+// Acts on key_text: A switches AUTOMODE on, S off, each shown by the indicator.
+void SetAutomode(Game& game, const PlayRoutines& play);
+// Books one coin played; a charge that leaves the credits below 1 extends the credit.
+void ChargeCoin(Game& game, const PlayRoutines& play);
+
+}  // namespace slots
