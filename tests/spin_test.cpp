@@ -1,8 +1,6 @@
 // The spin on the scripted machine: guard, blur passes and their pace, stops, reveal,
 // clicks, and whole spins started from the coin entry.
 
-#include "casino/reels.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +10,10 @@
 #include <set>
 #include <string>
 
+#include "casino/reels.h"
+#include "edition_c/play_loop.h"
 #include "reels/rules.h"
+#include "tests/cabinet_fixture.h"
 #include "tests/scenario.h"
 
 namespace slots {
@@ -287,24 +288,46 @@ int PatternColour(ProfileId profile, const std::string& tile, int x, int y) {
 }
 
 // Each pass of the blur sets every cell as the viewport, filled and bordered, and paints
-// the pass's tile over the whole cell. The tiles and colours are written out here.
+// the pass's tile over the whole cell, one click a reel. The tiles and colours are written
+// out here: for A and B as the tile bytes the screen paints, for C as the pixel colours of
+// each tile row (screen row modulo the tile's rows), four pixels repeating across.
 TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
   const std::string tile[] = {"\xAE\xA5", "\x11\x33\x04\x03\x11\x33", "\x22\x44\x04\x03\x22\x44",
                               "\xAB\xBC\x05\x06\xAB\xBC", "\x03\x04\x55\x05\x06\x55\x04\x03"};
+  using Rows = std::vector<std::string>;
+  const Rows c_odd = {"2232", "2211"};
+  const Rows c_pass_2 = {"0101", "0303", "0010", "0003", "0101", "0303"};
+  const Rows c_pass_4 = {"2223", "2330", "0011", "0012", "2223", "2330"};
+  const Rows c_tiles[] = {c_odd, c_pass_2, c_odd, c_pass_4, c_odd};
+  const auto bytes = [&](ProfileId profile, std::vector<std::string> tiles) {
+    return [profile, tiles](int pass, int x, int y) {
+      return PatternColour(profile, tiles[static_cast<std::size_t>(pass - 1)], x, y);
+    };
+  };
   struct Case {
     EditionId id;
+    void (*start)(Game& game);
     int fill;
     int border;
-    std::vector<std::string> tiles;  // of passes 1..5
+    std::function<int(int pass, int x, int y)> colour;  // the colour pass 1..5 gives (x, y)
   };
   const Case cases[] = {
-      {EditionId::A, 1, 0, {tile[0], tile[1], tile[2], tile[3], tile[4]}},
-      {EditionId::B, 0, 1, {tile[0], tile[1], tile[2], tile[1], tile[0]}},
+      {EditionId::A, StartProgram, 1, 0,
+       bytes(ProfileId::A, {tile[0], tile[1], tile[2], tile[3], tile[4]})},
+      {EditionId::B, StartProgram, 0, 1,
+       bytes(ProfileId::B, {tile[0], tile[1], tile[2], tile[1], tile[0]})},
+      {EditionId::C, edition_c::StartProgram, 1, 0,
+       [&](int pass, int x, int y) {
+         const Rows& rows = c_tiles[pass - 1];
+         return rows[static_cast<std::size_t>(y) % rows.size()][static_cast<std::size_t>(x % 4)] -
+                '0';
+       }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id == EditionId::A ? "edition A" : "edition B");
+    SCOPED_TRACE(std::string("edition ") + "ABC"[static_cast<int>(c.id)]);
     FillWatcher machine;
     Game game(machine, Edition(c.id));
+    if (c.id == EditionId::C) game.cabinet_picture = scenario::PlainCabinetPicture();
     const Screen& screen = machine.screen();
     auto cell_of_viewport = [&]() -> std::optional<Rect> {
       const Tables& t = game.tables;
@@ -340,21 +363,24 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
         EXPECT_EQ(colours_in(side), std::set<int>{c.border});
       }
       int wrong = 0;
-      Point first{-1, -1};
       for (int y = cell->y1; y <= cell->y2; ++y) {
         for (int x = cell->x1; x <= cell->x2; ++x) {
-          if (screen.Pixel(x, y) == PatternColour(game.edition.profile, c.tiles[pass - 1], x, y)) {
-            continue;
+          const int expected = c.colour(pass, x, y);
+          if (screen.Pixel(x, y) != expected && wrong++ == 0) {
+            ADD_FAILURE() << "(" << x << "," << y << ") has colour " << int{screen.Pixel(x, y)}
+                          << ", the tile gives " << expected;
           }
-          if (wrong++ == 0) first = {x, y};
         }
       }
-      EXPECT_EQ(wrong, 0) << "first at (" << first.x << "," << first.y << ")";
+      EXPECT_EQ(wrong, 0);
     };
     machine.ForceStops({1, 1, 1});
     machine.Type(" ");
-    EXPECT_THROW(StartProgram(game), ScriptExhausted);
+    EXPECT_THROW(c.start(game), ScriptExhausted);
     EXPECT_EQ(painted, 45);
+    const auto clicks = std::count_if(machine.tones().begin(), machine.tones().end(),
+                                      [](const LoggedTone& t) { return t.frequency == 100; });
+    EXPECT_EQ(clicks, 15);
   }
 }
 
