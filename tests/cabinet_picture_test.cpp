@@ -40,17 +40,19 @@ TEST_F(CabinetPictureTest, IsAWholeScreenPicture) {
   EXPECT_EQ(bytes[5] | bytes[6] << 8, 16192);
 }
 
+// The boxes the program shows over the picture.
+constexpr struct {
+  const char* name;
+  Rect box;
+} kBoxes[] = {{"opening", kOpeningBox},     {"raise marker", kRaiseMarkerBox},
+              {"cashier", kCashierMenuBox}, {"win", kWinBox},
+              {"big win", kBigWinBox},      {"coin", kCoinBox},
+              {"automode", kAutomodeBox}};
+
 // Every box is shown and removed with its one-pixel frame; the picture under it is the
 // cyan it leaves behind, so a removed box leaves no trace.
 TEST_F(CabinetPictureTest, CyanUnderEveryBoxAndItsFrame) {
-  const struct {
-    const char* name;
-    Rect box;
-  } boxes[] = {{"opening", kOpeningBox},     {"raise marker", kRaiseMarkerBox},
-               {"cashier", kCashierMenuBox}, {"win", kWinBox},
-               {"big win", kBigWinBox},      {"coin", kCoinBox},
-               {"automode", kAutomodeBox}};
-  for (const auto& b : boxes) {
+  for (const auto& b : kBoxes) {
     int wrong = 0;
     for (int y = b.box.y1 - 1; y <= b.box.y2 + 1; ++y) {
       for (int x = b.box.x1 - 1; x <= b.box.x2 + 1; ++x) {
@@ -231,14 +233,7 @@ TEST_F(CabinetPictureTest, NothingTouchesTheInnerBorder) {
     }
   }
   EXPECT_EQ(wrong, 0);
-  const struct {
-    const char* name;
-    Rect box;
-  } boxes[] = {{"opening", kOpeningBox},     {"raise marker", kRaiseMarkerBox},
-               {"cashier", kCashierMenuBox}, {"win", kWinBox},
-               {"big win", kBigWinBox},      {"coin", kCoinBox},
-               {"automode", kAutomodeBox}};
-  for (const auto& b : boxes) {
+  for (const auto& b : kBoxes) {
     // The box with its frame.
     EXPECT_TRUE(within(clear, b.box.x1 - 1, b.box.y1 - 1) &&
                 within(clear, b.box.x2 + 1, b.box.y2 + 1))
