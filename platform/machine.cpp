@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "platform/error.h"
 
@@ -31,6 +32,21 @@ void Machine::Pause(double seconds) {
     Fail("Pause", std::to_string(seconds) + " seconds (needs 0..86400)");
   }
   DoPause(PauseTicks(seconds));
+}
+
+double Machine::NextRandom() {
+  if (forced_.empty()) return random_.Next();
+  const double value = forced_.front();
+  forced_.pop_front();
+  return value;
+}
+
+std::uint32_t Machine::SecondsSinceMidnight() const {
+  if (fixed_seconds_) return *fixed_seconds_;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
 }  // namespace slots

@@ -1,11 +1,15 @@
 #pragma once
 // Everything the game needs of the machine besides pure drawing: the screen it shows, the
 // speaker, pauses, the keyboard, the random source and the end of the program. Three
-// implementations: the window's (SDL2), the web page's, and the scripted machine of the tests.
+// implementations: the window's (SDL2) and the web page's, which keep real time alike
+// (RealTimeMachine), and the scripted machine of the tests on its virtual clock.
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 
+#include "platform/random.h"
 #include "platform/screen.h"
 
 namespace slots {
@@ -41,11 +45,16 @@ class Machine {
   virtual std::string PollKey() = 0;
   // Waits for a key and returns it, sleeping meanwhile.
   virtual std::string WaitKey() = 0;
-  // Uniform in [0, 1).
-  virtual double NextRandom() = 0;
+  // Uniform in [0, 1): the numbers ForceRandom gave first, then the seeded source's.
+  double NextRandom();
   // Seeds the random source; the game seeds it with SecondsSinceMidnight() once.
-  virtual void SeedRandom(std::uint32_t seed) = 0;
-  virtual std::uint32_t SecondsSinceMidnight() = 0;
+  void SeedRandom(std::uint32_t seed) { random_.Seed(seed); }
+  // The local time of day in whole seconds, or the time FixSecondsSinceMidnight set.
+  std::uint32_t SecondsSinceMidnight() const;
+  // Tests and demonstrations: the next random number NextRandom returns, before the seeded
+  // source resumes; the time of day the game seeds its random source with.
+  void ForceRandom(double value) { forced_.push_back(value); }
+  void FixSecondsSinceMidnight(std::uint32_t seconds) { fixed_seconds_ = seconds; }
   // Silences the speaker and discards queued tones. The game then ends its run.
   virtual void ShutDown() = 0;
   // Shows the screen now.
@@ -60,6 +69,9 @@ class Machine {
 
  private:
   Screen screen_;
+  Random random_;
+  std::deque<double> forced_;
+  std::optional<std::uint32_t> fixed_seconds_;
 };
 
 }  // namespace slots

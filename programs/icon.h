@@ -30,9 +30,6 @@ class SketchMachine : public Machine {
  public:
   std::string PollKey() override { return {}; }
   std::string WaitKey() override { return {}; }
-  double NextRandom() override { return 0; }
-  void SeedRandom(std::uint32_t) override {}
-  std::uint32_t SecondsSinceMidnight() override { return 0; }
   void ShutDown() override {}
   void Present() override {}
 

@@ -28,7 +28,10 @@ std::int64_t StartOfTick(std::int64_t tick) {
 }
 }  // namespace
 
-ScriptedMachine::ScriptedMachine(std::uint32_t seed) : random_(seed) {}
+ScriptedMachine::ScriptedMachine(std::uint32_t seed) {
+  SeedRandom(seed);
+  FixSecondsSinceMidnight(0);
+}
 
 void ScriptedMachine::Type(const std::string& key) { typed_.push_back(key); }
 
@@ -42,11 +45,11 @@ void ScriptedMachine::TypeAt(double seconds, const std::string& key) {
 }
 
 void ScriptedMachine::ForceRandom(const std::vector<double>& values) {
-  forced_.insert(forced_.end(), values.begin(), values.end());
+  for (const double value : values) ForceRandom(value);
 }
 
 void ScriptedMachine::ForceStops(const std::vector<int>& stops) {
-  for (int p : stops) forced_.push_back((p - 0.5) / 19.0);
+  for (const int p : stops) ForceRandom((p - 0.5) / 19.0);
 }
 
 std::int64_t ScriptedMachine::ticks() const { return TickAt(now_ns_); }
@@ -161,15 +164,6 @@ void ScriptedMachine::CheckStall() const {
       std::to_string(polls_) + " polls. Keys left: typed for a wait " + ListOf(typed_, KeyName) +
       ", timed " + ListOf(timed_, at) + ", in the buffer " + ListOf(buffer_.Peek(), KeyName) +
       ". Last keys taken: " + (recent_keys_.empty() ? "none" : ListOf(recent_keys_, at)) + ".");
-}
-
-double ScriptedMachine::NextRandom() {
-  if (!forced_.empty()) {
-    const double x = forced_.front();
-    forced_.pop_front();
-    return x;
-  }
-  return random_.Next();
 }
 
 void ScriptedMachine::ShutDown() {

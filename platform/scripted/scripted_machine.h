@@ -16,7 +16,6 @@
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
 #include "platform/poll_pace.h"
-#include "platform/random.h"
 
 namespace slots {
 
@@ -52,6 +51,7 @@ class ScriptedMachine : public Machine {
   // spins. Dropped if 15 keys wait then.
   void TypeAt(double seconds, const std::string& key);
   // The next random numbers NextRandom returns, before the seeded source resumes.
+  using Machine::ForceRandom;
   void ForceRandom(const std::vector<double>& values);
   // Forces the stops a spin draws: position p (1..19) is the number (p - 0.5) / 19.
   void ForceStops(const std::vector<int>& stops);
@@ -76,9 +76,6 @@ class ScriptedMachine : public Machine {
   // --- Machine ------------------------------------------------------------------------
   std::string PollKey() override;
   std::string WaitKey() override;
-  double NextRandom() override;
-  void SeedRandom(std::uint32_t seed) override { random_.Seed(seed); }
-  std::uint32_t SecondsSinceMidnight() override { return seconds_since_midnight_; }
   void ShutDown() override;
   void Present() override { ++presents_; }
 
@@ -116,8 +113,6 @@ class ScriptedMachine : public Machine {
   std::deque<std::pair<std::int64_t, std::string>> recent_keys_;  // the last few taken
   double stall_seconds_ = 600;
   std::int64_t stall_polls_ = 100000;
-  std::deque<double> forced_;
-  Random random_;
   std::vector<LoggedTone> tones_;
   void DropStartedTones();
 
@@ -125,7 +120,6 @@ class ScriptedMachine : public Machine {
   std::int64_t run_start_ns_ = 0;            // start of the gapless run of tones it ends
   double run_ticks_ = 0;                     // the run's durations so far
   std::deque<std::int64_t> waiting_starts_;  // starts of the tones not sounding yet
-  std::uint32_t seconds_since_midnight_ = 0;
   bool shut_down_ = false;
   int presents_ = 0;
 };

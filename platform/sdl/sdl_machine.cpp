@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <span>
 #include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/draw_cost.h"
 #include "platform/error.h"
-#include "platform/palette.h"
 #include "platform/sdl/alsa_messages.h"
 
 namespace slots {
@@ -21,29 +19,12 @@ using namespace std::chrono_literals;
 
 constexpr int kSampleRate = 48000;
 constexpr int kAudioBufferSamples = 512;  // about 10.7 ms
-// Longest single sleep on events, so that an interrupt that wakes no one is still noticed.
-constexpr auto kLongestSleep = 250ms;
-// How long a full tone queue is waited on before the window's events are looked at.
-constexpr auto kToneQueueWait = 10ms;
-// Drawing runs ahead of the real clock by at most this much before the game is held back.
-constexpr auto kDrawingSlack = 1ms;
-// Drawing may fall behind the real clock by this much (a frame's presenting, a late
-// wake-up) and make it up later; time spent on anything else is not saved up.
-constexpr auto kDrawingCatchUp = 20ms;
 // Silence after which the sound device is closed until the next tone.
 constexpr auto kAudioRest = 1s;
 // Muting and unmuting glide the output's level over 5 ms.
 constexpr float kGainStep = 1.0f / (0.005f * kSampleRate);
 // Longest wait for the level to glide out before the device is closed: a few buffers.
 constexpr auto kFadeOutWait = 100ms;
-
-// The screen's palette as opaque ARGB.
-std::array<Uint32, 16> ColoursOf(const Screen& screen) {
-  std::array<Uint32, 16> colours{};
-  const auto rgb = ScreenPalette(screen);
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | rgb[i];
-  return colours;
-}
 
 // Decodes the UTF-8 sequence at `text[i]` and moves `i` past it; U+FFFD when malformed.
 char32_t NextCodePoint(const std::string_view text, std::size_t& i) {
@@ -214,7 +195,6 @@ SdlMachine::SdlMachine(std::string title, SdlOptions options)
     // No driver threads looking for a device that is not there.
     if (!has_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  ResetDrawingAccount();
 }
 
 void SdlMachine::StartVideo() {
@@ -366,9 +346,9 @@ void SdlMachine::DoPlayTone(int frequency, double ticks) {
   }
   if (queued) return;
   // The queue is full: the game waits for the speaker, and the window stays alive.
-  poll_pace_.Waited();
+  poll_pace().Waited();
   do {
-    PumpEvents();
+    TakeEvents();
     PresentIfDue();
   } while (!tones_.TryPushFor(tone, kToneQueueWait));
   ResetDrawingAccount();
@@ -392,86 +372,25 @@ void SdlMachine::ShutDown() {
   if (audio_device_ != 0) SDL_UnlockAudioDevice(audio_device_);
 }
 
-// --- time and randomness ------------------------------------------------------------
+// --- events -------------------------------------------------------------------------
 
-void SdlMachine::DoPause(int ticks) {
-  if (ticks > 0) {
-    Idle(clock_.EndOfPause(Clock::now(), ticks), false);
-  } else {
-    PumpEvents();
-    PresentIfDue();
-  }
-  ResetDrawingAccount();
-}
-
-void SdlMachine::ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) {
-  const auto now = Clock::now();
-  drawing_clock_ = std::max(drawing_clock_, now - kDrawingCatchUp) + DrawingTime(kind, pixels);
-  // Ahead of the real clock: show what is drawn so far and let the clock catch up.
-  if (drawing_clock_ - now > kDrawingSlack) Idle(drawing_clock_, false);
-}
-
-double SdlMachine::NextRandom() { return random_.Next(); }
-
-void SdlMachine::SeedRandom(std::uint32_t seed) { random_.Seed(seed); }
-
-std::uint32_t SdlMachine::SecondsSinceMidnight() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-}
-
-// --- keyboard and events ------------------------------------------------------------
-
-std::string SdlMachine::PollKey() {
-  PumpEvents();
-  const PollPace::Time now = OnPaceClock(Clock::now());
-  const PollPace::Time hold = poll_pace_.HoldUntil(now);
-  if (keys_.empty() && hold > now) {
-    // A loop doing nothing but polling: show what it drew and sleep until a key comes or
-    // the frame is over.
-    ++polls_held_;
-    Idle(Clock::time_point(std::chrono::duration_cast<Clock::duration>(hold)), true);
-  } else {
-    PresentIfDue();
-  }
-  poll_pace_.Polled(OnPaceClock(Clock::now()), frame_interval_);
-  return keys_.Pop();
-}
-
-std::string SdlMachine::WaitKey() {
-  Idle(Clock::time_point::max(), true);
-  ResetDrawingAccount();
-  return keys_.Pop();
-}
-
-void SdlMachine::PumpEvents() {
+void SdlMachine::TakeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
-  if (const std::string key = gamepads_.HeldKey(Clock::now()); !key.empty()) keys_.Push(key);
+  if (const std::string key = gamepads_.HeldKey(Clock::now()); !key.empty()) keys().Push(key);
   if (quit_requested_) throw QuitRequested{};
 }
 
-void SdlMachine::WaitForEvent(Clock::time_point until) {
+SdlMachine::Clock::duration SdlMachine::SleepUntil(Clock::time_point until) {
+  RestAudioWhenSilent();
   until = std::min(until, gamepads_.NextDue());  // a held Back is timed by the wait
   const auto now = Clock::now();
-  if (until <= now) return;
+  if (until <= now) return {};
   const auto left = std::min<Clock::duration>(until - now, kLongestSleep);
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) HandleEvent(event);
-}
-
-void SdlMachine::Idle(Clock::time_point deadline, bool until_key) {
-  poll_pace_.Waited();
-  for (;;) {
-    PumpEvents();
-    PresentIfDue();
-    if ((until_key && !keys_.empty()) || Clock::now() >= deadline) return;
-    RestAudioWhenSilent();
-    WaitForEvent(FramePending() ? std::min(deadline, next_frame_) : deadline);
-  }
+  return {};
 }
 
 void SdlMachine::HandleEvent(const SDL_Event& event) {
@@ -495,7 +414,7 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       if (const std::string key =
               gamepads_.Pressed(event.cbutton.which, event.cbutton.button, Clock::now());
           !key.empty()) {
-        keys_.Push(key);
+        keys().Push(key);
       }
       break;
     case SDL_CONTROLLERBUTTONUP:
@@ -509,30 +428,28 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           UpdateFrameInterval();
-          dirty_ = true;
+          Redraw();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Shown at the new size at once, not a frame later.
-          dirty_ = true;
-          next_frame_ = {};
+          Redraw(true);
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
-          dirty_ = true;
+          Redraw();
           break;
         default:
           break;
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
-      dirty_ = true;
+      Redraw();
       scaled_stale_ = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
       DestroyTextures();
-      dirty_ = true;
       break;
     default:
       break;
@@ -555,9 +472,9 @@ void SdlMachine::HandleKeyDown(const SDL_KeyboardEvent& key) {
   }
   // Printable characters (the space bar too) arrive as text input events.
   if (const int character = ControlCharacterOf(code); character >= 0) {
-    keys_.Push(std::string(1, static_cast<char>(character)));
+    keys().Push(std::string(1, static_cast<char>(character)));
   } else if (const int scan = PcScanCodeOf(code, modifiers); scan > 0) {
-    keys_.Push(std::string{'\0', static_cast<char>(scan)});
+    keys().Push(std::string{'\0', static_cast<char>(scan)});
   }
 }
 
@@ -579,14 +496,14 @@ void SdlMachine::HandleTextInput(const char* utf8) {
   const std::string_view text(utf8);
   for (std::size_t i = 0; i < text.size();) {
     if (const int character = Cp437Of(NextCodePoint(text, i)); character >= 0) {
-      keys_.Push(std::string(1, static_cast<char>(character)));
+      keys().Push(std::string(1, static_cast<char>(character)));
     }
   }
 }
 
 // --- window and frames --------------------------------------------------------------
 
-void SdlMachine::DoOpenScreen(ProfileId profile) {
+void SdlMachine::OpenOutput(ProfileId profile) {
   if (window_ == nullptr) {
     OpenWindow();
   } else {
@@ -598,8 +515,6 @@ void SdlMachine::DoOpenScreen(ProfileId profile) {
       SDL_SetWindowSize(window_, size.x, size.y);
     }
   }
-  dirty_ = true;
-  Present();
 }
 
 SDL_Point SdlMachine::WindowSize(const Profile& profile) const {
@@ -691,12 +606,13 @@ void SdlMachine::DestroyTextures() {
   native_ = scaled_ = nullptr;
   scaled_w_ = scaled_h_ = 0;
   scaled_stale_ = true;
+  RedrawWhole();
 }
 
 void SdlMachine::ToggleFullscreen() {
   if (window_ == nullptr) return;
   SetFullscreen(!fullscreen_);
-  dirty_ = true;
+  Redraw();
 }
 
 void SdlMachine::SetFullscreen(bool want) {
@@ -733,60 +649,25 @@ void SdlMachine::UpdateFrameInterval() {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
     rate = mode.refresh_rate;
   }
-  frame_interval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
+  set_frame_interval(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate);
 }
 
-bool SdlMachine::FramePending() const {
-  return window_ != nullptr && (dirty_ || screen().generation() != presented_generation_);
-}
-
-void SdlMachine::PresentIfDue() {
-  if (!FramePending()) return;
-  if (Clock::now() < next_frame_) return;
-  Present();
-}
-
-void SdlMachine::Present() {
-  if (window_ == nullptr) return;
-  Render();
-  next_frame_ = Clock::now() + frame_interval_;
-}
-
-void SdlMachine::Render() {
+bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
   const Screen& s = screen();
   const int w = s.width();
   const int h = s.height();
-  presented_generation_ = s.generation();
-  const auto colours = ColoursOf(s);
-  const std::uint8_t* pixels = s.pixels().data();
-  const auto row_differs = [&](int y) {
-    return !std::equal(pixels + y * w, pixels + (y + 1) * w, shown_.data() + y * w);
-  };
-  // The rows that changed since the last frame; all of them when the colours changed or
-  // nothing is shown yet. Painting the same pixels again (a loop reprinting the same
-  // counters) changes no row and shows nothing new.
-  int first = 0;
-  int last = h;
-  if (native_ != nullptr && colours == shown_colours_ && s.pixels().size() == shown_.size()) {
-    while (first < h && !row_differs(first)) ++first;
-    last = h;
-    while (last > first && !row_differs(last - 1)) --last;
-  }
-  if (first == last && !dirty_) return;
-  dirty_ = false;
-
   if (native_ == nullptr) {
     native_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (native_ == nullptr) return;
+    if (native_ == nullptr) return false;
     SDL_SetTextureScaleMode(native_, SDL_ScaleModeNearest);
     first = 0;
     last = h;
   }
   if (first < last) {
     converted_.resize(static_cast<std::size_t>(w) * (last - first));
-    const std::uint8_t* from = pixels + first * w;
-    for (Uint32& texel : converted_) texel = colours[*from++ & 15];
+    const std::uint8_t* from = s.pixels().data() + first * w;
+    for (Uint32& texel : converted_) texel = 0xFF000000u | colours[*from++ & 15];
     const SDL_Rect rows{0, first, w, last - first};
     SDL_UpdateTexture(native_, &rows, converted_.data(), w * static_cast<int>(sizeof(Uint32)));
   }
@@ -798,7 +679,7 @@ void SdlMachine::Render() {
   int out_w = 0;
   int out_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
-    return;
+    return false;
   }
   const SDL_Rect area = PictureArea(out_w, out_h);
   const auto factor = [](int shown, int native, int max_texture) {
@@ -843,8 +724,7 @@ void SdlMachine::Render() {
   SDL_RenderCopy(renderer_, shown, nullptr, &area);
   SDL_RenderPresent(renderer_);
   ++frames_presented_;
-  shown_.assign(s.pixels().begin(), s.pixels().end());
-  shown_colours_ = colours;
+  return true;
 }
 
 }  // namespace slots

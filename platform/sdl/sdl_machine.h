@@ -1,9 +1,8 @@
 #pragma once
 // The real machine: an SDL2 window showing the screen at a 4:3 picture aspect, the audio
-// device playing the tone queue through the square-wave synthesiser, the keyboard and any
-// gamepads feeding the key buffer, and a tick clock for pauses. Waiting always sleeps on
-// events; it never spins a core, and neither does a loop that only polls the keys
-// (PollPace).
+// device playing the tone queue through the square-wave synthesiser, and the keyboard and
+// any gamepads feeding the key buffer; the game keeps real time as RealTimeMachine says.
+// Waiting always sleeps on the window's events.
 
 #include <SDL.h>
 
@@ -14,14 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_buffer.h"
-#include "platform/machine.h"
-#include "platform/poll_pace.h"
-#include "platform/random.h"
+#include "platform/real_time_machine.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/synth.h"
-#include "platform/tick_clock.h"
 #include "platform/tone_queue.h"
 
 namespace slots {
@@ -39,23 +34,15 @@ struct SdlOptions {
   std::vector<std::uint8_t> icon_rgba;
 };
 
-class SdlMachine : public Machine {
+class SdlMachine : public RealTimeMachine {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Starts SDL's video and audio. The window opens with OpenScreen. Without a display to
   // show the window on, throws ProgramError naming the display it could not reach. Without
   // an audio device the machine runs silently (one warning on standard error).
   explicit SdlMachine(std::string title = "Slots", SdlOptions options = {});
   ~SdlMachine() override;
 
-  std::string PollKey() override;
-  std::string WaitKey() override;
-  double NextRandom() override;
-  void SeedRandom(std::uint32_t seed) override;
-  std::uint32_t SecondsSinceMidnight() override;
   void ShutDown() override;
-  void Present() override;
 
   // A sound device could be opened: tones take their time.
   bool has_audio() const { return has_audio_; }
@@ -78,22 +65,20 @@ class SdlMachine : public Machine {
   std::size_t waiting_tones() const { return tones_.size(); }
   // Tones the synthesiser has taken from the queue, since the machine started.
   std::uint64_t tones_taken() const { return tones_.taken(); }
-  // The tick counter now (ticks since the machine started).
-  std::int64_t ticks() const { return clock_.Ticks(); }
   // Frames shown since the window opened.
   std::uint64_t frames_presented() const { return frames_presented_; }
-  // The display's frame interval.
-  Clock::duration frame_interval() const { return frame_interval_; }
-  // Polls that found no key and slept to the end of the frame (see PollPace).
-  std::uint64_t polls_held() const { return polls_held_; }
   // Gamepads plugged in and open.
   std::size_t gamepads_open() const { return gamepads_.open(); }
 
  protected:
-  void DoOpenScreen(ProfileId profile) override;
   void DoPlayTone(int frequency, double ticks) override;
-  void DoPause(int ticks) override;
-  void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
+  void OpenOutput(ProfileId profile) override;
+  // Sharp scaling: the changed rows into the native texture, blown up by whole factors,
+  // then filtered to the picture's size.
+  bool ShowRows(int first, int last, const Colours& colours) override;
+  // Sleeps on the window's events; closes a silent sound device first.
+  Clock::duration SleepUntil(Clock::time_point until) override;
+  void TakeEvents() override;
 
  private:
   static void AudioCallback(void* self, Uint8* stream, int length);
@@ -121,30 +106,13 @@ class SdlMachine : public Machine {
   void FitScaleToDesktop();
   void UpdateFrameInterval();
 
-  // Takes every waiting event; throws QuitRequested when the player asked to quit.
-  void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleTextInput(const char* utf8);
   // Starts the game controller subsystem; without it the game plays on the keyboard alone.
   void StartGamepads();
-  // Sleeps until an event arrives or `until` (at most a fraction of a second), then
-  // handles the events.
-  void WaitForEvent(Clock::time_point until);
-  // Presents, when the screen changed, as often as the display allows, and sleeps on
-  // events until `deadline`, or until a key is waiting when `until_key` (whichever comes
-  // first).
-  void Idle(Clock::time_point deadline, bool until_key);
-  static PollPace::Time OnPaceClock(Clock::time_point t) {
-    return std::chrono::duration_cast<PollPace::Time>(t.time_since_epoch());
-  }
-  bool FramePending() const;
-  void PresentIfDue();
-  void Render();
   // Chooses the video driver for the display the environment names and starts it.
   void StartVideo();
-  // The game waited: drawing time owed or saved up is forgotten.
-  void ResetDrawingAccount() { drawing_clock_ = Clock::now(); }
 
   std::string title_;
   SdlOptions options_;
@@ -159,17 +127,11 @@ class SdlMachine : public Machine {
   bool fullscreen_ = false;
   // An X display without a window manager: full screen is the window's own doing.
   bool no_window_manager_ = false;
-  SDL_Rect windowed_{};       // where the window was before it covered the display
-  FrameExtents frame_;        // the window manager's frame around the window
-  bool dirty_ = true;         // the window needs a redraw even if the screen did not change
-  bool scaled_stale_ = true;  // the intermediate picture must be drawn whole again
-  std::uint64_t presented_generation_ = 0;
-  std::vector<std::uint8_t> shown_;  // the screen's pixels and colours in the window
-  std::vector<Uint32> converted_;    // changed rows on their way to the native texture
-  std::array<Uint32, 16> shown_colours_{};
+  SDL_Rect windowed_{};            // where the window was before it covered the display
+  FrameExtents frame_;             // the window manager's frame around the window
+  bool scaled_stale_ = true;       // the intermediate picture must be drawn whole again
+  std::vector<Uint32> converted_;  // changed rows on their way to the native texture
   std::uint64_t frames_presented_ = 0;
-  Clock::duration frame_interval_ = std::chrono::microseconds(16667);
-  Clock::time_point next_frame_{};
   bool quit_requested_ = false;
 
   SDL_AudioDeviceID audio_device_ = 0;
@@ -188,14 +150,7 @@ class SdlMachine : public Machine {
   SquareSynth synth_;
 
   bool drop_text_ = false;  // the text of a key the window took is not the game's
-  KeyBuffer keys_;          // the period keyboard buffer, as on the scripted machine
-  Gamepads gamepads_;       // they type into the same buffer
-  PollPace poll_pace_;
-  std::uint64_t polls_held_ = 0;
-  TickClock clock_;
-  Random random_;
-  // Where the period machine's drawing would have got to on the real clock.
-  Clock::time_point drawing_clock_;
+  Gamepads gamepads_;       // they type into the same buffer as the keyboard
 };
 
 }  // namespace slots
