@@ -10,23 +10,26 @@ namespace slots {
 
 namespace {
 
-constexpr int kWinRow = 9;
-constexpr int kWinnerCol = 5;
-constexpr int kBigWinRow = 19;
-constexpr int kBigWinCol = 6;
+// Where the winner's messages and the big winners' message are printed.
+struct TextPlace {
+  int row;
+  int col;
+};
+constexpr TextPlace kWinner{9, 5};
+constexpr TextPlace kBigWin{19, 6};
 
 void ShowWinner(Game& game) {
   SetColour(game, game.edition.win_colour);
-  PrintAt(game, kWinRow, kWinnerCol, " WINNER ");
+  PrintAt(game, kWinner.row, kWinner.col, " WINNER ");
 }
 
 void ShowPaid(Game& game, bool shown) {
   const EditionValues& e = game.edition;
   if (shown) {
     SetColour(game, e.win_colour);
-    PrintAt(game, kWinRow, kWinnerCol, e.win_paid_text);
+    PrintAt(game, kWinner.row, kWinner.col, e.win_paid_text);
   } else {
-    PrintAt(game, kWinRow, kWinnerCol, std::string(e.win_clear_width, ' '));
+    PrintAt(game, kWinner.row, kWinner.col, std::string(e.win_clear_width, ' '));
   }
 }
 
@@ -35,7 +38,7 @@ void ShowBigWin(Game& game, bool shown) {
   const EditionValues& e = game.edition;
   if (shown) {
     SetColour(game, e.big_win_colour);
-    PrintAt(game, kBigWinRow, kBigWinCol, " BIG WINNERS PAID BY CASHIER ");
+    PrintAt(game, kBigWin.row, kBigWin.col, " BIG WINNERS PAID BY CASHIER ");
     return;
   }
   if (e.big_win_erase_label) PrintLabel(game, *e.big_win_erase_label);

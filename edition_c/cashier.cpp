@@ -16,11 +16,9 @@ namespace slots::edition_c {
 namespace {
 
 constexpr double kBoxPause = 2.5;
-constexpr int kMenuItems = 4;
-constexpr int kMarker = 1;
-constexpr int kPlay = 2;
-constexpr int kNew = 3;
-constexpr int kQuit = 4;
+// The cashier menu's entries, by their numbers.
+enum Entry : int { kMarker = 1, kPlay, kNew, kQuit };
+constexpr int kMenuItems = kQuit;
 constexpr int kClickTone = 800;
 constexpr double kClickTicks = 0.5;
 constexpr int kUpArrow = 72;

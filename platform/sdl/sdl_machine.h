@@ -78,6 +78,7 @@ class SdlMachine : public RealTimeMachine {
   bool ShowRows(int first, int last, const Colours& colours) override;
   // Sleeps on the window's events; closes a silent sound device first.
   Clock::duration SleepUntil(Clock::time_point until) override;
+  // Keys, gamepads, the window's changes and the player's wish to quit.
   void TakeEvents() override;
 
  private:

@@ -36,7 +36,7 @@ class WebMachine : public RealTimeMachine {
   void OnTurn(std::function<void()> look) { on_turn_ = std::move(look); }
 
  protected:
-  void DoPlayTone(int frequency, double ticks) override;
+  // The canvas: its size, and the changed rows as RGBA.
   void OpenOutput(ProfileId profile) override;
   bool ShowRows(int first, int last, const Colours& colours) override;
   // Hands the page its turn until `until` or the next key, whichever comes first.
@@ -46,6 +46,8 @@ class WebMachine : public RealTimeMachine {
   // What the player answers is on the screen before the wait begins, and the page knows
   // that the game waits.
   void KeyWait(bool waiting) override;
+  // The tone goes to the speaker once the page's sound runs; a full queue holds the game.
+  void DoPlayTone(int frequency, double ticks) override;
 
  private:
   // Waits until the page's sound runs or has failed; gives whether it runs.
