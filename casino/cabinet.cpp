@@ -1,6 +1,7 @@
 #include "casino/cabinet.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -15,6 +16,14 @@ struct Mitre {
 };
 void DrawMitres(Screen& s, const Mitre (&mitres)[4], int colour) {
   for (const Mitre& m : mitres) s.DrawLine(m.from.x, m.from.y, m.to.x, m.to.y, colour);
+}
+
+// Lights the bands of a bevel on the monochrome screen: the mitres drawn lit close the
+// bands, each band is filled from the point given in it, and the mitres are drawn dark.
+void LightBands(Screen& s, const Mitre (&mitres)[4], std::initializer_list<Point> bands) {
+  DrawMitres(s, mitres, 15);
+  for (const Point p : bands) s.FillArea(p.x, p.y, 15, 15);
+  DrawMitres(s, mitres, 0);
 }
 
 // The reel cells, filled grey and bordered black.
@@ -125,12 +134,7 @@ void DrawCabinetB(Game& game) {
   s.DrawBox(0, 0, 719, 347, 15);
   s.DrawBox(3, 3, 716, 344, 15);
   s.DrawBox(6, 6, 713, 341, 15);
-  DrawMitres(s, frame_mitres, 15);
-  s.FillArea(1, 5, 15, 15);
-  s.FillArea(5, 2, 15, 15);
-  s.FillArea(6, 342, 15, 15);
-  s.FillArea(714, 10, 15, 15);
-  DrawMitres(s, frame_mitres, 0);
+  LightBands(s, frame_mitres, {{1, 5}, {5, 2}, {6, 342}, {714, 10}});
 
   // The maker's box.
   s.SetViewport(48, 40, 126, 88, 0, 15);
@@ -147,12 +151,7 @@ void DrawCabinetB(Game& game) {
   s.DrawBox(3, 3, 253, 147, 15);
   s.DrawBox(6, 6, 250, 144, 15);
   s.FillArea(240, 100, 0, 15);
-  DrawMitres(s, reel_mitres, 15);
-  s.FillArea(1, 10, 15, 15);
-  s.FillArea(6, 2, 15, 15);
-  s.FillArea(30, 145, 15, 15);
-  s.FillArea(251, 10, 15, 15);
-  DrawMitres(s, reel_mitres, 0);
+  LightBands(s, reel_mitres, {{1, 10}, {6, 2}, {30, 145}, {251, 10}});
 
   // The logo and its lit plate.
   DrawLogo(game);

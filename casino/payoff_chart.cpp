@@ -1,5 +1,6 @@
 #include "casino/payoff_chart.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,26 +149,10 @@ void DrawCherryIcon(Screen& s, const ChartLook& look, int x) {
 }
 
 void DrawIcon(Screen& s, const ChartLook& look, const StripIcon& icon) {
-  switch (icon.icon) {
-    case Icon::Seven:
-      DrawSevenIcon(s, look, icon.x);
-      break;
-    case Icon::Bar:
-      DrawBarIcon(s, look, icon.x);
-      break;
-    case Icon::Bell:
-      DrawBellIcon(s, look, icon.x);
-      break;
-    case Icon::Plum:
-      DrawPlumIcon(s, look, icon.x);
-      break;
-    case Icon::RedBall:
-      DrawRedBallIcon(s, look, icon.x);
-      break;
-    case Icon::Cherry:
-      DrawCherryIcon(s, look, icon.x);
-      break;
-  }
+  // By Icon, in its order.
+  constexpr std::array<void (*)(Screen&, const ChartLook&, int), 6> kDrawings = {
+      DrawSevenIcon, DrawBarIcon, DrawBellIcon, DrawPlumIcon, DrawRedBallIcon, DrawCherryIcon};
+  kDrawings.at(static_cast<std::size_t>(icon.icon))(s, look, icon.x);
 }
 
 // The payout's digits, right-aligned in the places hundreds (x 109), tens (119) and units

@@ -1,5 +1,6 @@
 #include "casino/symbols.h"
 
+#include <array>
 #include <string>
 
 #include "platform/error.h"
@@ -86,36 +87,26 @@ void DrawSeven(Screen& s) {
   s.FillArea(17, 9, 4, 0);
 }
 
+// The drawing of each symbol, by its number 1..7.
+using SymbolDrawing = void (*)(Game& game, const SymbolLook& look);
+constexpr std::array<SymbolDrawing, 8> kDrawings = {
+    nullptr,
+    [](Game& g, const SymbolLook& look) { DrawLemon(g.screen, look); },
+    DrawCherries,
+    [](Game& g, const SymbolLook& look) { DrawRedBall(g.screen, look); },
+    [](Game& g, const SymbolLook& look) { DrawPlum(g.screen, look); },
+    [](Game& g, const SymbolLook& look) { DrawBell(g.screen, look); },
+    [](Game& g, const SymbolLook&) { DrawBar(g.screen); },
+    [](Game& g, const SymbolLook&) { DrawSeven(g.screen); },
+};
+
 }  // namespace
 
 void DrawSymbol(Game& game, int symbol) {
-  const SymbolLook& look = game.edition.drawing.symbols;
-  Screen& s = game.screen;
-  switch (symbol) {
-    case 1:
-      DrawLemon(s, look);
-      break;
-    case 2:
-      DrawCherries(game, look);
-      break;
-    case 3:
-      DrawRedBall(s, look);
-      break;
-    case 4:
-      DrawPlum(s, look);
-      break;
-    case 5:
-      DrawBell(s, look);
-      break;
-    case 6:
-      DrawBar(s);
-      break;
-    case 7:
-      DrawSeven(s);
-      break;
-    default:
-      Fail("DrawSymbol", "symbol " + std::to_string(symbol) + " is not 1..7");
+  if (symbol < 1 || symbol > 7) {
+    Fail("DrawSymbol", "symbol " + std::to_string(symbol) + " is not 1..7");
   }
+  kDrawings[symbol](game, game.edition.drawing.symbols);
 }
 
 }  // namespace slots

@@ -1,5 +1,6 @@
 #include "edition_c/reels.h"
 
+#include <array>
 #include <string>
 
 #include "edition_c/layout.h"
@@ -44,6 +45,13 @@ void DrawBell(Screen& s) {
   s.PlotPoint(11, 8, kMagenta);
 }
 
+void DrawRedBall(Screen& s) {
+  Ball(s, 15, 12, 8, kMagenta);
+  s.PlotPoint(12, 9, kWhite);
+}
+
+void DrawPlum(Screen& s) { Ball(s, 15, 11, 10, kCyan); }
+
 void DrawBar(Screen& s) {
   s.FillBox(5, 5, 25, 17, kBlack);
   s.FillBox(7, 7, 23, 15, kWhite);
@@ -71,29 +79,31 @@ void LightLamp(Screen& s, const Triangle& t) {
   s.FillArea(t.inside.x, t.inside.y, kMagenta, kBlack);
 }
 
+// Shows `box` framed white, or takes it away; gives `shown`, so that its words follow.
+bool ShowOrRemoveBox(Game& game, const Rect& box, bool shown) {
+  if (shown) {
+    ShowBox(game, box, kWhite);
+  } else {
+    RemoveBox(game, box);
+  }
+  return shown;
+}
+
 // The win box with WIN; the shared presentation prints the figure in it.
 void ShowWinner(Game& game) {
-  ShowBox(game, kWinBox, kWhite);
+  ShowOrRemoveBox(game, kWinBox, true);
   DrawPixelText(game, "WIN", 14, 4, kMagenta);
 }
 
 void ShowPaid(Game& game, bool shown) {
-  if (!shown) {
-    RemoveBox(game, kWinBox);
-    return;
-  }
-  game.screen.SelectPalette(1);
-  ShowBox(game, kWinBox, kWhite);
-  DrawPixelText(game, "PAID", 22, 4, kMagenta);
+  if (shown) game.screen.SelectPalette(1);
+  if (ShowOrRemoveBox(game, kWinBox, shown)) DrawPixelText(game, "PAID", 22, 4, kMagenta);
 }
 
 void ShowBigWin(Game& game, bool shown) {
-  if (!shown) {
-    RemoveBox(game, kBigWinBox);
-    return;
+  if (ShowOrRemoveBox(game, kBigWinBox, shown)) {
+    PrintAt(game, kBigWinRow, kBigWinCol, "PAID BY CASHIER");
   }
-  ShowBox(game, kBigWinBox, kWhite);
-  PrintAt(game, kBigWinRow, kBigWinCol, "PAID BY CASHIER");
 }
 
 constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};
@@ -106,30 +116,13 @@ void LoadTables(Game& game) {
 }
 
 void DrawSymbol(Game& game, int symbol) {
-  Screen& s = game.screen;
-  switch (symbol) {
-    case 2:
-      DrawCherries(s);
-      return;
-    case 3:  // red ball
-      Ball(s, 15, 12, 8, kMagenta);
-      s.PlotPoint(12, 9, kWhite);
-      return;
-    case 4:  // plum
-      Ball(s, 15, 11, 10, kCyan);
-      return;
-    case 5:
-      DrawBell(s);
-      return;
-    case 6:
-      DrawBar(s);
-      return;
-    case 7:
-      DrawSeven(s);
-      return;
-    default:
-      Fail("DrawSymbol", "symbol " + std::to_string(symbol) + " is not on edition C's reels");
+  // The drawing of each symbol by its number; edition C's reels have no lemon.
+  constexpr std::array<void (*)(Screen&), 8> kDrawings = {
+      nullptr, nullptr, DrawCherries, DrawRedBall, DrawPlum, DrawBell, DrawBar, DrawSeven};
+  if (symbol < 1 || symbol > 7 || kDrawings[symbol] == nullptr) {
+    Fail("DrawSymbol", "symbol " + std::to_string(symbol) + " is not on edition C's reels");
   }
+  kDrawings[symbol](game.screen);
 }
 
 void ClearPaylineLamps(Game& game) {
