@@ -652,17 +652,16 @@ void SdlMachine::UpdateFrameInterval() {
   set_frame_interval(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate);
 }
 
-bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
+bool SdlMachine::UpdateNativeRows(int& first, int& last, const Colours& colours) {
   const Screen& s = screen();
   const int w = s.width();
-  const int h = s.height();
   if (native_ == nullptr) {
-    native_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    native_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
+                                s.height());
     if (native_ == nullptr) return false;
     SDL_SetTextureScaleMode(native_, SDL_ScaleModeNearest);
     first = 0;
-    last = h;
+    last = s.height();
   }
   if (first < last) {
     converted_.resize(static_cast<std::size_t>(w) * (last - first));
@@ -671,17 +670,12 @@ bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
     const SDL_Rect rows{0, first, w, last - first};
     SDL_UpdateTexture(native_, &rows, converted_.data(), w * static_cast<int>(sizeof(Uint32)));
   }
+  return true;
+}
 
-  // Sharp bilinear: blow the pixels up by whole factors to about the picture's size, then
-  // let the linear filter take that to the picture, blending at most about one pixel. The
-  // factors stop at a few times the native size, where more sharpness would not show, so
-  // the intermediate picture's memory does not grow with the window.
-  int out_w = 0;
-  int out_h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
-    return false;
-  }
-  const SDL_Rect area = PictureArea(out_w, out_h);
+int SdlMachine::FitScaledTexture(const SDL_Rect& area) {
+  const int w = screen().width();
+  const int h = screen().height();
   const auto factor = [](int shown, int native, int max_texture) {
     int most = std::min(kMostScaledFactor, kMostScaledSize / native);
     if (max_texture > 0) most = std::min(most, max_texture / native);
@@ -702,16 +696,31 @@ bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
     }
     scaled_stale_ = true;
   }
+  return fy;
+}
 
+bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
+  if (!UpdateNativeRows(first, last, colours)) return false;
+  // Sharp bilinear: blow the pixels up by whole factors to about the picture's size, then
+  // let the linear filter take that to the picture, blending at most about one pixel. The
+  // factors stop at a few times the native size, where more sharpness would not show, so
+  // the intermediate picture's memory does not grow with the window.
+  int out_w = 0;
+  int out_h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
+    return false;
+  }
+  const SDL_Rect area = PictureArea(out_w, out_h);
+  const int fy = FitScaledTexture(area);
   SDL_Texture* shown = native_;
   if (scaled_ != nullptr) {
     // Only the rows that changed are blown up again.
     if (scaled_stale_) {
       first = 0;
-      last = h;
+      last = screen().height();
     }
     if (first < last && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-      const SDL_Rect from{0, first, w, last - first};
+      const SDL_Rect from{0, first, screen().width(), last - first};
       const SDL_Rect to{0, first * fy, scaled_w_, (last - first) * fy};
       SDL_RenderCopy(renderer_, native_, &from, &to);
       SDL_SetRenderTarget(renderer_, nullptr);

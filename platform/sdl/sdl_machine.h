@@ -106,6 +106,12 @@ class SdlMachine : public RealTimeMachine {
   // the scale asked for.
   void FitScaleToDesktop();
   void UpdateFrameInterval();
+  // The changed rows into the native texture, made first (then with every row) when there
+  // is none; false when it cannot be made.
+  bool UpdateNativeRows(int& first, int& last, const Colours& colours);
+  // Makes the sharp scaling's intermediate picture fit the picture `area`; gives its factor
+  // down the rows.
+  int FitScaledTexture(const SDL_Rect& area);
 
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
