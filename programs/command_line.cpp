@@ -4,12 +4,41 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 
 #ifndef SLOTS_VERSION
 #define SLOTS_VERSION "0"
 #endif
 
 namespace slots {
+
+namespace {
+
+// The scale's value, when it is a whole number from 1 to kLargestScale.
+std::optional<int> ScaleOf(const std::string& value) {
+  int scale = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+  if (error != std::errc() || end != value.data() + value.size() || scale < 1 ||
+      scale > kLargestScale) {
+    return std::nullopt;
+  }
+  return scale;
+}
+
+// What is wrong with the option getopt_long did not take: a long option it does not know
+// (optopt 0), a long option given a value it does not take ("--mute=1", optopt that
+// option's letter), or a short option it does not know (optopt that letter). `given` is the
+// argument as typed.
+std::string OptionProblem(int letter, const std::string& given) {
+  const std::string known = "hVfmv";
+  if (letter == 0) return "unknown option '" + given + "'";
+  if (known.find(static_cast<char>(letter)) != std::string::npos) {
+    return "option '" + given + "' takes no value";
+  }
+  return "unknown option '-" + std::string(1, static_cast<char>(letter)) + "'";
+}
+
+}  // namespace
 
 // The options are read with the C library's getopt_long, the parser of Unix commands: it
 // gives the conventions players know (-fm, -s2, --scale=2, --scale 2, a long option cut
@@ -68,29 +97,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
       case 's': {
         const std::string value = optarg;
-        int scale = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
-        if (error != std::errc() || end != value.data() + value.size() || scale < 1 ||
-            scale > kLargestScale) {
+        const std::optional<int> scale = ScaleOf(value);
+        if (!scale) {
           return refuse("the scale must be a whole number from 1 to " +
                         std::to_string(kLargestScale) + ", not '" + value + "'");
         }
-        line.options.scale = scale;
+        line.options.scale = *scale;
         break;
       }
       case ':':
         return refuse("the scale needs a value: --scale N");
-      default: {
-        // A long option it does not know (optopt 0), a long option given a value it does
-        // not take ("--mute=1", optopt that option's letter), or a short option it does
-        // not know (optopt that letter).
-        const std::string known = "hVfmv";
-        if (optopt == 0) return refuse("unknown option '" + std::string(argv[optind - 1]) + "'");
-        if (known.find(static_cast<char>(optopt)) != std::string::npos) {
-          return refuse("option '" + std::string(argv[optind - 1]) + "' takes no value");
-        }
-        return refuse("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
-      }
+      default:
+        return refuse(OptionProblem(optopt, argv[optind - 1]));
     }
   }
   if (optind < argc) return refuse("unexpected argument '" + std::string(argv[optind]) + "'");
