@@ -16,17 +16,17 @@ constexpr int kBigWinRow = 19;
 constexpr int kBigWinCol = 6;
 
 void ShowWinner(Game& game) {
-  SetColour(game, game.edition.win_colour);
+  SetColour(game, game.edition.win.colour);
   PrintAt(game, kWinRow, kWinnerCol, " WINNER ");
 }
 
 void ShowPaid(Game& game, bool shown) {
   const EditionValues& e = game.edition;
   if (shown) {
-    SetColour(game, e.win_colour);
-    PrintAt(game, kWinRow, kWinnerCol, e.win_paid_text);
+    SetColour(game, e.win.colour);
+    PrintAt(game, kWinRow, kWinnerCol, e.win.paid_text);
   } else {
-    PrintAt(game, kWinRow, kWinnerCol, std::string(e.win_clear_width, ' '));
+    PrintAt(game, kWinRow, kWinnerCol, std::string(e.win.clear_width, ' '));
   }
 }
 
@@ -34,12 +34,12 @@ void ShowPaid(Game& game, bool shown) {
 void ShowBigWin(Game& game, bool shown) {
   const EditionValues& e = game.edition;
   if (shown) {
-    SetColour(game, e.big_win_colour);
+    SetColour(game, e.win.big_colour);
     PrintAt(game, kBigWinRow, kBigWinCol, " BIG WINNERS PAID BY CASHIER ");
     return;
   }
-  if (e.big_win_erase_label) PrintLabel(game, *e.big_win_erase_label);
-  if (e.big_win_erase_box) SetBox(game, *e.big_win_erase_box);
+  if (e.win.big_erase_label) PrintLabel(game, *e.win.big_erase_label);
+  if (e.win.big_erase_box) SetBox(game, *e.win.big_erase_box);
 }
 
 constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};

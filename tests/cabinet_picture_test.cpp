@@ -70,8 +70,9 @@ TEST_F(CabinetPictureTest, CyanUnderEveryBoxAndItsFrame) {
 // printed, and around a shorter one, the cells are black already.
 TEST_F(CabinetPictureTest, MoneyFiguresSitOnBlack) {
   const EditionValues& e = Edition(EditionId::C);
-  for (const int row : {e.credits_row, e.plays_row, e.payoffs_row, e.marker_row}) {
-    const int x1 = 8 * (e.money_col - 1), y1 = 8 * (row - 1);
+  for (const int row :
+       {e.money.credits_row, e.money.plays_row, e.money.payoffs_row, e.money.marker_row}) {
+    const int x1 = 8 * (e.money.col - 1), y1 = 8 * (row - 1);
     for (int y = y1; y < y1 + 8; ++y) {
       for (int x = x1; x < x1 + 5 * 8; ++x) {
         ASSERT_EQ(screen_.Pixel(x, y), kBlack) << "row " << row << " at (" << x << "," << y << ")";

@@ -237,8 +237,8 @@ inline std::optional<Waiting> WaitingIn(const Scenario& s, bool ended) {
   const std::string& message =
       s.game.tables.play_messages[static_cast<int>(s.state().coins_played)];
   const EditionValues& e = s.game.edition;
-  if (ReadText(screen, e.coin_message_row, e.coin_message_col, static_cast<int>(message.size())) ==
-      message) {
+  if (ReadText(screen, e.play.coin_message_row, e.play.coin_message_col,
+               static_cast<int>(message.size())) == message) {
     return Waiting::CoinEntry;
   }
   return std::nullopt;

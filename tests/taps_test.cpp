@@ -114,7 +114,8 @@ TEST_P(CasinoTaps, EachEntryOfAnOpenMenuPressesItsLetter) {
     std::string on_heading = "?";
     s.machine.on_key_wait = [&] {
       if (s.machine.answers_left() > 0) return;
-      const MenuLook& look = m.cashier ? s.game.edition.cashier_menu : s.game.edition.service_menu;
+      const MenuLook& look =
+          m.cashier ? s.game.edition.menus.cashier : s.game.edition.menus.service;
       entries = EntriesShown(s, m.first, m.count, look);
       for (const auto& [label, at] : entries) pressed[label] = KeyOfTap(s.game, at);
       on_heading = KeyOfTap(s.game, {look.box.x1 + 20, (kMenuHeadingRow - 1) * 14 + 7});
@@ -132,7 +133,7 @@ TEST_P(CasinoTaps, MenuEntriesPressNothingWhileNoMenuWaits) {
   Scenario s(GetParam());
   std::map<std::string, Point> entries;
   s.machine.on_key_wait = [&] {
-    if (entries.empty()) entries = EntriesShown(s, 1, 4, s.game.edition.service_menu);
+    if (entries.empty()) entries = EntriesShown(s, 1, 4, s.game.edition.menus.service);
   };
   ASSERT_FALSE(s.Run({"c", "p"}));
   ASSERT_EQ(WaitingIn(s, false), Waiting::CoinEntry);
@@ -147,8 +148,8 @@ TEST_P(CasinoTaps, TapsAloneGoThroughBothMenusAndBackToPlay) {
   found.machine.on_key_wait = [&] {
     const EditionValues& e = found.game.edition;
     if (found.machine.answers_left() == 2) plate = CashierButtonPixels(found.screen(), found.IsA());
-    if (found.machine.answers_left() == 1) service = EntriesShown(found, 1, 4, e.service_menu);
-    if (found.machine.answers_left() == 0) cashier = EntriesShown(found, 5, 5, e.cashier_menu);
+    if (found.machine.answers_left() == 1) service = EntriesShown(found, 1, 4, e.menus.service);
+    if (found.machine.answers_left() == 0) cashier = EntriesShown(found, 5, 5, e.menus.cashier);
   };
   ASSERT_FALSE(found.Run({"c", "a"}));
   const std::string& account = found.game.tables.menu_labels[1];
