@@ -14,6 +14,7 @@
 #include "edition_c/cashier.h"
 #include "edition_c/layout.h"
 #include "edition_c/reels.h"
+#include "edition_c/state.h"
 #include "game/edition.h"
 #include "platform/scripted/scripted_machine.h"
 #include "reels/rules.h"
@@ -121,7 +122,7 @@ TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
   ScriptedMachine machine;
   Game game(machine, Edition(EditionId::C));
   machine.OpenScreen(ProfileId::C);
-  game.cabinet_picture = SLOTS_CABINET_PICTURE;
+  edition_c::StateOf(game).cabinet_picture = SLOTS_CABINET_PICTURE;
   LoadCabinetPicture(game);
   Screen& screen = game.screen;
   const std::vector<std::uint8_t> picture = screen.pixels();

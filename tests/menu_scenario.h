@@ -18,6 +18,7 @@
 
 #include "casino/play_loop.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #include "game/game.h"
 #include "platform/font.h"
 #include "platform/scripted/scripted_machine.h"
@@ -82,7 +83,7 @@ inline void (*StartOf(EditionId id))(Game&) {
 // One run of a whole program; edition C loads the plain test cabinet.
 struct Scenario {
   explicit Scenario(EditionId id) : game(machine, Edition(id)) {
-    if (id == EditionId::C) game.cabinet_picture = PlainCabinetPicture();
+    if (id == EditionId::C) edition_c::StateOf(game).cabinet_picture = PlainCabinetPicture();
   }
 
   // Runs the program from its start with the player answering every wait for a key with

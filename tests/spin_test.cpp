@@ -12,6 +12,7 @@
 
 #include "casino/reels.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #include "reels/rules.h"
 #include "tests/cabinet_fixture.h"
 #include "tests/scenario.h"
@@ -327,7 +328,8 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
     SCOPED_TRACE(std::string("edition ") + "ABC"[static_cast<int>(c.id)]);
     FillWatcher machine;
     Game game(machine, Edition(c.id));
-    if (c.id == EditionId::C) game.cabinet_picture = scenario::PlainCabinetPicture();
+    if (c.id == EditionId::C)
+      edition_c::StateOf(game).cabinet_picture = scenario::PlainCabinetPicture();
     const Screen& screen = machine.screen();
     auto cell_of_viewport = [&]() -> std::optional<Rect> {
       const Tables& t = game.tables;

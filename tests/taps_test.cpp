@@ -15,6 +15,7 @@
 #include "casino/menus.h"
 #include "edition_c/cashier.h"
 #include "edition_c/layout.h"
+#include "edition_c/state.h"
 #include "tests/menu_scenario.h"
 
 namespace slots::scenario {
@@ -185,7 +186,9 @@ std::vector<std::vector<Point>> KeyCapPixels(const Screen& screen) {
 
 // Edition C on the cabinet picture the build draws, which holds the key panel.
 struct EditionC : Scenario {
-  EditionC() : Scenario(EditionId::C) { game.cabinet_picture = SLOTS_CABINET_PICTURE; }
+  EditionC() : Scenario(EditionId::C) {
+    edition_c::StateOf(game).cabinet_picture = SLOTS_CABINET_PICTURE;
+  }
 };
 
 TEST(EditionCTaps, EachKeyCapOfThePanelPressesItsKey) {
@@ -270,7 +273,7 @@ TEST(EditionCTaps, TapsAlonePlayACoinAndGoThroughTheCashierMenu) {
   ASSERT_FALSE(s.Run());
   EXPECT_EQ(s.state().coins_played, 0);  // the coin was charged, then the menu left play
   EXPECT_EQ(s.state().plays, 1);
-  EXPECT_EQ(s.state().cashier_item, 2);
+  EXPECT_EQ(edition_c::StateOf(s.game).cashier_item, 2);
   EXPECT_EQ(ReadText(s.screen(), 22, 14, 12), "INSERT COINS");
 }
 
