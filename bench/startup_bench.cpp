@@ -6,6 +6,7 @@
 
 #include "casino/play_loop.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #include "platform/scripted/scripted_machine.h"
 
 namespace slots {
@@ -16,9 +17,9 @@ void BM_StartUpToCoinEntry(benchmark::State& state) {
   for (auto _ : state) {
     ScriptedMachine machine;
     Game game(machine, Edition(edition));
-    game.cabinet_picture = SLOTS_CABINET_PICTURE;
     try {
       if (edition == EditionId::C) {
+        edition_c::StateOf(game).cabinet_picture = SLOTS_CABINET_PICTURE;
         edition_c::StartProgram(game);
       } else {
         StartProgram(game);

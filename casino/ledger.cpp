@@ -7,16 +7,16 @@
 namespace slots {
 
 void ClearServicePanel(Game& game) {
-  SetBox(game, game.edition.service_panel);
-  if (game.edition.panel_shows_automode) ShowAutomodeIndicator(game);
+  SetBox(game, game.edition.service.panel);
+  if (game.edition.service.panel_shows_automode) ShowAutomodeIndicator(game);
 }
 
 GameStep IncreaseCredit(Game& game) {
   const EditionValues& e = game.edition;
   GameState& s = game.state;
   ClearServicePanel(game);
-  SetColour(game, e.message_colour);
-  if (e.credit_box) SetBox(game, *e.credit_box);
+  SetColour(game, e.service.message_colour);
+  if (e.service.credit_box) SetBox(game, *e.service.credit_box);
   PrintAt(game, 20, 5, " YOU HAVE AN EXCELLENT CREDIT ");
   PrintAt(game, 21, 5, " HISTORY - YOUR SLOT WILL BE  ");
   PrintAt(game, 22, 5, " LOADED WITH $100 - AND YOUR  ");
@@ -38,21 +38,22 @@ namespace {
 // edition prints straight onto it.
 void ShowAccountBox(Game& game, bool set_colour) {
   const EditionValues& e = game.edition;
-  if (e.account_boxes.empty()) {
+  if (e.service.account_boxes.empty()) {
     ClearServicePanel(game);
     return;
   }
-  SetBox(game, e.account_boxes.front());
+  SetBox(game, e.service.account_boxes.front());
   if (set_colour) {
-    SetColour(game, e.message_colour);
-    SetBox(game, e.account_boxes.front());
+    SetColour(game, e.service.message_colour);
+    SetBox(game, e.service.account_boxes.front());
   }
-  for (std::size_t i = 1; i < e.account_boxes.size(); ++i) SetBox(game, e.account_boxes[i]);
+  for (std::size_t i = 1; i < e.service.account_boxes.size(); ++i)
+    SetBox(game, e.service.account_boxes[i]);
 }
 }  // namespace
 
 GameStep SettleAccount(Game& game) {
-  const auto& texts = game.edition.settle_texts;
+  const auto& texts = game.edition.service.settle_texts;
   const GameState& s = game.state;
   ShowAccountBox(game, true);
   PrintAt(game, 20, 5, " YOUR SLOT CREDITS ARE       ");

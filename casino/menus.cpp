@@ -111,7 +111,7 @@ void SetMenuBox(Game& game, const MenuLook& look, bool filled) {
 }  // namespace
 
 GameStep ServiceMenu(Game& game) {
-  const MenuLook& look = game.edition.service_menu;
+  const MenuLook& look = game.edition.menus.service;
   ClearServicePanel(game);
   SetMenuBox(game, look, true);
   ShowMenuHint(game);
@@ -124,28 +124,28 @@ GameStep ServiceMenu(Game& game) {
 }
 
 GameStep CashierMenu(Game& game) {
-  const MenuLook& look = game.edition.cashier_menu;
+  const MenuLook& look = game.edition.menus.cashier;
   ClearServicePanel(game);
   ShowMenuHint(game);
   SetMenuBox(game, look, true);
   SetColour(game, look.heading_colour);
   PrintAt(game, kMenuHeadingRow, kMenuColumn, "CASHIER");
   const int chosen = ChooseEntry(game, OpenMenu::Cashier, look, 5, game.state.cashier_choice,
-                                 kCashierEntries, &game.edition.cashier_key_viewport);
+                                 kCashierEntries, &game.edition.menus.cashier_key_viewport);
   return kCashierEntries[chosen - 1].target(game);
 }
 
 void ShowMenuHint(Game& game) {
-  for (const Box& box : game.edition.hint_boxes) SetBox(game, box);
-  for (const Label& text : game.edition.hint_texts) PrintLabel(game, text);
+  for (const Box& box : game.edition.hint.boxes) SetBox(game, box);
+  for (const Label& text : game.edition.hint.texts) PrintLabel(game, text);
 }
 
 std::string_view TapKey(const Game& game, int x, int y) {
   const EditionValues& e = game.edition;
   std::string_view key;
-  if (game.open_menu == OpenMenu::Service) key = KeyAt(e.service_menu_taps, x, y);
-  if (game.open_menu == OpenMenu::Cashier) key = KeyAt(e.cashier_menu_taps, x, y);
-  return key.empty() ? KeyAt(e.cabinet_taps, x, y) : key;
+  if (game.open_menu == OpenMenu::Service) key = KeyAt(e.taps.service_menu, x, y);
+  if (game.open_menu == OpenMenu::Cashier) key = KeyAt(e.taps.cashier_menu, x, y);
+  return key.empty() ? KeyAt(e.taps.cabinet, x, y) : key;
 }
 
 GameStep ReturnToPlay(Game& game) {

@@ -15,9 +15,9 @@ namespace {
 
 void ShowCoinPlate(Game& game) {
   const EditionValues& e = game.edition;
-  for (const Box& box : e.coin_plate_before_lamps) SetBox(game, box);
+  for (const Box& box : e.play.coin_plate_before_lamps) SetBox(game, box);
   ClearPaylineLamps(game);
-  for (const Box& box : e.coin_plate_after_lamps) SetBox(game, box);
+  for (const Box& box : e.play.coin_plate_after_lamps) SetBox(game, box);
 }
 
 // A coin charge or automatic play used up the credits: the credit increase, which comes
@@ -60,18 +60,18 @@ void RunStates(Game& game, GameStep step) { RunStates(game, step, kCasinoStates)
 
 void ShowOpening(Game& game) {
   const EditionValues& e = game.edition;
-  SetBox(game, e.opening_box);
-  for (const Label& text : e.opening_texts) PrintLabel(game, text);
-  if (e.opening_pause > 0) game.machine.Pause(e.opening_pause);
+  SetBox(game, e.opening.box);
+  for (const Label& text : e.opening.texts) PrintLabel(game, text);
+  if (e.opening.pause > 0) game.machine.Pause(e.opening.pause);
   OpenAccount(game);
-  SetBox(game, e.opening_erase);
+  SetBox(game, e.opening.erase);
 }
 
 void ShowAutomodeIndicator(Game& game) {
   const EditionValues& e = game.edition;
   const bool on = game.state.automode == 1;
-  const auto& box = on ? e.automode_on_box : e.automode_off_box;
-  const auto& label = on ? e.automode_on_label : e.automode_off_label;
+  const auto& box = on ? e.play.automode_on.box : e.play.automode_off.box;
+  const auto& label = on ? e.play.automode_on.label : e.play.automode_off.label;
   if (box) SetBox(game, *box);
   if (label) PrintLabel(game, *label);
 }

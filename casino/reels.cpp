@@ -19,17 +19,17 @@ constexpr TextPlace kWinner{9, 5};
 constexpr TextPlace kBigWin{19, 6};
 
 void ShowWinner(Game& game) {
-  SetColour(game, game.edition.win_colour);
+  SetColour(game, game.edition.win.colour);
   PrintAt(game, kWinner.row, kWinner.col, " WINNER ");
 }
 
 void ShowPaid(Game& game, bool shown) {
   const EditionValues& e = game.edition;
   if (shown) {
-    SetColour(game, e.win_colour);
-    PrintAt(game, kWinner.row, kWinner.col, e.win_paid_text);
+    SetColour(game, e.win.colour);
+    PrintAt(game, kWinner.row, kWinner.col, e.win.paid_text);
   } else {
-    PrintAt(game, kWinner.row, kWinner.col, std::string(e.win_clear_width, ' '));
+    PrintAt(game, kWinner.row, kWinner.col, std::string(e.win.clear_width, ' '));
   }
 }
 
@@ -37,12 +37,12 @@ void ShowPaid(Game& game, bool shown) {
 void ShowBigWin(Game& game, bool shown) {
   const EditionValues& e = game.edition;
   if (shown) {
-    SetColour(game, e.big_win_colour);
+    SetColour(game, e.win.big_colour);
     PrintAt(game, kBigWin.row, kBigWin.col, " BIG WINNERS PAID BY CASHIER ");
     return;
   }
-  if (e.big_win_erase_label) PrintLabel(game, *e.big_win_erase_label);
-  if (e.big_win_erase_box) SetBox(game, *e.big_win_erase_box);
+  if (e.win.big_erase_label) PrintLabel(game, *e.win.big_erase_label);
+  if (e.win.big_erase_box) SetBox(game, *e.win.big_erase_box);
 }
 
 constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};

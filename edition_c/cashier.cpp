@@ -7,6 +7,7 @@
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #include "platform/picture.h"
 #include "reels/keys.h"
 #include "reels/money_panel.h"
@@ -42,7 +43,7 @@ constexpr std::pair<char, int> kMenuLetters[] = {{'M', kMarker}, {'P', kPlay}, {
 
 // The entries, the selected one white and the others cyan, over whatever was there.
 void DrawMenuEntries(Game& game) {
-  const int selected = static_cast<int>(game.state.cashier_item);
+  const int selected = static_cast<int>(StateOf(game).cashier_item);
   for (int item = 1; item <= kMenuItems; ++item) {
     const MenuEntry& entry = kMenuEntries[item - 1];
     DrawPixelText(game, entry.text, kMenuX, entry.y, item == selected ? kWhite : kCyan);
@@ -52,7 +53,7 @@ void DrawMenuEntries(Game& game) {
 }  // namespace
 
 void LoadCabinetPicture(Game& game) {
-  game.screen.LoadScreenPicture(game.cabinet_picture, PictureCover::WholeScreen);
+  game.screen.LoadScreenPicture(StateOf(game).cabinet_picture, PictureCover::WholeScreen);
 }
 
 void ShowOpening(Game& game) {
@@ -80,7 +81,8 @@ void RaiseMarker(Game& game) {
 }
 
 GameStep QuickCashierMenu(Game& game) {
-  GameState& s = game.state;
+  const GameState& s = game.state;
+  StateC& c = StateOf(game);
   ShowBox(game, kCashierMenuBox, kMagenta);
   for (;;) {
     DrawPixelText(game, "CASHIER", 5, 2, kMagenta);
@@ -92,12 +94,12 @@ GameStep QuickCashierMenu(Game& game) {
     }
     game.machine.PlayTone(kClickTone, kClickTicks);
     // Only the last character of a key is compared: H and P move like the arrows.
-    if (s.key_code == kUpArrow && --s.cashier_item < 1) s.cashier_item = kMenuItems;
-    if (s.key_code == kDownArrow && ++s.cashier_item > kMenuItems) s.cashier_item = 1;
+    if (s.key_code == kUpArrow && --c.cashier_item < 1) c.cashier_item = kMenuItems;
+    if (s.key_code == kDownArrow && ++c.cashier_item > kMenuItems) c.cashier_item = 1;
     bool act = s.key_code == kEnter;
     for (const auto& [letter, item] : kMenuLetters) {
       if (KeyIs(game, letter)) {
-        s.cashier_item = static_cast<Number>(item);
+        c.cashier_item = static_cast<Number>(item);
         act = true;
       }
     }
@@ -105,7 +107,7 @@ GameStep QuickCashierMenu(Game& game) {
   }
 
   ShowBox(game, kCashierMenuBox, kMagenta);
-  switch (static_cast<int>(s.cashier_item)) {
+  switch (static_cast<int>(c.cashier_item)) {
     case kMarker:
       PayMarkerStep(game);
       break;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "edition_c/state.h"
 #include "platform/error.h"
 
 namespace slots::edition_c {
@@ -50,7 +51,7 @@ int PixelTextWidth(std::string_view text) {
 }
 
 void DrawPixelText(Game& game, std::string_view text, int x, int y, int colour) {
-  GameState& s = game.state;
+  StateC& s = StateOf(game);
   s.glyph_x = static_cast<Number>(x);
   s.glyph_y = static_cast<Number>(y);
   s.glyph_colour = static_cast<Number>(colour);

@@ -13,7 +13,7 @@ namespace {
 void ShowCoinPlate(Game& game) {
   const EditionValues& e = game.edition;
   ShowBox(game, kCoinBox, kMagenta);
-  PrintAt(game, e.coin_message_row, e.coin_message_col,
+  PrintAt(game, e.play.coin_message_row, e.play.coin_message_col,
           game.tables.play_messages[static_cast<int>(game.state.coins_played)]);
   game.screen.SelectPalette(1);
   ClearPaylineLamps(game);

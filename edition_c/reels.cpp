@@ -5,6 +5,7 @@
 
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
+#include "edition_c/state.h"
 #include "platform/error.h"
 #include "reels/spin.h"
 #include "reels/win.h"
@@ -112,7 +113,7 @@ constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};
 
 void LoadTables(Game& game) {
   slots::LoadTables(game);
-  game.state.cashier_item = 1;
+  StateOf(game).cashier_item = 1;
 }
 
 void DrawSymbol(Game& game, int symbol) {

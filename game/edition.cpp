@@ -116,21 +116,21 @@ constexpr std::string_view kCashierLetters = "isnpm";
 constexpr int kCellHeight = 14;  // editions A and B
 
 void SetMenusA(EditionValues& e) {
-  e.service_menu = {{26, 250, 156, 326}, 6, 6, 4, 2, "", ""};
-  e.cashier_menu = {{26, 250, 164, 334}, 6, 6, 4, 2, "", ""};
-  e.cashier_key_viewport = {26, 250, 444, 334};
-  e.service_menu_taps = MenuTaps(e.service_menu, kCellHeight, kServiceLetters);
-  e.cashier_menu_taps = MenuTaps(e.cashier_menu, kCellHeight, kCashierLetters);
+  e.menus.service = {{26, 250, 156, 326}, 6, 6, 4, 2, "", ""};
+  e.menus.cashier = {{26, 250, 164, 334}, 6, 6, 4, 2, "", ""};
+  e.menus.cashier_key_viewport = {26, 250, 444, 334};
+  e.taps.service_menu = MenuTaps(e.menus.service, kCellHeight, kServiceLetters);
+  e.taps.cashier_menu = MenuTaps(e.menus.cashier, kCellHeight, kCashierLetters);
   // The cashier's button (its ring round 491,314) and its plate (516,305)-(595,324).
-  e.cabinet_taps = {{{474, 296, 597, 331}, "c"}};
-  e.hint_boxes = {{{172, 277, 400, 324}, 6, 6}, {{172, 277, 355, 324}, 0, 6}};
-  e.hint_texts = {{21, 23, " Use arrows + <Enter> ", 6},
+  e.taps.cabinet = {{{474, 296, 597, 331}, "c"}};
+  e.hint.boxes = {{{172, 277, 400, 324}, 6, 6}, {{172, 277, 355, 324}, 0, 6}};
+  e.hint.texts = {{21, 23, " Use arrows + <Enter> ", 6},
                   {22, 23, "           or         ", {}},
                   {23, 23, "first letter to select", {}}};
 
-  e.information_box = Box{{26, 250, 444, 334}, 0, 6};
-  e.information_colour = 4;
-  e.information_pages = {{InformationPage1(), false, 10},
+  e.information.box = Box{{26, 250, 444, 334}, 0, 6};
+  e.information.colour = 4;
+  e.information.pages = {{InformationPage1(), false, 10},
                          {InformationPage2(), false, 10},
                          {Lines(5, {{20, "   The SLOT will start automatically whenever"},
                                     {21, "            three coins are inserted,"},
@@ -138,23 +138,23 @@ void SetMenusA(EditionValues& e) {
                                     {24, "               GOOD LUCK - HAVE FUN "}}),
                           false, 5}};
 
-  e.farewell_box = Box{{130, 270, 356, 330}, 0, 6};
-  e.farewell_texts = FarewellLines();
-  e.farewell_pause = 3;
-  e.farewell_black = {{0, 0, 639, 349}, 0, 0};
-  e.farewell_clears = true;
+  e.farewell.box = Box{{130, 270, 356, 330}, 0, 6};
+  e.farewell.texts = FarewellLines();
+  e.farewell.pause = 3;
+  e.farewell.black = {{0, 0, 639, 349}, 0, 0};
+  e.farewell.clears = true;
 }
 
 void SetMenusB(EditionValues& e) {
-  e.service_menu = {{30, 250, 190, 325}, 15, {}, 2, 15, " ", "*"};
-  e.cashier_menu = {{30, 250, 190, 335}, 15, {}, 1, 15, " ", "*"};
-  e.cashier_key_viewport = {26, 250, 444, 334};
-  e.service_menu_taps = MenuTaps(e.service_menu, kCellHeight, kServiceLetters);
-  e.cashier_menu_taps = MenuTaps(e.cashier_menu, kCellHeight, kCashierLetters);
+  e.menus.service = {{30, 250, 190, 325}, 15, {}, 2, 15, " ", "*"};
+  e.menus.cashier = {{30, 250, 190, 335}, 15, {}, 1, 15, " ", "*"};
+  e.menus.cashier_key_viewport = {26, 250, 444, 334};
+  e.taps.service_menu = MenuTaps(e.menus.service, kCellHeight, kServiceLetters);
+  e.taps.cashier_menu = MenuTaps(e.menus.cashier, kCellHeight, kCashierLetters);
   // The cashier's button (its rings round 545,314) and its plate (564,305)-(633,324).
-  e.cabinet_taps = {{{528, 296, 636, 331}, "c"}};
+  e.taps.cabinet = {{{528, 296, 636, 331}, "c"}};
 
-  e.information_pages = {{InformationPage1(), false, 8},
+  e.information.pages = {{InformationPage1(), false, 8},
                          {InformationPage2(), false, 8},
                          {Lines(5, {{20, "   You can activate the AUTOMODE by touching "},
                                     {21, "   A, and deactivate it by touching S."},
@@ -167,10 +167,10 @@ void SetMenusB(EditionValues& e) {
                                     {23, "               GOOD LUCK - HAVE FUN "}}),
                           false, 5}};
 
-  e.farewell_texts = FarewellLines();
-  e.farewell_pause = 3;
-  e.farewell_black = {{0, 0, 719, 347}, 0, 0};
-  e.farewell_clears = false;
+  e.farewell.texts = FarewellLines();
+  e.farewell.pause = 3;
+  e.farewell.black = {{0, 0, 719, 347}, 0, 0};
+  e.farewell.clears = false;
 }
 
 EditionValues MakeA() {
@@ -178,60 +178,61 @@ EditionValues MakeA() {
   e.id = EditionId::A;
   e.profile = ProfileId::A;
   e.window_title = "Slots A";
-  e.data =
+  e.constants.data =
       MakeData("CASINO SERVICE",
                {"<A> Account", "<I> Information", "<P> Play", "<E> End Play", "<I> Incr. Credit",
                 "<S> Settle", "<N> New Account", "<P> Play", "<M> Pay Marker"},
                {230, 295, 360}, {280, 345, 410}, {9, 1, 2, 6, 8, 0, 7});
-  e.play_messages = {"  INSERT COINS  ", "   ONE PLAYED   ", "   TWO PLAYED   ",
-                     "  THREE PLAYED  "};
-  e.payoff_table = {2, 3, 10, 14, 20, 150, 500};
+  e.constants.play_messages = {"  INSERT COINS  ", "   ONE PLAYED   ", "   TWO PLAYED   ",
+                               "  THREE PLAYED  "};
+  e.constants.payoff_table = {2, 3, 10, 14, 20, 150, 500};
 
-  e.opening_box = {{172, 277, 355, 324}, 0, 2};
-  e.opening_texts = {{21, 23, " YOU HAVE $100 CREDIT ", {}},
+  e.opening.box = {{172, 277, 355, 324}, 0, 2};
+  e.opening.texts = {{21, 23, " YOU HAVE $100 CREDIT ", {}},
                      {22, 23, " THE CASHIER HAS YOUR ", {}},
                      {23, 23, "        MARKER        ", {}}};
-  e.opening_pause = 3.5;
-  e.opening_erase = {{172, 277, 355, 324}, 6, 6};
+  e.opening.pause = 3.5;
+  e.opening.erase = {{172, 277, 355, 324}, 6, 6};
 
-  e.automatic_pause = 0;
-  e.coin_plate_before_lamps = {{{244, 278, 420, 295}, 6, 6}};
-  e.coin_plate_after_lamps = {{{244, 278, 379, 295}, 2, 0}};
-  e.coin_message_row = 21;
-  e.coin_message_col = 32;
-  e.coin_message_colour = 4;
-  e.automode_on_label = Label{24, 35, " AUTOMODE ", 4};
-  e.automode_off_label = Label{24, 35, std::string(10, kBlock), 6};
-  e.quit_clears_viewport = true;
+  e.play.automatic_pause = 0;
+  e.play.coin_plate_before_lamps = {{{244, 278, 420, 295}, 6, 6}};
+  e.play.coin_plate_after_lamps = {{{244, 278, 379, 295}, 2, 0}};
+  e.play.coin_message_row = 21;
+  e.play.coin_message_col = 32;
+  e.play.coin_message_colour = 4;
+  e.play.automode_on.label = Label{24, 35, " AUTOMODE ", 4};
+  e.play.automode_off.label = Label{24, 35, std::string(10, kBlock), 6};
+  e.play.quit_clears_viewport = true;
 
-  e.blur_fill = 1;
-  e.blur_border = 0;
-  for (const auto tile : kBlurTiles) e.blur_passes.push_back({std::string(tile), {}});
-  e.spin_end_pause = 0;
+  e.spin.blur_fill = 1;
+  e.spin.blur_border = 0;
+  for (const auto tile : kBlurTiles) e.spin.blur_passes.push_back({std::string(tile), {}});
+  e.spin.end_pause = 0;
 
-  e.win_colour = 4;
-  e.big_win_colour = 3;
-  e.win_figure_col = 17;
-  e.win_tone_pause = 0.6;
-  e.no_win_pause = 0.7;
-  e.countup_prints_singly = true;
-  e.win_paid_text = " WINNER PAID    ";
-  e.win_paid_pause = 0.5;
-  e.win_clear_width = 14;
-  e.big_win_erase_label = Label{19, 6, std::string(29, kBlock), 6};
+  e.win.colour = 4;
+  e.win.big_colour = 3;
+  e.win.figure_col = 17;
+  e.win.tone_pause = 0.6;
+  e.win.no_win_pause = 0.7;
+  e.win.countup_prints_singly = true;
+  e.win.paid_text = " WINNER PAID    ";
+  e.win.paid_pause = 0.5;
+  e.win.clear_width = 14;
+  e.win.big_erase_label = Label{19, 6, std::string(29, kBlock), 6};
 
-  e.money_format = "$######";
-  e.count_format = " ######";
-  e.money_colour = 4;
+  e.money.amount_format = "$######";
+  e.money.count_format = " ######";
+  e.money.colour = 4;
 
-  e.service_panel = {{25, 249, 445, 335}, 6, 6};
-  e.panel_shows_automode = true;
-  e.message_colour = 6;
-  e.credit_box = Box{{26, 260, 276, 324}, 0, 2};
-  e.account_boxes = {{{26, 250, 356, 334}, 6, 6}, {{30, 260, 332, 324}, 0, 6}};
-  e.settle_texts = {" YOUR WINNINGS HAVE PAID YOUR MARKER", " IF YOU WANT WE CAN START A NEW ONE.",
-                    " YOUR BALANCE IS             ",        "      WE WILL ACCEPT YOUR CHECK. ",
-                    "             YOU'VE WON      ",        "   WE HOPE YOU RETURN TO PLAY AGAIN"};
+  e.service.panel = {{25, 249, 445, 335}, 6, 6};
+  e.service.panel_shows_automode = true;
+  e.service.message_colour = 6;
+  e.service.credit_box = Box{{26, 260, 276, 324}, 0, 2};
+  e.service.account_boxes = {{{26, 250, 356, 334}, 6, 6}, {{30, 260, 332, 324}, 0, 6}};
+  e.service.settle_texts = {
+      " YOUR WINNINGS HAVE PAID YOUR MARKER", " IF YOU WANT WE CAN START A NEW ONE.",
+      " YOUR BALANCE IS             ",        "      WE WILL ACCEPT YOUR CHECK. ",
+      "             YOU'VE WON      ",        "   WE HOPE YOU RETURN TO PLAY AGAIN"};
 
   // Pictures.
   e.drawing = DrawingValuesA();
@@ -244,53 +245,53 @@ EditionValues MakeB() {
   e.id = EditionId::B;
   e.profile = ProfileId::B;
   e.window_title = "Slots B";
-  e.data = MakeData(" CASINO SERVICE",
-                    {" <A>ccount     ", " <I>nformation ", " <P>lay        ", " <E>nd Play    ",
-                     "<I>ncr. Credit ", "<S>ettle       ", "<N>ew Account  ", "<P>lay         ",
-                     "<M>arker Pay  "},
-                    {270, 335, 400}, {320, 385, 450}, {1, 1, 1, 1, 1, 1, 1});
-  e.play_messages = {"INSERT COINS", " ONE PLAYED ", " TWO PLAYED ", "THREE PLAYED"};
-  e.payoff_table = {2, 3, 10, 14, 20, 150, 500};
+  e.constants.data = MakeData(" CASINO SERVICE",
+                              {" <A>ccount     ", " <I>nformation ", " <P>lay        ",
+                               " <E>nd Play    ", "<I>ncr. Credit ", "<S>ettle       ",
+                               "<N>ew Account  ", "<P>lay         ", "<M>arker Pay  "},
+                              {270, 335, 400}, {320, 385, 450}, {1, 1, 1, 1, 1, 1, 1});
+  e.constants.play_messages = {"INSERT COINS", " ONE PLAYED ", " TWO PLAYED ", "THREE PLAYED"};
+  e.constants.payoff_table = {2, 3, 10, 14, 20, 150, 500};
 
-  e.opening_box = {{193, 277, 400, 324}, 0, 15};
-  e.opening_texts = {{21, 23, " YOU HAVE $100 CREDIT ", {}},
+  e.opening.box = {{193, 277, 400, 324}, 0, 15};
+  e.opening.texts = {{21, 23, " YOU HAVE $100 CREDIT ", {}},
                      {22, 23, " THE CASHIER HAS YOUR ", {}},
                      {23, 23, "        MARKER        ", {}}};
-  e.opening_pause = 0;
-  e.opening_erase = {{193, 277, 400, 324}, 0, 0};
+  e.opening.pause = 0;
+  e.opening.erase = {{193, 277, 400, 324}, 0, 0};
 
-  e.automatic_pause = 1;
-  e.coin_plate_before_lamps = {{{290, 278, 435, 295}, 0, 15}};
-  e.coin_plate_after_lamps = {{{290, 278, 435, 295}, 0, 15}};
-  e.coin_message_row = 21;
-  e.coin_message_col = 35;
-  e.automode_on_box = Box{{575, 55, 665, 70}, 0, 15};
-  e.automode_on_label = Label{5, 66, "AUTOMODE", {}};
-  e.automode_off_box = Box{{575, 55, 665, 70}, 0, 0};
-  e.quit_clears_viewport = false;
+  e.play.automatic_pause = 1;
+  e.play.coin_plate_before_lamps = {{{290, 278, 435, 295}, 0, 15}};
+  e.play.coin_plate_after_lamps = {{{290, 278, 435, 295}, 0, 15}};
+  e.play.coin_message_row = 21;
+  e.play.coin_message_col = 35;
+  e.play.automode_on.box = Box{{575, 55, 665, 70}, 0, 15};
+  e.play.automode_on.label = Label{5, 66, "AUTOMODE", {}};
+  e.play.automode_off.box = Box{{575, 55, 665, 70}, 0, 0};
+  e.play.quit_clears_viewport = false;
 
   // Passes 1 and 5 paint tile 1, then fill from the cell's centre with colour 18, which
   // the two-colour screen reduces to 0; passes 2 and 4 paint tile 2, pass 3 tile 3.
-  e.blur_fill = 0;
-  e.blur_border = 1;
+  e.spin.blur_fill = 0;
+  e.spin.blur_border = 1;
   const std::string tile1(kBlurTiles[0]), tile2(kBlurTiles[1]), tile3(kBlurTiles[2]);
-  e.blur_passes = {{tile1, 18}, {tile2, {}}, {tile3, {}}, {tile2, {}}, {tile1, 18}};
-  e.spin_end_pause = 0.5;
+  e.spin.blur_passes = {{tile1, 18}, {tile2, {}}, {tile3, {}}, {tile2, {}}, {tile1, 18}};
+  e.spin.end_pause = 0.5;
 
-  e.win_figure_col = 15;
-  e.win_tone_pause = 1;
-  e.no_win_pause = 0;
-  e.countup_prints_singly = false;
-  e.win_paid_text = " WINNER PAID  ";
-  e.win_paid_pause = 1.5;
-  e.win_clear_width = 12;
-  e.big_win_erase_box = Box{{30, 246, 320, 268}, 0, 0};
+  e.win.figure_col = 15;
+  e.win.tone_pause = 1;
+  e.win.no_win_pause = 0;
+  e.win.countup_prints_singly = false;
+  e.win.paid_text = " WINNER PAID  ";
+  e.win.paid_pause = 1.5;
+  e.win.clear_width = 12;
+  e.win.big_erase_box = Box{{30, 246, 320, 268}, 0, 0};
 
-  e.money_format = "$#####";
-  e.count_format = " #####";
+  e.money.amount_format = "$#####";
+  e.money.count_format = " #####";
 
-  e.service_panel = {{26, 250, 500, 338}, 0, 0};
-  e.settle_texts = {
+  e.service.panel = {{26, 250, 500, 338}, 0, 0};
+  e.service.settle_texts = {
       " YOUR WINNINGS HAVE PAID YOUR MARKER ", " IF YOU WANT WE CAN START A NEW ONE. ",
       " YOUR BALANCE IS                     ", "      WE WILL ACCEPT YOUR CHECK.     ",
       "             YOU'VE WON              ", "   WE HOPE YOU RETURN TO PLAY AGAIN  "};
@@ -310,37 +311,37 @@ EditionValues MakeC() {
   e.window_title = "Slots C";
   // Cell colours by symbol: the lemon never shows; cherries white, red ball cyan, plum
   // magenta, bell black, bar white, seven cyan.
-  AppendTables(e.data, {54, 81, 108}, {76, 103, 130}, {102, 137, 172}, {132, 167, 202},
+  AppendTables(e.constants.data, {54, 81, 108}, {76, 103, 130}, {102, 137, 172}, {132, 167, 202},
                {0, 3, 1, 2, 0, 3, 1}, kStripsC);
-  e.tables_item = 1;
-  e.play_messages = {"INSERT COINS", "  1  COIN   ", "  2 COINS   ", "  3 COINS   "};
-  e.coin_message_row = 22;
-  e.coin_message_col = 14;
-  e.space_spin_keeps_last_coins = true;
-  e.menu_step = GameStep::CashierMenu;
-  e.payoff_table = {2, 3, 10, 14, 20, 150, 500};
+  e.constants.tables_item = 1;
+  e.constants.play_messages = {"INSERT COINS", "  1  COIN   ", "  2 COINS   ", "  3 COINS   "};
+  e.play.coin_message_row = 22;
+  e.play.coin_message_col = 14;
+  e.play.space_spin_keeps_last_coins = true;
+  e.play.menu_step = GameStep::CashierMenu;
+  e.constants.payoff_table = {2, 3, 10, 14, 20, 150, 500};
 
   // The blur: cyan cells framed black; tile 1 on passes 1, 3 and 5, tile 2 on pass 2 and
   // tile 4 on pass 4.
-  e.blur_fill = 1;
-  e.blur_border = 0;
+  e.spin.blur_fill = 1;
+  e.spin.blur_border = 0;
   const std::string tile1(kBlurTiles[0]), tile2(kBlurTiles[1]), tile4(kBlurTiles[3]);
-  e.blur_passes = {{tile1, {}}, {tile2, {}}, {tile1, {}}, {tile4, {}}, {tile1, {}}};
-  e.win_figure_row = 20;
-  e.win_figure_col = 6;
-  e.win_tone_base = 860;
-  e.win_tone_pause = 0.6;
-  e.no_win_pause = 0.7;
-  e.win_paid_pause = 0.5;
-  e.big_win_paid_at_once = true;
+  e.spin.blur_passes = {{tile1, {}}, {tile2, {}}, {tile1, {}}, {tile4, {}}, {tile1, {}}};
+  e.win.figure_row = 20;
+  e.win.figure_col = 6;
+  e.win.tone_base = 860;
+  e.win.tone_pause = 0.6;
+  e.win.no_win_pause = 0.7;
+  e.win.paid_pause = 0.5;
+  e.win.big_paid_at_once = true;
 
-  e.money_format = "#####";
-  e.count_format = "#####";
-  e.money_col = 4;
-  e.credits_row = 8;
-  e.plays_row = 11;
-  e.payoffs_row = 14;
-  e.marker_row = 17;
+  e.money.amount_format = "#####";
+  e.money.count_format = "#####";
+  e.money.col = 4;
+  e.money.credits_row = 8;
+  e.money.plays_row = 11;
+  e.money.payoffs_row = 14;
+  e.money.marker_row = 17;
   return e;
 }
 

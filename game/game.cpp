@@ -58,7 +58,7 @@ void LoadMenuTexts(Game& game) {
   game.machine.SeedRandom(game.machine.SecondsSinceMidnight());
   game.state.cashier_choice = 1;
   game.state.service_choice = 1;
-  DataReader read(game.edition.data);
+  DataReader read(game.edition.constants.data);
   game.tables.service_title = read.Text();
   for (int i = 1; i <= 9; ++i) game.tables.menu_labels[i] = read.Text();
 }
@@ -66,12 +66,13 @@ void LoadMenuTexts(Game& game) {
 void LoadTables(Game& game) {
   Tables& t = game.tables;
   const EditionValues& e = game.edition;
-  for (int i = 1; i <= 7; ++i) t.payoff_table[i] = static_cast<Number>(e.payoff_table[i - 1]);
-  for (int i = 0; i <= 3; ++i) t.play_messages[i] = e.play_messages[i];
+  for (int i = 1; i <= 7; ++i)
+    t.payoff_table[i] = static_cast<Number>(e.constants.payoff_table[i - 1]);
+  for (int i = 0; i <= 3; ++i) t.play_messages[i] = e.constants.play_messages[i];
   t.click_freq = 100;
 
   // The geometry, the colours, the strips and the melody follow each other in the list.
-  DataReader read(e.data, e.tables_item);
+  DataReader read(e.constants.data, e.constants.tables_item);
   for (int i = 1; i <= 3; ++i) {
     t.row_top[i] = static_cast<Integer>(read.Value());
     t.row_bottom[i] = static_cast<Integer>(read.Value());

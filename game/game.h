@@ -5,7 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
-#include <string>
+#include <memory>
+#include <string_view>
 
 #include "game/edition.h"
 #include "game/state.h"
@@ -20,6 +21,15 @@ struct Transfer {
   GameStep to;
 };
 
+// What an edition keeps beside the shared state for the routines only it has. The edition
+// defines its own and makes it on first use (edition C: edition_c::StateOf).
+struct EditionState {
+  EditionState() = default;
+  EditionState(const EditionState&) = delete;
+  EditionState& operator=(const EditionState&) = delete;
+  virtual ~EditionState() = default;
+};
+
 // The menu waiting for a key, whose entries a tap chooses.
 enum class OpenMenu { None, Service, Cashier };
 
@@ -31,9 +41,7 @@ struct Game {
   const EditionValues& edition;
   GameState state;
   Tables tables;
-  // The cabinet picture edition C loads at start-up and for a new account; the program
-  // sets where it found it.
-  std::string cabinet_picture = "SETCGA";
+  std::unique_ptr<EditionState> edition_state;  // none until the edition asks for it
   OpenMenu open_menu = OpenMenu::None;
 
   bool IsA() const { return edition.id == EditionId::A; }

@@ -35,12 +35,6 @@ struct GameState {
   // The menus.
   Number service_choice = 0;
   Number cashier_choice = 0;
-  Number cashier_item = 0;  // edition C's cashier menu, entry 1..4
-
-  // Edition C's label font: where the next glyph goes and its colour.
-  Number glyph_x = 0;
-  Number glyph_y = 0;
-  Number glyph_colour = 0;
 };
 
 // The constant tables, filled once at start-up by LoadMenuTexts and LoadTables.

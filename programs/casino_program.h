@@ -22,7 +22,7 @@ inline int RunCasinoProgram(int argc, char** argv, EditionId edition, const char
   Icon icon = CasinoIcon(edition, kWindowIconSize);
   options.icon_size = icon.size;
   options.icon_rgba = std::move(icon.rgba);
-  return RunProgram(edition, StartProgram, name, {}, options);
+  return RunProgram(edition, StartProgram, name, options);
 }
 
 }  // namespace slots

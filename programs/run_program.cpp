@@ -10,12 +10,12 @@
 namespace slots {
 
 int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
-               const std::string& cabinet_picture, const SdlOptions& options) {
+               const SdlOptions& options, const std::function<void(Game&)>& set_up) {
   try {
     const EditionValues& values = Edition(edition);
     SdlMachine machine(values.window_title, options);
     Game game(machine, values);
-    if (!cabinet_picture.empty()) game.cabinet_picture = cabinet_picture;
+    if (set_up) set_up(game);
     RunGame(game, start);
     return 0;
   } catch (const QuitRequested&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/game.h"
@@ -8,11 +9,11 @@
 namespace slots {
 
 // Runs an edition on the real machine with its start routine; gives the program's exit
-// status. `name` is the program's name for error reports; `cabinet_picture` where the
-// edition finds its cabinet picture, if it has one; `options` how the window and the
-// sound start.
+// status. `name` is the program's name for error reports; `options` how the window and the
+// sound start; `set_up`, if given, sets up the edition's own state before the start
+// routine runs (edition C: where it finds its cabinet picture).
 int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
-               const std::string& cabinet_picture = {}, const SdlOptions& options = {});
+               const SdlOptions& options = {}, const std::function<void(Game&)>& set_up = {});
 
 // Reports a problem that ends the program: one line on standard error; gives the exit
 // status, 2.

@@ -2,6 +2,7 @@
 
 #include "edition_c/picture_file.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #include "platform/error.h"
 #include "programs/command_line.h"
 #include "programs/icon.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   slots::Icon icon = slots::EditionCIcon(slots::kWindowIconSize);
   options.icon_size = icon.size;
   options.icon_rgba = std::move(icon.rgba);
-  return slots::RunProgram(slots::EditionId::C, slots::edition_c::StartProgram, kName, picture,
-                           options);
+  return slots::RunProgram(
+      slots::EditionId::C, slots::edition_c::StartProgram, kName, options,
+      [&picture](slots::Game& game) { slots::edition_c::StateOf(game).cabinet_picture = picture; });
 }

@@ -17,6 +17,7 @@
 #include "edition_c/cashier.h"
 #include "edition_c/picture_file.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #else
 #include "casino/menus.h"
 #include "casino/play_loop.h"
@@ -99,7 +100,9 @@ std::string Play() {
       machine.ForceRandom((stop - 0.5) / 19.0);
     }
     slots::Game game(machine, slots::Edition(kEdition));
-    if (!picture.empty()) game.cabinet_picture = picture;
+#if SLOTS_WEB_EDITION == 'c'
+    if (!picture.empty()) slots::edition_c::StateOf(game).cabinet_picture = picture;
+#endif
     machine.OnTurn(MoneyWatch(game.state));
     machine_now = &machine;
     game_now = &game;

@@ -7,11 +7,12 @@ namespace slots {
 void ShowMoneyPanel(Game& game) {
   const EditionValues& e = game.edition;
   const GameState& s = game.state;
-  SetColour(game, e.money_colour);
-  PrintAt(game, e.plays_row, e.money_col, FormatNumber(e.count_format, s.plays));
-  PrintAt(game, e.credits_row, e.money_col, FormatNumber(e.money_format, s.slot_credits));
-  PrintAt(game, e.payoffs_row, e.money_col, FormatNumber(e.count_format, s.payoffs));
-  PrintAt(game, e.marker_row, e.money_col, FormatNumber(e.money_format, s.marker));
+  SetColour(game, e.money.colour);
+  PrintAt(game, e.money.plays_row, e.money.col, FormatNumber(e.money.count_format, s.plays));
+  PrintAt(game, e.money.credits_row, e.money.col,
+          FormatNumber(e.money.amount_format, s.slot_credits));
+  PrintAt(game, e.money.payoffs_row, e.money.col, FormatNumber(e.money.count_format, s.payoffs));
+  PrintAt(game, e.money.marker_row, e.money.col, FormatNumber(e.money.amount_format, s.marker));
   game.screen.EndLine();
 }
 

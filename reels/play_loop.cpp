@@ -18,7 +18,7 @@ GameStep PlayLoop(Game& game, const PlayRoutines& play) {
     s.coins_played = s.last_coins;
     s.plays += s.last_coins;
     s.slot_credits -= s.last_coins;
-    if (e.automatic_pause > 0) game.machine.Pause(e.automatic_pause);
+    if (e.play.automatic_pause > 0) game.machine.Pause(e.play.automatic_pause);
     if (s.slot_credits < 1) play.extend_credit(game);
     ShowMoneyPanel(game);
     return GameStep::Spin;
@@ -29,13 +29,14 @@ GameStep PlayLoop(Game& game, const PlayRoutines& play) {
   play.show_coin_plate(game);
   for (;;) {
     const int coins = static_cast<int>(s.coins_played);
-    SetColour(game, e.coin_message_colour);
-    PrintAt(game, e.coin_message_row, e.coin_message_col, game.tables.play_messages[coins]);
+    SetColour(game, e.play.coin_message_colour);
+    PrintAt(game, e.play.coin_message_row, e.play.coin_message_col,
+            game.tables.play_messages[coins]);
     play.light_payline_lamp(game, coins);
     // Where the edition says so, a spin asked for with the space bar and no coin starts
     // before last_coins is updated: it plays one coin while last_coins keeps the coins of
     // the pass before.
-    if (!e.space_spin_keeps_last_coins) s.last_coins = s.coins_played;
+    if (!e.play.space_spin_keeps_last_coins) s.last_coins = s.coins_played;
     if (s.space_spin_pending == 1) {
       s.space_spin_pending = 0;
       return GameStep::Spin;
@@ -65,9 +66,9 @@ void PollStopKey(Game& game, const PlayRoutines& play) {
 
 void WaitForKey(Game& game) {
   ReadKey(game);
-  if (KeyIs(game, 'C')) throw Transfer{game.edition.menu_step};
+  if (KeyIs(game, 'C')) throw Transfer{game.edition.play.menu_step};
   if (KeyIs(game, 'Q')) {
-    if (game.edition.quit_clears_viewport) game.screen.ClearViewport();
+    if (game.edition.play.quit_clears_viewport) game.screen.ClearViewport();
     throw Transfer{GameStep::End};
   }
 }

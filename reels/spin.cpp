@@ -29,7 +29,7 @@ void Blur(Game& game) {
   for (int pass = 1; pass <= kBlurPasses; ++pass) {
     for (int row = 1; row <= 3; ++row) {
       for (int reel = 1; reel <= 3; ++reel) {
-        SetCell(game, row, reel, e.blur_fill, e.blur_border);
+        SetCell(game, row, reel, e.spin.blur_fill, e.spin.blur_border);
         BlurCell(game, pass);
       }
       game.machine.PlayTone(click, kClickTicks);
@@ -66,14 +66,14 @@ GameStep SpinReels(Game& game, const SpinRoutines& routines) {
   Reveal(game, routines);
   EvaluatePaylines(game);
   routines.present_win(game);
-  if (game.edition.spin_end_pause > 0) game.machine.Pause(game.edition.spin_end_pause);
+  if (game.edition.spin.end_pause > 0) game.machine.Pause(game.edition.spin.end_pause);
   return GameStep::LoopTop;
 }
 
 int ChooseStop(Game& game) { return StopFromUniform(game.machine.NextRandom()); }
 
 void BlurCell(Game& game, int pass) {
-  const auto& passes = game.edition.blur_passes;
+  const auto& passes = game.edition.spin.blur_passes;
   if (pass < 1 || pass > static_cast<int>(passes.size())) {
     Fail("BlurCell", "pass " + std::to_string(pass));
   }

@@ -16,11 +16,11 @@ constexpr double kBigWinPaidPause = 4;
 
 void ShowWinFigure(Game& game) {
   const EditionValues& e = game.edition;
-  PrintAt(game, e.win_figure_row, e.win_figure_col, FormatNumber("###", game.state.win_coins));
+  PrintAt(game, e.win.figure_row, e.win.figure_col, FormatNumber("###", game.state.win_coins));
 }
 
 // The win tone rises with the win: 20 Hz per coin above the edition's base.
-int WinTone(const Game& game, int win) { return 20 * win + game.edition.win_tone_base; }
+int WinTone(const Game& game, int win) { return 20 * win + game.edition.win.tone_base; }
 
 // Pays an ordinary win coin by coin, a tick and 0.3 seconds each.
 void CountUp(Game& game, int count) {
@@ -31,9 +31,11 @@ void CountUp(Game& game, int count) {
     s.slot_credits += 1;
     s.payoffs += 1;
     s.win_coins = static_cast<Integer>(s.win_coins - 1);
-    if (e.countup_prints_singly) {
-      PrintAt(game, e.credits_row, e.money_col, FormatNumber(e.money_format, s.slot_credits));
-      PrintAt(game, e.payoffs_row, e.money_col, FormatNumber(e.count_format, s.payoffs));
+    if (e.win.countup_prints_singly) {
+      PrintAt(game, e.money.credits_row, e.money.col,
+              FormatNumber(e.money.amount_format, s.slot_credits));
+      PrintAt(game, e.money.payoffs_row, e.money.col,
+              FormatNumber(e.money.count_format, s.payoffs));
       ShowWinFigure(game);
     } else {
       ShowMoneyPanel(game);
@@ -61,11 +63,11 @@ void PresentWin(Game& game, const WinRoutines& win) {
   const EditionValues& e = game.edition;
   GameState& s = game.state;
   if (s.win_coins == 0) {
-    if (e.no_win_pause > 0) game.machine.Pause(e.no_win_pause);
+    if (e.win.no_win_pause > 0) game.machine.Pause(e.win.no_win_pause);
     return;
   }
   const bool big = s.win_coins > kBigWinThreshold;
-  if (big && e.big_win_paid_at_once) {
+  if (big && e.win.big_paid_at_once) {
     PayBigWinner(game, win);
     s.win_coins = 0;
     return;
@@ -74,7 +76,7 @@ void PresentWin(Game& game, const WinRoutines& win) {
   ShowWinFigure(game);
   const int count = s.win_coins;
   game.machine.PlayTone(WinTone(game, s.win_coins), 1);
-  game.machine.Pause(e.win_tone_pause);
+  game.machine.Pause(e.win.tone_pause);
   if (big) {
     PayBigWinner(game, win);
   } else {
@@ -82,7 +84,7 @@ void PresentWin(Game& game, const WinRoutines& win) {
   }
   s.win_coins = 0;
   win.show_paid(game, true);
-  game.machine.Pause(e.win_paid_pause);
+  game.machine.Pause(e.win.paid_pause);
   win.show_paid(game, false);
 }
 

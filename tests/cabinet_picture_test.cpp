@@ -14,6 +14,7 @@
 #include "edition_c/cashier.h"
 #include "edition_c/layout.h"
 #include "edition_c/reels.h"
+#include "edition_c/state.h"
 #include "game/edition.h"
 #include "platform/scripted/scripted_machine.h"
 #include "reels/rules.h"
@@ -70,8 +71,9 @@ TEST_F(CabinetPictureTest, CyanUnderEveryBoxAndItsFrame) {
 // printed, and around a shorter one, the cells are black already.
 TEST_F(CabinetPictureTest, MoneyFiguresSitOnBlack) {
   const EditionValues& e = Edition(EditionId::C);
-  for (const int row : {e.credits_row, e.plays_row, e.payoffs_row, e.marker_row}) {
-    const int x1 = 8 * (e.money_col - 1), y1 = 8 * (row - 1);
+  for (const int row :
+       {e.money.credits_row, e.money.plays_row, e.money.payoffs_row, e.money.marker_row}) {
+    const int x1 = 8 * (e.money.col - 1), y1 = 8 * (row - 1);
     for (int y = y1; y < y1 + 8; ++y) {
       for (int x = x1; x < x1 + 5 * 8; ++x) {
         ASSERT_EQ(screen_.Pixel(x, y), kBlack) << "row " << row << " at (" << x << "," << y << ")";
@@ -120,7 +122,7 @@ TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
   ScriptedMachine machine;
   Game game(machine, Edition(EditionId::C));
   machine.OpenScreen(ProfileId::C);
-  game.cabinet_picture = SLOTS_CABINET_PICTURE;
+  edition_c::StateOf(game).cabinet_picture = SLOTS_CABINET_PICTURE;
   LoadCabinetPicture(game);
   Screen& screen = game.screen;
   const std::vector<std::uint8_t> picture = screen.pixels();

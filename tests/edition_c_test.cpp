@@ -18,6 +18,7 @@
 
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
+#include "edition_c/state.h"
 #include "platform/error.h"
 #include "platform/format_number.h"
 #include "tests/menu_scenario.h"
@@ -121,7 +122,7 @@ TEST(EditionCStart, OpeningBoxThenTheAccountThenTheCoinEntry) {
   EXPECT_TRUE(AllPixels(screen, {99, 163, 203, 163}, kMagenta));
   EXPECT_EQ(Lamps(screen), kAllUnlit);
   EXPECT_EQ(screen.palette(), 1);
-  EXPECT_EQ(s.state().cashier_item, 1);
+  EXPECT_EQ(edition_c::StateOf(s.game).cashier_item, 1);
   EXPECT_EQ(s.state().slot_credits, 100);
   EXPECT_EQ(s.state().marker, 100);
 }
@@ -415,7 +416,7 @@ TEST(EditionCCashier, KeysMoveTheSelectionAndAct) {
     EditionC t;
     for (const auto& k : c.keys) t.machine.Answer(k);
     EXPECT_FALSE(t.Run()) << c.name;
-    EXPECT_EQ(t.state().cashier_item, c.item) << c.name;
+    EXPECT_EQ(edition_c::StateOf(t.game).cashier_item, c.item) << c.name;
     if (c.in_menu) {
       EXPECT_EQ(Highlighted(t.screen()), c.shown) << c.name;
     } else {
@@ -508,7 +509,7 @@ TEST(EditionCCashier, NewRestoresThePictureAndTheAccount) {
   EXPECT_EQ(t.state().marker, 100);
   EXPECT_EQ(t.state().plays, 0);
   EXPECT_EQ(t.state().payoffs, 0);
-  EXPECT_EQ(t.state().cashier_item, 3);
+  EXPECT_EQ(edition_c::StateOf(t.game).cashier_item, 3);
   EXPECT_EQ(Highlighted(t.screen()), 3);
 }
 
@@ -580,7 +581,7 @@ TEST(EditionCCashier, NewStopsWhenThePictureIsGoneOrUnusable) {
     std::filesystem::copy_file(PlainCabinetPicture(), picture.path,
                                std::filesystem::copy_options::overwrite_existing);
     EditionC s;
-    s.game.cabinet_picture = picture.path;
+    edition_c::StateOf(s.game).cabinet_picture = picture.path;
     int waits = 0;
     s.machine.on_key_wait = [&] {
       if (++waits != 2) return;  // in the menu, before N

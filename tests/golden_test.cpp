@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
 #include "casino/symbols.h"
+#include "edition_c/state.h"
+#include "platform/palette.h"
 #include "tests/drawing_fixture.h"
 #include "tests/menu_scenario.h"
 
@@ -89,7 +90,7 @@ TEST(Golden, WholeScreens) {
   };
   for (const Frame& f : frames) {
     scenario::Scenario s(f.edition);
-    s.game.cabinet_picture = SLOTS_CABINET_PICTURE;
+    edition_c::StateOf(s.game).cabinet_picture = SLOTS_CABINET_PICTURE;
     s.machine.ForceStops(f.stops);
     for (const auto& key : f.keys) s.machine.Answer(key);
     EXPECT_FALSE(s.Run()) << f.name;

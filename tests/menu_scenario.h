@@ -18,6 +18,7 @@
 
 #include "casino/play_loop.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #include "game/game.h"
 #include "platform/font.h"
 #include "platform/scripted/scripted_machine.h"
@@ -82,7 +83,7 @@ inline void (*StartOf(EditionId id))(Game&) {
 // One run of a whole program; edition C loads the plain test cabinet.
 struct Scenario {
   explicit Scenario(EditionId id) : game(machine, Edition(id)) {
-    if (id == EditionId::C) game.cabinet_picture = PlainCabinetPicture();
+    if (id == EditionId::C) edition_c::StateOf(game).cabinet_picture = PlainCabinetPicture();
   }
 
   // Runs the program from its start with the player answering every wait for a key with
@@ -237,8 +238,8 @@ inline std::optional<Waiting> WaitingIn(const Scenario& s, bool ended) {
   const std::string& message =
       s.game.tables.play_messages[static_cast<int>(s.state().coins_played)];
   const EditionValues& e = s.game.edition;
-  if (ReadText(screen, e.coin_message_row, e.coin_message_col, static_cast<int>(message.size())) ==
-      message) {
+  if (ReadText(screen, e.play.coin_message_row, e.play.coin_message_col,
+               static_cast<int>(message.size())) == message) {
     return Waiting::CoinEntry;
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_c/state.h"
 #include "platform/error.h"
 #include "platform/scripted/scripted_machine.h"
 
@@ -69,9 +70,9 @@ TEST_F(PixelFontTest, EveryGlyphLightsItsPixelsAndAdvances) {
     machine.screen().SetViewport(0, 0, 319, 199, 0);
     DrawPixelText(game, std::string(1, g.code), 20, 30, 2);
     EXPECT_EQ(Picture(20, 30, 2), g.rows) << "glyph " << g.code;
-    EXPECT_EQ(game.state.glyph_x, 20 + g.advance) << "glyph " << g.code;
-    EXPECT_EQ(game.state.glyph_y, 30);
-    EXPECT_EQ(game.state.glyph_colour, 2);
+    EXPECT_EQ(edition_c::StateOf(game).glyph_x, 20 + g.advance) << "glyph " << g.code;
+    EXPECT_EQ(edition_c::StateOf(game).glyph_y, 30);
+    EXPECT_EQ(edition_c::StateOf(game).glyph_colour, 2);
   }
 }
 
@@ -85,7 +86,7 @@ TEST_F(PixelFontTest, WordsHaveTheirWidths) {
   for (const auto& w : words) {
     EXPECT_EQ(PixelTextWidth(w.text), w.width) << w.text;
     DrawPixelText(game, w.text, 3, 4, 1);
-    EXPECT_EQ(game.state.glyph_x, 3 + w.width) << w.text;
+    EXPECT_EQ(edition_c::StateOf(game).glyph_x, 3 + w.width) << w.text;
   }
   EXPECT_THROW(DrawPixelText(game, "B", 0, 0, 1), ProgramError);
 }

@@ -12,6 +12,7 @@
 
 #include "casino/reels.h"
 #include "edition_c/play_loop.h"
+#include "edition_c/state.h"
 #include "reels/rules.h"
 #include "tests/cabinet_fixture.h"
 #include "tests/scenario.h"
@@ -40,7 +41,7 @@ Rect CellRect(const Tables& t, int row, int reel) {
 
 // The colour the blur tile of `pass` gives the absolute pixel (x, y), before any repaint.
 int TileColour(const Game& game, int pass, int x, int y) {
-  const std::string& tile = game.edition.blur_passes[pass - 1].tile;
+  const std::string& tile = game.edition.spin.blur_passes[pass - 1].tile;
   auto byte = [&tile](std::size_t i) {
     return i < tile.size() ? static_cast<unsigned char>(tile[i]) : 0;
   };
@@ -134,7 +135,7 @@ TEST_P(Spin, BlurTilesFillTheCellsAndTheLeftReelStopsFirst) {
           mismatches += screen.Pixel(x, y) != TileColour(game, 5, x, y);
       }
       EXPECT_EQ(mismatches, 0) << "row " << row;
-      EXPECT_EQ(screen.Pixel(c3.x2 + 1, c3.y1), game.edition.blur_border);
+      EXPECT_EQ(screen.Pixel(c3.x2 + 1, c3.y1), game.edition.spin.blur_border);
     }
     if (game.edition.id == EditionId::B) {
       // Edition B paints colour 18 (dark) from the centre after tile 1: on reel 2 the centre
@@ -327,7 +328,8 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
     SCOPED_TRACE(std::string("edition ") + "ABC"[static_cast<int>(c.id)]);
     FillWatcher machine;
     Game game(machine, Edition(c.id));
-    if (c.id == EditionId::C) game.cabinet_picture = scenario::PlainCabinetPicture();
+    if (c.id == EditionId::C)
+      edition_c::StateOf(game).cabinet_picture = scenario::PlainCabinetPicture();
     const Screen& screen = machine.screen();
     auto cell_of_viewport = [&]() -> std::optional<Rect> {
       const Tables& t = game.tables;

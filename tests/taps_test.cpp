@@ -15,6 +15,7 @@
 #include "casino/menus.h"
 #include "edition_c/cashier.h"
 #include "edition_c/layout.h"
+#include "edition_c/state.h"
 #include "tests/menu_scenario.h"
 
 namespace slots::scenario {
@@ -114,7 +115,8 @@ TEST_P(CasinoTaps, EachEntryOfAnOpenMenuPressesItsLetter) {
     std::string on_heading = "?";
     s.machine.on_key_wait = [&] {
       if (s.machine.answers_left() > 0) return;
-      const MenuLook& look = m.cashier ? s.game.edition.cashier_menu : s.game.edition.service_menu;
+      const MenuLook& look =
+          m.cashier ? s.game.edition.menus.cashier : s.game.edition.menus.service;
       entries = EntriesShown(s, m.first, m.count, look);
       for (const auto& [label, at] : entries) pressed[label] = KeyOfTap(s.game, at);
       on_heading = KeyOfTap(s.game, {look.box.x1 + 20, (kMenuHeadingRow - 1) * 14 + 7});
@@ -132,7 +134,7 @@ TEST_P(CasinoTaps, MenuEntriesPressNothingWhileNoMenuWaits) {
   Scenario s(GetParam());
   std::map<std::string, Point> entries;
   s.machine.on_key_wait = [&] {
-    if (entries.empty()) entries = EntriesShown(s, 1, 4, s.game.edition.service_menu);
+    if (entries.empty()) entries = EntriesShown(s, 1, 4, s.game.edition.menus.service);
   };
   ASSERT_FALSE(s.Run({"c", "p"}));
   ASSERT_EQ(WaitingIn(s, false), Waiting::CoinEntry);
@@ -147,8 +149,8 @@ TEST_P(CasinoTaps, TapsAloneGoThroughBothMenusAndBackToPlay) {
   found.machine.on_key_wait = [&] {
     const EditionValues& e = found.game.edition;
     if (found.machine.answers_left() == 2) plate = CashierButtonPixels(found.screen(), found.IsA());
-    if (found.machine.answers_left() == 1) service = EntriesShown(found, 1, 4, e.service_menu);
-    if (found.machine.answers_left() == 0) cashier = EntriesShown(found, 5, 5, e.cashier_menu);
+    if (found.machine.answers_left() == 1) service = EntriesShown(found, 1, 4, e.menus.service);
+    if (found.machine.answers_left() == 0) cashier = EntriesShown(found, 5, 5, e.menus.cashier);
   };
   ASSERT_FALSE(found.Run({"c", "a"}));
   const std::string& account = found.game.tables.menu_labels[1];
@@ -184,7 +186,9 @@ std::vector<std::vector<Point>> KeyCapPixels(const Screen& screen) {
 
 // Edition C on the cabinet picture the build draws, which holds the key panel.
 struct EditionC : Scenario {
-  EditionC() : Scenario(EditionId::C) { game.cabinet_picture = SLOTS_CABINET_PICTURE; }
+  EditionC() : Scenario(EditionId::C) {
+    edition_c::StateOf(game).cabinet_picture = SLOTS_CABINET_PICTURE;
+  }
 };
 
 TEST(EditionCTaps, EachKeyCapOfThePanelPressesItsKey) {
@@ -269,7 +273,7 @@ TEST(EditionCTaps, TapsAlonePlayACoinAndGoThroughTheCashierMenu) {
   ASSERT_FALSE(s.Run());
   EXPECT_EQ(s.state().coins_played, 0);  // the coin was charged, then the menu left play
   EXPECT_EQ(s.state().plays, 1);
-  EXPECT_EQ(s.state().cashier_item, 2);
+  EXPECT_EQ(edition_c::StateOf(s.game).cashier_item, 2);
   EXPECT_EQ(ReadText(s.screen(), 22, 14, 12), "INSERT COINS");
 }
 

@@ -195,11 +195,11 @@ void DrawMoneyPanel(Game& game) {
   const struct {
     int row;
     std::string_view label;
-  } kFigures[] = {{e.credits_row, "CREDITS"},
-                  {e.plays_row, "PLAYS"},
-                  {e.payoffs_row, "PAID"},
-                  {e.marker_row, "MARKER"}};
-  const int left = 8 * (e.money_col - 1);
+  } kFigures[] = {{e.money.credits_row, "CREDITS"},
+                  {e.money.plays_row, "PLAYS"},
+                  {e.money.payoffs_row, "PAID"},
+                  {e.money.marker_row, "MARKER"}};
+  const int left = 8 * (e.money.col - 1);
   for (const auto& f : kFigures) {
     const int top = 8 * (f.row - 1);
     DrawPixelText(game, f.label, left + 20 - PixelTextWidth(f.label) / 2, top - 8, kCyan);
