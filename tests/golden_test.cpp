@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
 #include "casino/symbols.h"
+#include "platform/palette.h"
 #include "tests/drawing_fixture.h"
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots::scenario {
 namespace {

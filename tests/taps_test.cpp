@@ -15,7 +15,7 @@
 #include "casino/menus.h"
 #include "edition_c/cashier.h"
 #include "edition_c/layout.h"
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots::scenario {
 namespace {
