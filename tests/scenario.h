@@ -136,7 +136,6 @@ struct Scenario {
 
   const GameState& state() const { return game.state; }
   const Screen& screen() const { return machine.screen(); }
-  bool IsA() const { return game.IsA(); }
   std::string Text(int row, int col, int length) const;
   int Ink(int row, int col) const;
 
@@ -261,12 +260,6 @@ inline ::testing::AssertionResult ShowsText(const Screen& screen, int row, int c
   return ::testing::AssertionSuccess();
 }
 
-// Text lit on the monochrome screen, or in `colour` on the colour screen.
-inline ::testing::AssertionResult ShowsText(const Scenario& s, const Screen& screen, int row,
-                                            int col, std::string_view text, int colour) {
-  return ShowsText(screen, row, col, text, s.IsA() ? colour : 1);
-}
-
 // Whether every pixel of the rectangle has `colour`.
 inline ::testing::AssertionResult AllPixels(const Screen& screen, const Rect& r, int colour) {
   for (int y = r.y1; y <= r.y2; ++y) {
@@ -309,13 +302,24 @@ inline std::optional<Waiting> WaitingIn(const Scenario& s, bool ended) {
   return std::nullopt;
 }
 
-// The highlighted entry of the menu on screen (1-based), told by its colour on edition A
-// and by the "*" on edition B; 0 when none or more than one look highlighted.
+// How the menus of editions A and B mark their highlighted entry, at column 5 of its row:
+// the colours of its first three cells (A, green), or the text of its first cells (B, a
+// "*"); an empty set or text is not looked at.
+struct HighlightMark {
+  std::set<int> inks;
+  std::string text;
+};
+inline const HighlightMark kHighlightMarks[] = {{{2}, ""}, {{}, "*"}};
+
+// The highlighted entry of the menu on screen (1-based); 0 when none or more than one look
+// highlighted.
 inline int HighlightedEntry(const Scenario& s, int entries) {
+  const HighlightMark& mark = kHighlightMarks[static_cast<int>(s.game.edition.id)];
   int found = 0;
   for (int i = 1; i <= entries; ++i) {
-    const bool lit = s.IsA() ? InkColours(s.screen(), 19 + i, 5, 3) == std::set<int>{2}
-                             : ReadText(s.screen(), 19 + i, 5, 1) == "*";
+    const bool lit =
+        (mark.inks.empty() || InkColours(s.screen(), 19 + i, 5, 3) == mark.inks) &&
+        ReadText(s.screen(), 19 + i, 5, static_cast<int>(mark.text.size())) == mark.text;
     if (lit) {
       if (found != 0) return 0;
       found = i;
