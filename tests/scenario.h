@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "casino/play_loop.h"
-#include "edition_c/play_loop.h"
 #include "game/game.h"
 #include "platform/font.h"
 #include "platform/scripted/scripted_machine.h"
@@ -98,13 +96,10 @@ class ScenarioMachine : public ScriptedMachine {
   std::multimap<int, std::string> before_poll_;
 };
 
-// The start routine of an edition's program, and the states it runs.
-inline void (*StartOf(EditionId id))(Game&) {
-  return id == EditionId::C ? edition_c::StartProgram : StartProgram;
-}
-inline const StateRoutines& StatesOf(EditionId id) {
-  return id == EditionId::C ? edition_c::kStates : kCasinoStates;
-}
+// The start routine of an edition's program, and the states it runs. Each test program
+// that runs scenarios builds tests/scenario.cpp for the editions it links.
+void (*StartOf(EditionId id))(Game&);
+const StateRoutines& StatesOf(EditionId id);
 
 // One run of a program; edition C loads the plain test cabinet.
 struct Scenario {

@@ -1,7 +1,7 @@
 // A long run of automatic play on the scripted machine: the ledger stays consistent at
 // every loop top, the payout stays within what the strips predict, and neither memory nor
 // the call stack grows. Too slow for every test run: run it with
-//   build/tests/soak_test --gtest_also_run_disabled_tests
+//   build/tests/casino_tests --gtest_filter='Soak.*' --gtest_also_run_disabled_tests
 // (SLOTS_SOAK_SPINS sets the number of spins, 100000 by default).
 
 #include <gtest/gtest.h>
