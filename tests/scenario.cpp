@@ -16,33 +16,16 @@
 #endif
 
 namespace slots::scenario {
-namespace {
 
-[[noreturn]] void NotLinked(EditionId id) {
+EditionProgram ProgramOf(EditionId id) {
+#if SLOTS_TEST_CASINO
+  if (id != EditionId::C) return {StartProgram, kCasinoStates};
+#endif
+#if SLOTS_TEST_EDITION_C
+  if (id == EditionId::C) return {edition_c::StartProgram, edition_c::kStates};
+#endif
   throw std::logic_error(std::string("this test program does not run edition ") +
                          "ABC"[static_cast<int>(id)]);
-}
-
-}  // namespace
-
-void (*StartOf(EditionId id))(Game&) {
-#if SLOTS_TEST_CASINO
-  if (id != EditionId::C) return StartProgram;
-#endif
-#if SLOTS_TEST_EDITION_C
-  if (id == EditionId::C) return edition_c::StartProgram;
-#endif
-  NotLinked(id);
-}
-
-const StateRoutines& StatesOf(EditionId id) {
-#if SLOTS_TEST_CASINO
-  if (id != EditionId::C) return kCasinoStates;
-#endif
-#if SLOTS_TEST_EDITION_C
-  if (id == EditionId::C) return edition_c::kStates;
-#endif
-  NotLinked(id);
 }
 
 }  // namespace slots::scenario

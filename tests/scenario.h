@@ -96,10 +96,13 @@ class ScenarioMachine : public ScriptedMachine {
   std::multimap<int, std::string> before_poll_;
 };
 
-// The start routine of an edition's program, and the states it runs. Each test program
+// What runs an edition's program: its start routine and its states. Each test program
 // that runs scenarios builds tests/scenario.cpp for the editions it links.
-void (*StartOf(EditionId id))(Game&);
-const StateRoutines& StatesOf(EditionId id);
+struct EditionProgram {
+  void (*start)(Game& game);
+  const StateRoutines& states;
+};
+EditionProgram ProgramOf(EditionId id);
 
 // One run of a program; edition C loads the plain test cabinet.
 struct Scenario {
@@ -112,7 +115,7 @@ struct Scenario {
   // for a key after the last one (or stalls, which fails the test).
   bool Run(const std::vector<std::string>& keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
-    return Play([this] { StartOf(game.edition.id)(game); });
+    return Play([this] { ProgramOf(game.edition.id).start(game); });
   }
 
   // Opens the screen and loads the tables as start-up does, without the cabinet and the
@@ -126,7 +129,7 @@ struct Scenario {
   // Runs the states from `first` as Run runs the program; true when the program ended.
   bool RunFrom(GameStep first, const std::vector<std::string>& keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
-    return Play([this, first] { RunStates(game, first, StatesOf(game.edition.id)); });
+    return Play([this, first] { RunStates(game, first, ProgramOf(game.edition.id).states); });
   }
 
   const GameState& state() const { return game.state; }
