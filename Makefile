@@ -81,7 +81,7 @@ sanitize: deps
 # Thread sanitizer over the tests of the queues shared with other threads.
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=thread -DSLOTS_SDL=OFF
-	cmake --build build-tsan -j $(JOBS) --target concurrency_test
+	cmake --build build-tsan -j $(JOBS) --target platform_tests
 	cd build-tsan && ctest --output-on-failure -R Concurrency
 
 bench: deps

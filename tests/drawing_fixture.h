@@ -13,7 +13,7 @@
 #include "edition_c/reels.h"
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots {
 

@@ -21,7 +21,7 @@
 #include "edition_c/state.h"
 #include "platform/error.h"
 #include "platform/format_number.h"
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots::scenario {
 namespace {
@@ -339,7 +339,7 @@ TEST(EditionCWin, NoWinPausesAndShowsNothing) {
   EditionC s;
   s.machine.ForceStops({1, 1, 1});
   EXPECT_FALSE(s.Run({" "}));
-  EXPECT_EQ(s.machine.pause_ticks.back(), PauseTicks(0.7));
+  EXPECT_EQ(s.machine.pauses.back().ticks, PauseTicks(0.7));
   EXPECT_TRUE(BoxRemoved(s.screen(), edition_c::kWinBox));
 }
 

@@ -16,7 +16,7 @@
 #include "edition_c/state.h"
 #include "platform/palette.h"
 #include "tests/drawing_fixture.h"
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots {
 namespace {

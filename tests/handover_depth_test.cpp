@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots::scenario {
 namespace {
@@ -112,7 +112,7 @@ void* RunCycles(void* arg) {
   }
   try {
     Scenario s(job->edition);
-    s.machine.keep_pause_screens = false;
+    s.machine.keep_pauses = false;
     const std::vector<std::string>& cycle = CycleOf(job->edition);
     const std::size_t keys_per_cycle = cycle.size();
     for (int c = 0; c < kCycles; ++c) {

@@ -2,10 +2,10 @@
 // Settle, Pay Marker, Incr. Credit and New Account, with their messages, on both editions.
 
 #include "casino/ledger.h"
-#include "casino/play_loop.h"
 
 #include <gtest/gtest.h>
 
+#include "casino/play_loop.h"
 #include "tests/scenario.h"
 
 namespace slots {
@@ -14,9 +14,9 @@ void PrintTo(EditionId id, std::ostream* os) { *os << (id == EditionId::A ? "A" 
 
 namespace {
 
-using testing::kBlock;
-using testing::kEnter;
-using testing::Scenario;
+using scenario::kBlock;
+using scenario::kEnter;
+using scenario::Scenario;
 
 struct Shot {
   int ticks;

@@ -7,20 +7,56 @@
 #include <string>
 #include <vector>
 
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots::scenario {
 namespace {
 
-class BothEditions : public ::testing::TestWithParam<EditionId> {};
+class BothEditions : public ::testing::TestWithParam<EditionId> {
+ protected:
+  // This edition's row of a table of what editions A and B show.
+  template <typename Expected>
+  static const Expected& ForEdition(const Expected (&table)[2]) {
+    return table[static_cast<int>(GetParam())];
+  }
+};
 
 std::string EditionName(const ::testing::TestParamInfo<EditionId>& info) {
   return info.param == EditionId::A ? "A" : "B";
 }
 
+// A text the screen shows pixel for pixel as printed at (row, col) in `colour`.
+struct Shown {
+  int row;
+  int col;
+  std::string text;
+  int colour;
+};
+// A rectangle all of one colour.
+struct Filled {
+  Rect rect;
+  int colour;
+};
+
+void ExpectShown(const Screen& screen, const std::vector<Shown>& texts) {
+  for (const Shown& t : texts) EXPECT_TRUE(ShowsText(screen, t.row, t.col, t.text, t.colour));
+}
+void ExpectFilled(const Screen& screen, const std::vector<Filled>& areas) {
+  for (const Filled& a : areas) EXPECT_TRUE(AllPixels(screen, a.rect, a.colour));
+}
+
 // --- start-up ---------------------------------------------------------------------------
 
 TEST_P(BothEditions, StartsWithTheOpeningAccountAndWaitsForCoins) {
+  const struct {
+    std::vector<int> pauses;
+    std::vector<Shown> texts;
+  } expected[] = {
+      {{64},  // the opening's 3.5 s
+       {{21, 32, "  INSERT COINS  ", 4}, {11, 13, "   $100", 4}}},
+      {{}, {{21, 35, "INSERT COINS", 1}}},
+  };
+  const auto& e = ForEdition(expected);
   Scenario s(GetParam());
   const bool ended = s.Run();
   EXPECT_EQ(WaitingIn(s, ended), Waiting::CoinEntry);
@@ -32,82 +68,84 @@ TEST_P(BothEditions, StartsWithTheOpeningAccountAndWaitsForCoins) {
   EXPECT_EQ(st.automode, 0);
   EXPECT_EQ(st.service_choice, 1);
   EXPECT_EQ(st.cashier_choice, 1);
-  if (s.IsA()) {
-    EXPECT_EQ(s.machine.PauseTicksSeen(), std::vector<int>{64});  // the opening's 3.5 s
-    EXPECT_TRUE(ShowsText(s.screen(), 21, 32, "  INSERT COINS  ", 4));
-    EXPECT_TRUE(ShowsText(s.screen(), 11, 13, "   $100", 4));
-  } else {
-    EXPECT_TRUE(s.machine.PauseTicksSeen().empty());
-    EXPECT_TRUE(ShowsText(s.screen(), 21, 35, "INSERT COINS", 1));
-  }
+  EXPECT_EQ(s.machine.PauseTicksSeen(), e.pauses);
+  ExpectShown(s.screen(), e.texts);
 }
 
 // --- how the menus look -----------------------------------------------------------------
 
 TEST_P(BothEditions, ServiceMenuShowsHeadingEntriesAndHighlight) {
+  const struct {
+    std::vector<Shown> texts;
+    std::vector<Filled> areas;
+  } expected[] = {
+      {{{19, 5, "CASINO SERVICE", 6},
+        {20, 5, "<A> Account", 2},
+        {21, 5, "<I> Information", 4},
+        {22, 5, "<P> Play", 4},
+        {23, 5, "<E> End Play", 4},
+        // The hint box: black with a brown frame, its three lines in brown.
+        {21, 23, " Use arrows + <Enter> ", 6},
+        {22, 23, "           or         ", 6},
+        {23, 23, "first letter to select", 6}},
+       {{{172, 277, 355, 279}, 0},
+        {{356, 276, 400, 324}, 6},
+        // The menu box is black left of the texts.
+        {{26, 250, 31, 326}, 0}}},
+      {{{19, 5, " CASINO SERVICE", 1},
+        {20, 5, "* <A>ccount     ", 1},
+        {21, 5, "  <I>nformation ", 1},
+        {22, 5, "  <P>lay        ", 1},
+        {23, 5, "  <E>nd Play    ", 1}},
+       // A lit frame round (30,250)-(190,325), and no hint box beside it.
+       {{{29, 249, 191, 249}, 1},
+        {{29, 326, 191, 326}, 1},
+        {{191, 249, 191, 326}, 1},
+        {{192, 250, 500, 338}, 0}}},
+  };
+  const auto& e = ForEdition(expected);
   Scenario s(GetParam());
   const bool ended = s.Run({"C"});
   ASSERT_EQ(WaitingIn(s, ended), Waiting::ServiceMenu);
-  const Screen& screen = s.screen();
-  if (s.IsA()) {
-    EXPECT_TRUE(ShowsText(screen, 19, 5, "CASINO SERVICE", 6));
-    EXPECT_TRUE(ShowsText(screen, 20, 5, "<A> Account", 2));
-    EXPECT_TRUE(ShowsText(screen, 21, 5, "<I> Information", 4));
-    EXPECT_TRUE(ShowsText(screen, 22, 5, "<P> Play", 4));
-    EXPECT_TRUE(ShowsText(screen, 23, 5, "<E> End Play", 4));
-    // The hint box: black with a brown frame, its three lines in brown.
-    EXPECT_TRUE(ShowsText(screen, 21, 23, " Use arrows + <Enter> ", 6));
-    EXPECT_TRUE(ShowsText(screen, 22, 23, "           or         ", 6));
-    EXPECT_TRUE(ShowsText(screen, 23, 23, "first letter to select", 6));
-    EXPECT_TRUE(AllPixels(screen, {172, 277, 355, 279}, 0));
-    EXPECT_TRUE(AllPixels(screen, {356, 276, 400, 324}, 6));
-    // The menu box is black left of the texts.
-    EXPECT_TRUE(AllPixels(screen, {26, 250, 31, 326}, 0));
-  } else {
-    EXPECT_TRUE(ShowsText(screen, 19, 5, " CASINO SERVICE", 1));
-    EXPECT_TRUE(ShowsText(screen, 20, 5, "* <A>ccount     ", 1));
-    EXPECT_TRUE(ShowsText(screen, 21, 5, "  <I>nformation ", 1));
-    EXPECT_TRUE(ShowsText(screen, 22, 5, "  <P>lay        ", 1));
-    EXPECT_TRUE(ShowsText(screen, 23, 5, "  <E>nd Play    ", 1));
-    // A lit frame round (30,250)-(190,325), and no hint box beside it.
-    EXPECT_TRUE(AllPixels(screen, {29, 249, 191, 249}, 1));
-    EXPECT_TRUE(AllPixels(screen, {29, 326, 191, 326}, 1));
-    EXPECT_TRUE(AllPixels(screen, {191, 249, 191, 326}, 1));
-    EXPECT_TRUE(AllPixels(screen, {192, 250, 500, 338}, 0));
-  }
+  ExpectShown(s.screen(), e.texts);
+  ExpectFilled(s.screen(), e.areas);
 }
 
 TEST_P(BothEditions, CashierMenuShowsHeadingEntriesAndHighlight) {
+  const struct {
+    std::vector<Shown> texts;
+    std::vector<Filled> areas;
+  } expected[] = {
+      {{{19, 5, "CASHIER", 6},
+        {20, 5, "<I> Incr. Credit", 2},
+        {21, 5, "<S> Settle", 4},
+        {22, 5, "<N> New Account", 4},
+        {23, 5, "<P> Play", 4},
+        {24, 5, "<M> Pay Marker", 4},
+        {21, 23, " Use arrows + <Enter> ", 6},
+        {23, 23, "first letter to select", 6}},
+       // The black box (26,250)-(164,334), framed brown like the panel around it; the last
+       // entry's row (x 32..151) prints over the bottom side.
+       {{{26, 250, 164, 251}, 0},
+        {{25, 249, 165, 249}, 6},
+        {{25, 249, 25, 335}, 6},
+        {{165, 249, 165, 335}, 6},
+        {{25, 335, 31, 335}, 6},
+        {{152, 335, 165, 335}, 6}}},
+      {{{19, 5, "CASHIER", 1},
+        {20, 5, "*<I>ncr. Credit ", 1},
+        {21, 5, " <S>ettle       ", 1},
+        {22, 5, " <N>ew Account  ", 1},
+        {23, 5, " <P>lay         ", 1},
+        {24, 5, " <M>arker Pay  ", 1}},
+       {{{29, 336, 191, 336}, 1}}},  // the frame's lower edge
+  };
+  const auto& e = ForEdition(expected);
   Scenario s(GetParam());
   const bool ended = s.Run({"C", "A"});
   ASSERT_EQ(WaitingIn(s, ended), Waiting::CashierMenu);
-  const Screen& screen = s.screen();
-  if (s.IsA()) {
-    EXPECT_TRUE(ShowsText(screen, 19, 5, "CASHIER", 6));
-    EXPECT_TRUE(ShowsText(screen, 20, 5, "<I> Incr. Credit", 2));
-    EXPECT_TRUE(ShowsText(screen, 21, 5, "<S> Settle", 4));
-    EXPECT_TRUE(ShowsText(screen, 22, 5, "<N> New Account", 4));
-    EXPECT_TRUE(ShowsText(screen, 23, 5, "<P> Play", 4));
-    EXPECT_TRUE(ShowsText(screen, 24, 5, "<M> Pay Marker", 4));
-    EXPECT_TRUE(ShowsText(screen, 21, 23, " Use arrows + <Enter> ", 6));
-    EXPECT_TRUE(ShowsText(screen, 23, 23, "first letter to select", 6));
-    // The black box (26,250)-(164,334), framed brown like the panel around it; the last
-    // entry's row (x 32..151) prints over the bottom side.
-    EXPECT_TRUE(AllPixels(screen, {26, 250, 164, 251}, 0));
-    for (const Rect& frame :
-         {Rect{25, 249, 165, 249}, Rect{25, 249, 25, 335}, Rect{165, 249, 165, 335},
-          Rect{25, 335, 31, 335}, Rect{152, 335, 165, 335}}) {
-      EXPECT_TRUE(AllPixels(screen, frame, 6));
-    }
-  } else {
-    EXPECT_TRUE(ShowsText(screen, 19, 5, "CASHIER", 1));
-    EXPECT_TRUE(ShowsText(screen, 20, 5, "*<I>ncr. Credit ", 1));
-    EXPECT_TRUE(ShowsText(screen, 21, 5, " <S>ettle       ", 1));
-    EXPECT_TRUE(ShowsText(screen, 22, 5, " <N>ew Account  ", 1));
-    EXPECT_TRUE(ShowsText(screen, 23, 5, " <P>lay         ", 1));
-    EXPECT_TRUE(ShowsText(screen, 24, 5, " <M>arker Pay  ", 1));
-    EXPECT_TRUE(AllPixels(screen, {29, 336, 191, 336}, 1));  // the frame's lower edge
-  }
+  ExpectShown(s.screen(), e.texts);
+  ExpectFilled(s.screen(), e.areas);
 }
 
 // --- every choice, by letter and by arrows ----------------------------------------------
@@ -196,22 +234,36 @@ TEST_P(BothEditions, EveryChoiceReachesItsTargetByLetterAndByArrows) {
 TEST_P(BothEditions, CashierOperationsShowTheirResultsOnTheMoneyPanel) {
   // Pay Marker leaves 0 credits; the next coin takes them to -1 and the credit increase
   // that follows returns to the coin entry.
+  const struct {
+    std::vector<Shown> panel;  // credits and marker
+    int coin_col;              // of the coin message on row 21
+    std::string one_played;
+  } expected[] = {
+      {{{11, 13, "    $99", 4}, {17, 13, "   $100", 4}}, 32, "   ONE PLAYED   "},
+      {{{11, 13, "   $99", 1}, {17, 13, "  $100", 1}}, 35, " ONE PLAYED "},
+  };
+  const auto& e = ForEdition(expected);
   Scenario s(GetParam());
   const bool ended = s.Run({"C", "a", "m", kEnter});
   ASSERT_EQ(WaitingIn(s, ended), Waiting::CoinEntry);
   EXPECT_EQ(s.state().slot_credits, 99);
   EXPECT_EQ(s.state().marker, 100);
   EXPECT_EQ(s.state().plays, 1);
-  const int colour = s.IsA() ? 4 : 1;
-  const std::string credits = s.IsA() ? "    $99" : "   $99";
-  const std::string marker = s.IsA() ? "   $100" : "  $100";
-  EXPECT_TRUE(ShowsText(s.screen(), 11, 13, credits, colour));
-  EXPECT_TRUE(ShowsText(s.screen(), 17, 13, marker, colour));
-  const std::string one = s.IsA() ? "   ONE PLAYED   " : " ONE PLAYED ";
-  EXPECT_EQ(ReadText(s.screen(), 21, s.IsA() ? 32 : 35, static_cast<int>(one.size())), one);
+  ExpectShown(s.screen(), e.panel);
+  EXPECT_EQ(ReadText(s.screen(), 21, e.coin_col, static_cast<int>(e.one_played.size())),
+            e.one_played);
 }
 
 TEST_P(BothEditions, SettleShowsTheBalanceThenTheServiceMenu) {
+  const struct {
+    int colour;
+    std::string balance;
+    std::string check;
+  } expected[] = {
+      {6, " YOUR BALANCE IS             ", "      WE WILL ACCEPT YOUR CHECK. "},
+      {1, " YOUR BALANCE IS                     ", "      WE WILL ACCEPT YOUR CHECK.     "},
+  };
+  const auto& e = ForEdition(expected);
   Scenario s(GetParam());
   const bool ended = s.Run({kEnter, kEnter, "C", "a", "s"});
   ASSERT_EQ(WaitingIn(s, ended), Waiting::ServiceMenu);
@@ -219,17 +271,12 @@ TEST_P(BothEditions, SettleShowsTheBalanceThenTheServiceMenu) {
   ASSERT_FALSE(pauses.empty());
   EXPECT_EQ(pauses.back().ticks, 91);  // 5 seconds
   const Screen& shot = pauses.back().screen;
-  const int colour = 6;
   EXPECT_TRUE(
-      ShowsText(s, shot, 20, 5, std::string(" YOUR SLOT CREDITS ARE       ") + "     $98", colour));
+      ShowsText(shot, 20, 5, std::string(" YOUR SLOT CREDITS ARE       ") + "     $98", e.colour));
   EXPECT_TRUE(
-      ShowsText(s, shot, 21, 5, std::string(" YOUR MARKER AMOUNTS TO      ") + "    $100", colour));
-  const std::string balance =
-      s.IsA() ? " YOUR BALANCE IS             " : " YOUR BALANCE IS                     ";
-  const std::string check =
-      s.IsA() ? "      WE WILL ACCEPT YOUR CHECK. " : "      WE WILL ACCEPT YOUR CHECK.     ";
-  EXPECT_TRUE(ShowsText(s, shot, 22, 5, balance + "      $2", colour));
-  EXPECT_TRUE(ShowsText(s, shot, 23, 5, check, colour));
+      ShowsText(shot, 21, 5, std::string(" YOUR MARKER AMOUNTS TO      ") + "    $100", e.colour));
+  EXPECT_TRUE(ShowsText(shot, 22, 5, e.balance + "      $2", e.colour));
+  EXPECT_TRUE(ShowsText(shot, 23, 5, e.check, e.colour));
 }
 
 // --- the keys' odd cases ----------------------------------------------------------------
@@ -302,16 +349,24 @@ TEST_P(BothEditions, MenuKeysMoveWrapAndChoose) {
 }
 
 TEST_P(BothEditions, CInTheCashierMenuRedrawsTheWholeServiceMenu) {
+  const struct {
+    int panel_colour;
+    std::vector<Filled> areas;
+    std::vector<Shown> texts;
+  } expected[] = {
+      // Edition A: brown below the service box, and the hint box.
+      {6, {{{26, 335, 156, 335}, 6}}, {{21, 23, " Use arrows + <Enter> ", 6}}},
+      {0, {}, {}},
+  };
+  const auto& e = ForEdition(expected);
   Scenario s(GetParam());
   const bool ended = s.Run({"C", "A", "C"});
   ASSERT_EQ(WaitingIn(s, ended), Waiting::ServiceMenu);
   // The cashier's fifth entry is gone with the cleared panel below the service menu's box.
   const Profile& p = s.screen().profile();
-  EXPECT_TRUE(AllPixels(s.screen(), {4 * p.cell_w, 328, 18 * p.cell_w - 1, 335}, s.IsA() ? 6 : 0));
-  if (s.IsA()) {
-    EXPECT_TRUE(AllPixels(s.screen(), {26, 335, 156, 335}, 6));  // below the service box
-    EXPECT_TRUE(ShowsText(s.screen(), 21, 23, " Use arrows + <Enter> ", 6));
-  }
+  EXPECT_TRUE(AllPixels(s.screen(), {4 * p.cell_w, 328, 18 * p.cell_w - 1, 335}, e.panel_colour));
+  ExpectFilled(s.screen(), e.areas);
+  ExpectShown(s.screen(), e.texts);
 }
 
 // --- selections kept between visits -----------------------------------------------------
@@ -359,6 +414,11 @@ TEST_P(BothEditions, MenusOpenOnTheEntryChosenLast) {
 TEST_P(BothEditions, NewAccountPrintsInTheColourTheCashierMenuLeft) {
   // The cashier menu's last print is its fifth entry: green when Pay Marker was
   // highlighted as the key was pressed, red otherwise. New Account sets no colour.
+  const struct {
+    int colour;
+    int colour_after_marker;  // when Pay Marker was highlighted
+  } expected[] = {{4, 2}, {1, 1}};
+  const auto& e = ForEdition(expected);
   for (const bool marker_highlighted : {false, true}) {
     SCOPED_TRACE(marker_highlighted ? "Pay Marker highlighted" : "Pay Marker not highlighted");
     Scenario s(GetParam());
@@ -369,8 +429,8 @@ TEST_P(BothEditions, NewAccountPrintsInTheColourTheCashierMenuLeft) {
     s.Run();
     const PauseShot& shot = s.machine.pauses.back();
     EXPECT_EQ(shot.ticks, 64);
-    EXPECT_TRUE(ShowsText(s, shot.screen, 21, 5, " SETTLE YOUR OLD ACCOUNT WITH THE   ",
-                          marker_highlighted ? 2 : 4));
+    EXPECT_TRUE(ShowsText(shot.screen, 21, 5, " SETTLE YOUR OLD ACCOUNT WITH THE   ",
+                          marker_highlighted ? e.colour_after_marker : e.colour));
   }
 }
 
@@ -380,8 +440,13 @@ TEST_P(BothEditions, QEndsTheProgramAtOnceFromCoinEntryAndBothMenus) {
   struct QuitCase {
     const char* name;
     std::vector<std::string> keys;
-    Rect cleared;  // edition A clears the viewport in force
+    Rect viewport;  // the viewport in force as Q is pressed
   };
+  const struct {
+    std::vector<int> pauses;  // no farewell: the only pause is the opening's
+    bool clears_viewport;     // or leaves the screen as it was
+  } expected[] = {{{64}, true}, {{}, false}};
+  const auto& e = ForEdition(expected);
   const std::vector<QuitCase> cases = {
       {"coin entry", {"q"}, {244, 278, 379, 295}},
       {"coin entry, capital", {"Q"}, {244, 278, 379, 295}},
@@ -396,21 +461,26 @@ TEST_P(BothEditions, QEndsTheProgramAtOnceFromCoinEntryAndBothMenus) {
     for (const auto& key : q.keys) s.machine.Answer(key);
     EXPECT_TRUE(s.Run());
     EXPECT_TRUE(s.machine.shut_down());
-    // No farewell: the only pause is the opening's.
-    EXPECT_EQ(s.machine.PauseTicksSeen(), s.IsA() ? std::vector<int>{64} : std::vector<int>{});
+    EXPECT_EQ(s.machine.PauseTicksSeen(), e.pauses);
     EXPECT_NE(ReadText(s.screen(), 21, 18, 24), "   THANK YOU FOR PLAYING");
-    if (s.IsA()) {
-      EXPECT_TRUE(AllPixels(s.screen(), q.cleared, 0));
-    } else {
-      // Edition B leaves the screen as it was.
-      EXPECT_FALSE(AllPixels(s.screen(), {26, 250, 444, 334}, 0));
-    }
+    // Edition A's viewport in force is black; edition B's panel still shows what it showed.
+    const Rect looked_at = e.clears_viewport ? q.viewport : Rect{26, 250, 444, 334};
+    const ::testing::AssertionResult black = AllPixels(s.screen(), looked_at, 0);
+    EXPECT_EQ(static_cast<bool>(black), e.clears_viewport) << black.message();
   }
 }
 
 // --- coins inserted before C ------------------------------------------------------------
 
 TEST_P(BothEditions, CoinsInsertedBeforeCStayChargedAndAreNotPlayed) {
+  const struct {
+    std::vector<Shown> texts;
+    std::vector<Filled> areas;
+  } expected[] = {
+      {{{21, 32, "  INSERT COINS  ", 4}}, {{{244, 278, 379, 279}, 2}}},  // the green plate is back
+      {{{21, 35, "INSERT COINS", 1}}, {}},
+  };
+  const auto& e = ForEdition(expected);
   Scenario s(GetParam());
   const bool ended = s.Run({kEnter, kEnter, "C", "p"});
   ASSERT_EQ(WaitingIn(s, ended), Waiting::CoinEntry);
@@ -418,12 +488,8 @@ TEST_P(BothEditions, CoinsInsertedBeforeCStayChargedAndAreNotPlayed) {
   EXPECT_EQ(s.state().slot_credits, 98);
   EXPECT_EQ(s.state().coins_played, 0);
   EXPECT_EQ(s.state().last_coins, 0);
-  if (s.IsA()) {
-    EXPECT_TRUE(ShowsText(s.screen(), 21, 32, "  INSERT COINS  ", 4));
-    EXPECT_TRUE(AllPixels(s.screen(), {244, 278, 379, 279}, 2));  // the green plate is back
-  } else {
-    EXPECT_TRUE(ShowsText(s.screen(), 21, 35, "INSERT COINS", 1));
-  }
+  ExpectShown(s.screen(), e.texts);
+  ExpectFilled(s.screen(), e.areas);
 
   Scenario next(GetParam());
   const bool next_ended = next.Run({kEnter, kEnter, "C", "p", kEnter});

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/scripted/scripted_machine.h"
-#include "tests/menu_scenario.h"
 #include "tests/scenario.h"
 
 namespace slots {
@@ -19,13 +18,13 @@ namespace {
 
 // Every spin of these scenarios stops at 1, 1, 1, which pays nothing on any line, so that
 // the account moves by the coins alone.
-using testing::kEnter;
+using scenario::kEnter;
 
 // Every pass of the loop top is counted, and a run that passes it more than `pass_limit`
 // times stops there with a failure that says where it stood: a loop that never ends fails
 // the test instead of hanging it.
-struct Scenario : testing::Scenario {
-  explicit Scenario(EditionId id) : testing::Scenario(id) {
+struct Scenario : scenario::Scenario {
+  explicit Scenario(EditionId id) : scenario::Scenario(id) {
     for (int spin = 0; spin < 20; ++spin) machine.ForceStops({1, 1, 1});
     machine.on_poll = [this] {
       ++passes;
@@ -70,7 +69,7 @@ struct Scenario : testing::Scenario {
 
 TEST(PlayLoop, OpeningLoadsTheAccountAfterItsPause) {
   Scenario a(EditionId::A);
-  EXPECT_FALSE(a.Start({}));
+  EXPECT_FALSE(a.Run());
   const GameState& s = a.game.state;
   EXPECT_EQ(s.slot_credits, 100);
   EXPECT_EQ(s.marker, 100);
@@ -87,7 +86,7 @@ TEST(PlayLoop, OpeningLoadsTheAccountAfterItsPause) {
   EXPECT_EQ(a.machine.screen().Pixel(244, 278), 2);  // the green plate (under the text row)
 
   Scenario b(EditionId::B);
-  EXPECT_FALSE(b.Start({}));
+  EXPECT_FALSE(b.Run());
   EXPECT_EQ(b.game.state.slot_credits, 100);
   EXPECT_LT(b.machine.now(), 1.0);  // edition B opens without a pause
   EXPECT_TRUE(b.ShowsText(21, 35, "INSERT COINS", 1));
@@ -104,7 +103,7 @@ TEST(PlayLoop, OpeningBoxAndPause) {
     shown.emplace_back(ticks, a.machine.screen());
     states.push_back(a.game.state);
   };
-  EXPECT_FALSE(a.Start({}));
+  EXPECT_FALSE(a.Run());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].first, 64);  // 3.5 s
   const Screen& box = shown[0].second;
@@ -122,7 +121,7 @@ TEST(PlayLoop, OpeningBoxAndPause) {
   EXPECT_TRUE(scenario::ShowsText(box, 22, 23, " THE CASHIER HAS YOUR ", 4));
   EXPECT_TRUE(scenario::ShowsText(box, 23, 23, "        MARKER        ", 4));
   // The money panel is still blank and the account not yet open.
-  for (int row : {11, 13, 15, 17}) EXPECT_EQ(testing::TextAt(box, row, 13, 7), "       ") << row;
+  for (int row : {11, 13, 15, 17}) EXPECT_EQ(scenario::ReadText(box, row, 13, 7), "       ") << row;
   EXPECT_EQ(states[0].slot_credits, 0);
   EXPECT_EQ(states[0].marker, 0);
   // Afterwards the panel shows the account and the box is brown again below the coin plate.
@@ -133,7 +132,7 @@ TEST(PlayLoop, OpeningBoxAndPause) {
   Scenario b(EditionId::B);
   int b_pauses = 0;
   b.at_pause = [&](int) { ++b_pauses; };
-  EXPECT_FALSE(b.Start({}));
+  EXPECT_FALSE(b.Run());
   EXPECT_EQ(b_pauses, 0);
   // The box (193,277)-(400,324) and its frame are dark again below the coin plate: the
   // lines of the opening are gone.
@@ -144,7 +143,7 @@ TEST(PlayLoop, OpeningBoxAndPause) {
 
 TEST(PlayLoop, TablesComeFromTheEditionsConstantList) {
   Scenario a(EditionId::A);
-  a.Start({});
+  a.Run();
   const Tables& t = a.game.tables;
   EXPECT_EQ(t.service_title, "CASINO SERVICE");
   EXPECT_EQ(t.menu_labels[1], "<A> Account");
@@ -165,7 +164,7 @@ TEST(PlayLoop, TablesComeFromTheEditionsConstantList) {
   EXPECT_EQ(melody_ticks, 110);
 
   Scenario b(EditionId::B);
-  b.Start({});
+  b.Run();
   EXPECT_EQ(b.game.tables.service_title, " CASINO SERVICE");
   EXPECT_EQ(b.game.tables.menu_labels[9], "<M>arker Pay  ");
   EXPECT_EQ(b.game.tables.reel_left[1], 270);
@@ -208,7 +207,7 @@ TEST(PlayLoop, CoinEntryCharges) {
       run.machine.TypeKeys(c.keys);
       for (const auto& key : c.during_opening) run.machine.TypeAt(0, key);
       run.machine.TypeBeforePoll(2, c.during_spin);
-      EXPECT_FALSE(run.Start({})) << c.name;
+      EXPECT_FALSE(run.Run()) << c.name;
       EXPECT_EQ(run.game.state.plays, c.plays) << c.name;
       EXPECT_EQ(run.game.state.slot_credits, 100 - c.plays) << c.name;
       EXPECT_EQ(run.game.state.coins_played, c.coins_waiting) << c.name;
@@ -222,7 +221,7 @@ TEST(PlayLoop, AutomaticPlayRepeatsTheLastCoinsUntilS) {
   Scenario a(EditionId::A);
   for (const char* key : {"A", kEnter, kEnter, " "}) a.machine.Type(key);
   a.machine.TypeBeforePoll(2, {"x", "x", "x", "S"});
-  EXPECT_FALSE(a.Start({}));
+  EXPECT_FALSE(a.Run());
   const GameState& s = a.game.state;
   EXPECT_EQ(s.automode, 0);
   EXPECT_EQ(s.plays, 2 + 3 * 2);
@@ -233,7 +232,7 @@ TEST(PlayLoop, AutomaticPlayRepeatsTheLastCoinsUntilS) {
   Scenario b(EditionId::B);
   for (const char* key : {"a", kEnter, " "}) b.machine.Type(key);
   b.machine.TypeBeforePoll(2, {"x", "x", "s"});
-  EXPECT_FALSE(b.Start({}));
+  EXPECT_FALSE(b.Run());
   EXPECT_EQ(b.game.state.plays, 1 + 2);
   EXPECT_GE(b.machine.now(), 2 * (18.0 / kTicksPerSecond));
 }
@@ -251,7 +250,7 @@ TEST(PlayLoop, AutomaticPlayWithNoCoinsPassesOncePerFrame) {
     run.machine.on_poll = [&] {
       if (++polls == 2) first_pass = run.machine.now();
     };
-    EXPECT_FALSE(run.Start({}));
+    EXPECT_FALSE(run.Run());
     const GameState& s = run.game.state;
     EXPECT_EQ(s.automode, 0);
     EXPECT_EQ(s.plays, 0);
@@ -295,7 +294,7 @@ TEST(PlayLoop, AutomaticPassReprintsTheMoneyPanel) {
       state_credits.push_back(run.game.state.slot_credits);
       state_plays.push_back(run.game.state.plays);
     };
-    EXPECT_FALSE(run.Start({"A", kEnter, kEnter, " "}));
+    EXPECT_FALSE(run.Run({"A", kEnter, kEnter, " "}));
     EXPECT_EQ(credits, c.credits);
     EXPECT_EQ(plays, c.plays);
     EXPECT_EQ(state_credits, (std::vector<float>{100, 98, 96, 94}));
@@ -361,12 +360,12 @@ TEST(PlayLoop, EachCoinShowsItsMessageAndLightsItsLine) {
     SCOPED_TRACE(look.id == EditionId::A ? "edition A" : "edition B");
     for (int coins = 0; coins <= 2; ++coins) {
       Scenario run(look.id);
-      EXPECT_FALSE(run.Start(std::vector<std::string>(coins, kEnter)));
+      EXPECT_FALSE(run.Run(std::vector<std::string>(coins, kEnter)));
       look.Expect(run.machine.screen(), coins);
     }
     Scenario run(look.id);
     FirstSpinShot spin(run);
-    EXPECT_FALSE(run.Start({kEnter, kEnter, kEnter}));
+    EXPECT_FALSE(run.Run({kEnter, kEnter, kEnter}));
     ASSERT_TRUE(spin.screen);
     look.Expect(*spin.screen, 3);
   }
@@ -381,7 +380,7 @@ TEST(PlayLoop, SpaceWithNoCoinShowsOneCoinBeforeItSpins) {
     Scenario run(look.id);
     run.during_first_spin = {"x", "S"};  // one automatic spin
     FirstSpinShot spin(run);
-    EXPECT_FALSE(run.Start({"A", " "}));
+    EXPECT_FALSE(run.Run({"A", " "}));
     ASSERT_TRUE(spin.screen);
     look.Expect(*spin.screen, 1);
     EXPECT_EQ(spin.state.coins_played, 1);
@@ -405,7 +404,7 @@ TEST(PlayLoop, CAndQDuringAutomaticPlayAreDiscarded) {
       SCOPED_TRACE(std::string(key) + (id == EditionId::A ? " on edition A" : " on edition B"));
       Scenario run(id);
       run.during_first_spin = {key, "S"};
-      EXPECT_FALSE(run.Start({"A", kEnter, " "}));
+      EXPECT_FALSE(run.Run({"A", kEnter, " "}));
       EXPECT_FALSE(run.machine.shut_down());
       const GameState& s = run.game.state;
       EXPECT_EQ(s.plays, 2);  // the manual spin and one automatic spin
@@ -433,7 +432,7 @@ TEST(PlayLoop, AutomaticPlayWithNoCoinsPassesUntilS) {
       if (++automatic == 5) run.machine.TypeAt(run.machine.now(), "S");
     };
     run.at_pause = [&](int ticks) { pauses.push_back(ticks); };
-    EXPECT_FALSE(run.Start({"A", "C", "P"}));
+    EXPECT_FALSE(run.Run({"A", "C", "P"}));
     EXPECT_EQ(automatic, 5);
     EXPECT_EQ(run.passes, 1 + 5);
     EXPECT_TRUE(run.machine.tones().empty());
@@ -452,12 +451,12 @@ TEST(PlayLoop, AutomaticPlayWithNoCoinsPassesUntilS) {
 
 TEST(PlayLoop, AutomodeIndicator) {
   Scenario a(EditionId::A);
-  a.Start({"A"});
+  a.Run({"A"});
   EXPECT_EQ(a.game.state.automode, 1);
   EXPECT_TRUE(a.ShowsText(24, 35, " AUTOMODE ", 4));
 
   Scenario b(EditionId::B);
-  b.Start({"a"});
+  b.Run({"a"});
   EXPECT_TRUE(b.ShowsText(5, 66, "AUTOMODE", 1));
   // The lit frame just outside (575,55)-(665,70), dark inside around the text.
   for (const Rect& side : {Rect{574, 54, 666, 54}, Rect{574, 71, 666, 71}, Rect{574, 54, 574, 71},
@@ -466,7 +465,7 @@ TEST(PlayLoop, AutomodeIndicator) {
   }
   EXPECT_TRUE(scenario::AllPixels(b.machine.screen(), {575, 55, 584, 70}, 0));
   Scenario b_off(EditionId::B);
-  b_off.Start({"a", "s"});
+  b_off.Run({"a", "s"});
   EXPECT_TRUE(scenario::AllPixels(b_off.machine.screen(), {574, 54, 666, 71}, 0));
 }
 
@@ -475,14 +474,14 @@ TEST(PlayLoop, QuitEndsTheProgramFromCoinEntry) {
     for (EditionId id : {EditionId::A, EditionId::B}) {
       Scenario run(id);
       run.machine.Type(kEnter);
-      EXPECT_TRUE(run.Start({key}));
+      EXPECT_TRUE(run.Run({key}));
       EXPECT_TRUE(run.machine.shut_down());
       EXPECT_EQ(run.game.state.plays, 1);
     }
   }
   // Edition A clears the viewport in force (the coin message plate) before it ends.
   Scenario a(EditionId::A);
-  a.Start({"Q"});
+  a.Run({"Q"});
   EXPECT_EQ(a.machine.screen().Pixel(300, 285), 0);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots::scenario {
 namespace {
@@ -41,7 +41,7 @@ const Page kLastPageB = {{20, "   The SLOT will start automatically whenever"},
 
 // The page's lines at column 5 in `colour`, and nothing else on rows 19 to 23 of the page
 // area (columns 5 to 55): every page starts on a cleared panel.
-void ExpectPage(const Scenario& s, const Screen& shot, const Page& page, int colour) {
+void ExpectPage(const Screen& shot, const Page& page, int colour) {
   constexpr int kWidth = 51;
   for (int row = 19; row <= 23; ++row) {
     std::string expected(kWidth, ' ');
@@ -50,7 +50,7 @@ void ExpectPage(const Scenario& s, const Screen& shot, const Page& page, int col
     }
     EXPECT_EQ(ReadText(shot, row, 5, kWidth), expected) << "row " << row;
   }
-  for (const Line& line : page) EXPECT_TRUE(ShowsText(s, shot, line.row, 5, line.text, colour));
+  for (const Line& line : page) EXPECT_TRUE(ShowsText(shot, line.row, 5, line.text, colour));
 }
 
 TEST(Information, EditionAShowsThreePagesInABoxThenTheServiceMenu) {
@@ -61,9 +61,9 @@ TEST(Information, EditionAShowsThreePagesInABoxThenTheServiceMenu) {
   const auto& pauses = s.machine.pauses;
   // The opening, then 10, 10 and 5 seconds.
   ASSERT_EQ(s.machine.PauseTicksSeen(), (std::vector<int>{64, 182, 182, 91}));
-  ExpectPage(s, pauses[1].screen, kPage1, 4);
-  ExpectPage(s, pauses[2].screen, kPage2, 4);
-  ExpectPage(s, pauses[3].screen, kLastPageA, 4);
+  ExpectPage(pauses[1].screen, kPage1, 4);
+  ExpectPage(pauses[2].screen, kPage2, 4);
+  ExpectPage(pauses[3].screen, kLastPageA, 4);
   // The black box (26,250)-(444,334) with its brown frame, over the brown panel.
   for (int p = 1; p <= 3; ++p) {
     EXPECT_TRUE(AllPixels(pauses[p].screen, {26, 250, 444, 251}, 0));
@@ -85,10 +85,10 @@ TEST(Information, EditionBShowsFourPagesOnTheClearedPanel) {
   const auto& pauses = s.machine.pauses;
   // 8, 8, 8 and 5 seconds; edition B's opening does not pause.
   ASSERT_EQ(s.machine.PauseTicksSeen(), (std::vector<int>{146, 146, 146, 91}));
-  ExpectPage(s, pauses[0].screen, kPage1, 1);
-  ExpectPage(s, pauses[1].screen, kPage2, 1);
-  ExpectPage(s, pauses[2].screen, kAutomodePageB, 1);
-  ExpectPage(s, pauses[3].screen, kLastPageB, 1);
+  ExpectPage(pauses[0].screen, kPage1, 1);
+  ExpectPage(pauses[1].screen, kPage2, 1);
+  ExpectPage(pauses[2].screen, kAutomodePageB, 1);
+  ExpectPage(pauses[3].screen, kLastPageB, 1);
   for (const auto& p : pauses) {
     EXPECT_TRUE(AllPixels(p.screen, {26, 250, 500, 251}, 0));  // no box
   }

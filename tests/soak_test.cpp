@@ -1,7 +1,7 @@
 // A long run of automatic play on the scripted machine: the ledger stays consistent at
 // every loop top, the payout stays within what the strips predict, and neither memory nor
 // the call stack grows. Too slow for every test run: run it with
-//   build/tests/soak_test --gtest_also_run_disabled_tests
+//   build/tests/casino_tests --gtest_filter='Soak.*' --gtest_also_run_disabled_tests
 // (SLOTS_SOAK_SPINS sets the number of spins, 100000 by default).
 
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@
 namespace slots {
 namespace {
 
-using testing::kEnter;
-using testing::Scenario;
+using scenario::kEnter;
+using scenario::Scenario;
 
 bool Whole(float x) { return std::floor(x) == x; }
 
@@ -55,6 +55,7 @@ TEST(Soak, DISABLED_AutomaticPlayWithThreeCoins) {
   // Hours of automatic play without a key are the point here.
   run.machine.set_stall_limit(std::numeric_limits<double>::infinity(),
                               std::numeric_limits<std::int64_t>::max());
+  run.machine.keep_pauses = false;  // hours of pauses
 
   long loop_tops = 0;
   long inconsistent = 0;
@@ -77,7 +78,7 @@ TEST(Soak, DISABLED_AutomaticPlayWithThreeCoins) {
   };
 
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(run.Start({"A", kEnter, kEnter, kEnter}));
+  EXPECT_FALSE(run.Run({"A", kEnter, kEnter, kEnter}));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "casino/play_loop.h"
 #include "casino/reels.h"
 #include "edition_c/play_loop.h"
 #include "edition_c/state.h"
@@ -23,9 +24,8 @@ void PrintTo(EditionId id, std::ostream* os) { *os << (id == EditionId::A ? "A" 
 
 namespace {
 
-using testing::kEnter;
-using testing::PauseShot;
-using testing::Scenario;
+using scenario::kEnter;
+using scenario::Scenario;
 
 std::vector<LoggedTone> TonesOf(const ScriptedMachine& m, int frequency) {
   std::vector<LoggedTone> out;
@@ -102,7 +102,7 @@ TEST_P(Spin, StartUpReachesTheOpeningWithinTwoSeconds) {
   fresh.machine.on_pause = [&](int) {
     if (opening < 0) opening = fresh.machine.now();
   };
-  fresh.Start();
+  fresh.Run();
   // Edition B does not pause on its opening: the whole start-up counts.
   if (opening < 0) opening = fresh.machine.now();
   EXPECT_LE(opening, 2.0);
@@ -158,8 +158,6 @@ TEST_P(Spin, StopsFillTheWindowAndTheReelsStopWithClicks) {
   Game& game = run.game;
   game.state.last_coins = 2;  // a spin runs on the last play's coins too
   run.machine.ForceStops({1, 2, 3, 10});
-  std::vector<PauseShot> shots;
-  testing::RecordPauses(run, shots, {});
   EXPECT_EQ(SpinReels(game), GameStep::LoopTop);
   const auto& w = game.state.reel_window;
   EXPECT_EQ((std::array<int, 3>{w[1][1], w[1][2], w[1][3]}), (std::array<int, 3>{7, 6, 6}));
@@ -193,8 +191,7 @@ TEST_P(Spin, StopsFillTheWindowAndTheReelsStopWithClicks) {
   }
   // The pauses: one of 0.2 s per reel, then the no-win pause of edition A or the end of
   // the spin of edition B.
-  std::vector<int> pauses;
-  for (const auto& s : shots) pauses.push_back(s.ticks);
+  const std::vector<int> pauses = run.machine.PauseTicksSeen();
   if (game.edition.id == EditionId::A) {
     EXPECT_EQ(pauses, (std::vector<int>{4, 4, 4, 13}));
   } else {
@@ -206,7 +203,7 @@ TEST_P(Spin, SpaceWithNoCoinInPlaysOneCoinOnTheCentreLine) {
   // Stops 6, 3, 1 put cherries, cherries on the centre line only.
   Scenario fresh(GetParam());
   fresh.machine.ForceStops({6, 3, 1});
-  EXPECT_FALSE(fresh.Start({" "}));
+  EXPECT_FALSE(fresh.Run({" "}));
   const GameState& s = fresh.game.state;
   EXPECT_EQ(s.plays, 1);
   EXPECT_EQ(s.payoffs, 5);
@@ -227,7 +224,7 @@ TEST_P(Spin, ThreeEntersSpinAllThreeLines) {
     play.machine.ForceStops({11, 4, 1});
     std::vector<std::string> keys(coins, kEnter);
     if (coins < 3) keys.push_back(" ");
-    EXPECT_FALSE(play.Start(keys));
+    EXPECT_FALSE(play.Run(keys));
     EXPECT_EQ(play.game.state.plays, coins);
     EXPECT_EQ(play.game.state.payoffs, coins == 3 ? 10 : 0);
     EXPECT_EQ(TonesOf(play.machine, 80).size(), 3u);
@@ -249,7 +246,7 @@ TEST_P(Spin, AutomaticPlayRepeatsTwoCoins) {
       throw ScriptExhausted{};
     }
   };
-  EXPECT_FALSE(play.Start());
+  EXPECT_FALSE(play.Run());
   const GameState& s = play.game.state;
   EXPECT_EQ(s.plays, 8);
   EXPECT_EQ(s.slot_credits, 92);

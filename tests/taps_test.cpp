@@ -16,15 +16,16 @@
 #include "edition_c/cashier.h"
 #include "edition_c/layout.h"
 #include "edition_c/state.h"
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 
 namespace slots::scenario {
 namespace {
 
+// Each edition's routine that tells the key a tap presses, by EditionId.
+std::string_view (*const kTapKey[])(const Game&, int, int) = {TapKey, TapKey, edition_c::TapKey};
+
 std::string KeyOfTap(const Game& game, Point p) {
-  return std::string(game.IsA() || game.edition.id == EditionId::B
-                         ? TapKey(game, p.x, p.y)
-                         : edition_c::TapKey(game, p.x, p.y));
+  return std::string(kTapKey[static_cast<int>(game.edition.id)](game, p.x, p.y));
 }
 
 // The letter a label chooses: the one between < and >, as a small letter.
@@ -53,13 +54,18 @@ std::string EditionName(const ::testing::TestParamInfo<EditionId>& info) {
   return info.param == EditionId::A ? "A" : "B";
 }
 
-// The cashier's button and plate: the pixels the cabinet draws for them, in its lower right
-// corner, in red on edition A and lit on edition B, inside the cabinet's frame.
-std::vector<Point> CashierButtonPixels(const Screen& screen, bool is_a) {
+// The colour of the cashier's button and plate, by EditionId: red on edition A, lit (the
+// monochrome screen's only colour besides black) on edition B.
+constexpr int kCashierButtonColour[] = {4, 1};
+
+// The cashier's button and plate: the pixels the cabinet draws for them in their colour,
+// in its lower right corner, inside the cabinet's frame.
+std::vector<Point> CashierButtonPixels(const Scenario& s) {
+  const int colour = kCashierButtonColour[static_cast<int>(s.game.edition.id)];
   std::vector<Point> pixels;
   for (int y = 280; y <= 335; ++y) {
     for (int x = 450; x < 700; ++x) {  // left of edition B's frame
-      if (is_a ? screen.Pixel(x, y) == 4 : screen.Pixel(x, y) != 0) pixels.push_back({x, y});
+      if (s.screen().Pixel(x, y) == colour) pixels.push_back({x, y});
     }
   }
   return pixels;
@@ -68,7 +74,7 @@ std::vector<Point> CashierButtonPixels(const Screen& screen, bool is_a) {
 TEST_P(CasinoTaps, TheCashiersButtonAndPlatePressC) {
   Scenario s(GetParam());
   ASSERT_FALSE(s.Run());
-  const auto pixels = CashierButtonPixels(s.screen(), s.IsA());
+  const auto pixels = CashierButtonPixels(s);
   ASSERT_GT(pixels.size(), 200u);
   for (const Point p : pixels) {
     ASSERT_EQ(KeyOfTap(s.game, p), "c") << "at (" << p.x << "," << p.y << ")";
@@ -148,7 +154,7 @@ TEST_P(CasinoTaps, TapsAloneGoThroughBothMenusAndBackToPlay) {
   std::map<std::string, Point> service, cashier;
   found.machine.on_key_wait = [&] {
     const EditionValues& e = found.game.edition;
-    if (found.machine.answers_left() == 2) plate = CashierButtonPixels(found.screen(), found.IsA());
+    if (found.machine.answers_left() == 2) plate = CashierButtonPixels(found);
     if (found.machine.answers_left() == 1) service = EntriesShown(found, 1, 4, e.menus.service);
     if (found.machine.answers_left() == 0) cashier = EntriesShown(found, 5, 5, e.menus.cashier);
   };

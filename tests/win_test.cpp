@@ -1,18 +1,17 @@
 // The win presentation: winner message, win tone, count-up, the big winners' path with the
 // melody, and the closing, on both editions.
 
-#include "casino/reels.h"
-
 #include <gtest/gtest.h>
 
+#include "casino/reels.h"
 #include "tests/scenario.h"
 
 namespace slots {
 namespace {
 
-using testing::kBlock;
-using testing::kEnter;
-using testing::Scenario;
+using scenario::kBlock;
+using scenario::kEnter;
+using scenario::Scenario;
 
 // What the game showed at one pause, read from the screen.
 struct Shot {
@@ -44,7 +43,7 @@ struct WinRun {
   // One coin on the centre line, stopped at `stops`.
   void PlayOneCoin(const std::vector<int>& stops) {
     run.machine.ForceStops(stops);
-    EXPECT_FALSE(run.Start({kEnter, " "}));
+    EXPECT_FALSE(run.Run({kEnter, " "}));
   }
   // The shots from the win tone's pause on (after the opening and the three reel stops).
   std::vector<Shot> WinShots() const {

@@ -18,7 +18,7 @@
 #include "casino/play_loop.h"
 #include "game/game.h"
 #include "platform/sdl/sdl_machine.h"
-#include "tests/menu_scenario.h"
+#include "tests/scenario.h"
 #include "tests/sdl/headless.h"
 
 namespace slots {
