@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "casino/play_loop.h"
 #include "tests/scenario.h"
 
@@ -17,6 +21,18 @@ namespace {
 using scenario::kBlock;
 using scenario::kEnter;
 using scenario::Scenario;
+
+// A text as read from the screen at (row, col), as wide as the text.
+struct Printed {
+  int row;
+  int col;
+  std::string text;
+};
+// A rectangle all of one colour.
+struct Filled {
+  Rect rect;
+  int colour;
+};
 
 struct Shot {
   int ticks;
@@ -44,7 +60,17 @@ class Ledger : public ::testing::TestWithParam<EditionId> {
       }
     };
   }
-  bool A() const { return GetParam() == EditionId::A; }
+  // This edition's row of a table of what editions A and B show.
+  template <typename Expected>
+  static const Expected& ForEdition(const Expected (&table)[2]) {
+    return table[static_cast<int>(GetParam())];
+  }
+  void ExpectPrinted(const std::vector<Printed>& texts) const {
+    for (const Printed& t : texts) {
+      EXPECT_EQ(run.Text(t.row, t.col, static_cast<int>(t.text.size())), t.text)
+          << "at row " << t.row << ", column " << t.col;
+    }
+  }
   void SetAccount(float credits, float marker) {
     run.game.state.slot_credits = credits;
     run.game.state.marker = marker;
@@ -72,20 +98,36 @@ const std::vector<std::string> kCreditMessage = {
     " YOU HAVE AN EXCELLENT CREDIT ", " HISTORY - YOUR SLOT WILL BE  ",
     " LOADED WITH $100 - AND YOUR  ", " MARKER INCREASED.  GOOD LUCK "};
 
+void ExpectFilled(const Screen& screen, const std::vector<Filled>& areas) {
+  for (const Filled& a : areas) {
+    EXPECT_TRUE(scenario::AllPixels(screen, a.rect, a.colour))
+        << "in (" << a.rect.x1 << "," << a.rect.y1 << ")-(" << a.rect.x2 << "," << a.rect.y2 << ")";
+  }
+}
+
 void ExpectCreditMessage(const Shot& shot) {
   ASSERT_EQ(shot.rows.size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(shot.rows[i].substr(0, 30), kCreditMessage[i]);
 }
 
 TEST_P(Ledger, ACoinThatLeavesNoCreditLoadsAHundredMore) {
+  const struct {
+    std::optional<int> message_ink;  // of the message's first row
+    int plate_pixel;                 // at (30, 330), after the panel is cleared
+    std::vector<Printed> texts;      // after the message
+  } expected[] = {
+      {6, 6, {{21, 32, "   ONE PLAYED   "}, {11, 13, "   $100"}, {17, 13, "   $200"}}},
+      {std::nullopt, 0, {{21, 35, " ONE PLAYED "}, {17, 13, "  $200"}}},
+  };
+  const auto& e = ForEdition(expected);
   SetAccount(1, 100);
   EXPECT_FALSE(run.RunFrom(GameStep::LoopTop, {kEnter}));
   const Shot& message = ShotOf(64);  // 3.5 s
   ExpectCreditMessage(message);
   EXPECT_EQ(message.state.slot_credits, 0);
   EXPECT_EQ(message.state.auto_credit_call, 1);
-  if (A()) {
-    EXPECT_EQ(message.ink, 6);
+  if (e.message_ink) {
+    EXPECT_EQ(message.ink, *e.message_ink);
   }
   const GameState& s = run.game.state;
   EXPECT_EQ(s.slot_credits, 100);
@@ -94,18 +136,16 @@ TEST_P(Ledger, ACoinThatLeavesNoCreditLoadsAHundredMore) {
   EXPECT_EQ(s.auto_credit_call, 0);
   EXPECT_EQ(s.coins_played, 1);  // the coin entry goes on
   // The panel is cleared, and with it the coin message plate; the message is printed again.
-  EXPECT_EQ(run.machine.screen().Pixel(30, 330), A() ? 6 : 0);
-  if (A()) {
-    EXPECT_EQ(run.Text(21, 32, 16), "   ONE PLAYED   ");
-    EXPECT_EQ(run.Text(11, 13, 7), "   $100");
-    EXPECT_EQ(run.Text(17, 13, 7), "   $200");
-  } else {
-    EXPECT_EQ(run.Text(21, 35, 12), " ONE PLAYED ");
-    EXPECT_EQ(run.Text(17, 13, 6), "  $200");
-  }
+  EXPECT_EQ(run.machine.screen().Pixel(30, 330), e.plate_pixel);
+  ExpectPrinted(e.texts);
 }
 
 TEST_P(Ledger, AutomaticPlayThatRunsOutOfCreditLoadsAHundredMore) {
+  const std::optional<int> first_pause[] = {
+      std::nullopt,
+      18,  // edition B's second after the charge
+  };
+  const auto& e_first_pause = ForEdition(first_pause);
   SetAccount(2, 100);
   run.game.state.automode = 1;
   run.game.state.last_coins = 3;
@@ -116,8 +156,8 @@ TEST_P(Ledger, AutomaticPlayThatRunsOutOfCreditLoadsAHundredMore) {
   ExpectCreditMessage(message);
   EXPECT_EQ(message.state.slot_credits, -1);
   EXPECT_EQ(message.state.plays, 3);
-  if (!A()) {
-    EXPECT_EQ(shots.front().ticks, 18);  // edition B's second after the charge
+  if (e_first_pause) {
+    EXPECT_EQ(shots.front().ticks, *e_first_pause);
   }
   const GameState& s = run.game.state;
   EXPECT_EQ(s.slot_credits, 99);
@@ -131,31 +171,44 @@ TEST_P(Ledger, SettleShowsTheBalance) {
   const std::string credits_are = " YOUR SLOT CREDITS ARE       ";
   const std::string marker_is = " YOUR MARKER AMOUNTS TO      ";
   const struct {
+    std::size_t width;       // of the rows compared, padded with blanks
+    std::optional<int> ink;  // of row 20, column 6
+    int panel_pixel;         // at (100, 22 * 14 - 7), after settling
+  } expected[] = {
+      {37, 6, 6},
+      // The texts are 37 wide; the amounts follow them.
+      {45, std::nullopt, 0},
+  };
+  const auto& e = ForEdition(expected);
+  const struct {
     float credits, marker;
-    std::vector<std::string> a_rows;  // rows 20..23 from column 5
-    std::vector<std::string> b_rows;  // rows 22 and 23 from column 5
+    std::vector<std::string> rows[2];  // rows 20..23 from column 5, on editions A and B
   } cases[] = {
       {100,
        100,
-       {credits_are + "    $100", marker_is + "    $100", " YOUR WINNINGS HAVE PAID YOUR MARKER",
-        " IF YOU WANT WE CAN START A NEW ONE."},
-       {" YOUR WINNINGS HAVE PAID YOUR MARKER ", " IF YOU WANT WE CAN START A NEW ONE. "}},
+       {{credits_are + "    $100", marker_is + "    $100", " YOUR WINNINGS HAVE PAID YOUR MARKER",
+         " IF YOU WANT WE CAN START A NEW ONE."},
+        {credits_are + "    $100", marker_is + "    $100", " YOUR WINNINGS HAVE PAID YOUR MARKER ",
+         " IF YOU WANT WE CAN START A NEW ONE. "}}},
       {40,
        200,
-       {credits_are + "     $40", marker_is + "    $200",
-        " YOUR BALANCE IS             " + std::string("    $160"),
-        "      WE WILL ACCEPT YOUR CHECK. "},
-       {" YOUR BALANCE IS                     " + std::string("    $160"),
-        "      WE WILL ACCEPT YOUR CHECK.     "}},
+       {{credits_are + "     $40", marker_is + "    $200",
+         " YOUR BALANCE IS             " + std::string("    $160"),
+         "      WE WILL ACCEPT YOUR CHECK. "},
+        {credits_are + "     $40", marker_is + "    $200",
+         " YOUR BALANCE IS                     " + std::string("    $160"),
+         "      WE WILL ACCEPT YOUR CHECK.     "}}},
       {350,
        100,
-       {credits_are + "    $350", marker_is + "    $100",
-        "              YOU'VE WON      " + std::string("   $250"),
-        "   WE HOPE YOU RETURN TO PLAY AGAIN"},
-       {"              YOU'VE WON              " + std::string("   $250"),
-        "   WE HOPE YOU RETURN TO PLAY AGAIN  "}},
+       {{credits_are + "    $350", marker_is + "    $100",
+         "              YOU'VE WON      " + std::string("   $250"),
+         "   WE HOPE YOU RETURN TO PLAY AGAIN"},
+        {credits_are + "    $350", marker_is + "    $100",
+         "              YOU'VE WON              " + std::string("   $250"),
+         "   WE HOPE YOU RETURN TO PLAY AGAIN  "}}},
   };
   for (const auto& c : cases) {
+    const std::vector<std::string>& rows = ForEdition(c.rows);
     shots.clear();
     screens.clear();
     SetAccount(c.credits, c.marker);
@@ -163,37 +216,41 @@ TEST_P(Ledger, SettleShowsTheBalance) {
     ASSERT_EQ(shots.size(), 1u);
     const Shot& shot = shots[0];
     EXPECT_EQ(shot.ticks, 91);  // 5 s
-    if (A()) {
-      for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(shot.rows[i].substr(0, 37), Pad(c.a_rows[i])) << c.credits;
-      }
-      EXPECT_EQ(shot.ink, 6);
-    } else {
-      EXPECT_EQ(shot.rows[0], Pad(c.a_rows[0], 45));
-      EXPECT_EQ(shot.rows[1], Pad(c.a_rows[1], 45));
-      // The texts are 37 wide; the amounts follow them.
-      EXPECT_EQ(shot.rows[2], Pad(c.b_rows[0], 45)) << c.credits;
-      EXPECT_EQ(shot.rows[3], Pad(c.b_rows[1], 45)) << c.credits;
+    ASSERT_EQ(shot.rows.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(shot.rows[i].substr(0, e.width), Pad(rows[i], e.width))
+          << c.credits << ", row " << 20 + i;
+    }
+    if (e.ink) {
+      EXPECT_EQ(shot.ink, *e.ink) << c.credits;
     }
     // Settling changes nothing and leaves a cleared panel.
     EXPECT_EQ(run.game.state.slot_credits, c.credits);
     EXPECT_EQ(run.game.state.marker, c.marker);
-    EXPECT_EQ(run.machine.screen().Pixel(100, 22 * 14 - 7), A() ? 6 : 0);
+    EXPECT_EQ(run.machine.screen().Pixel(100, 22 * 14 - 7), e.panel_pixel) << c.credits;
   }
 }
 
 TEST_P(Ledger, PayMarkerPaysWhatTheCreditsCover) {
+  const struct {
+    std::string no_dollars;  // the money panel's field for $0
+    std::string dollars_99;  // and for $99
+  } expected[] = {
+      {"     $0", "    $99"},
+      {"    $0", "   $99"},
+  };
+  const auto& e = ForEdition(expected);
   SetAccount(350, 100);
   EXPECT_EQ(PayMarker(run.game), GameStep::LoopTop);
   EXPECT_EQ(run.game.state.slot_credits, 250);
   EXPECT_EQ(run.game.state.marker, 0);
-  EXPECT_EQ(run.Text(17, 13, A() ? 7 : 6), A() ? "     $0" : "    $0");
+  ExpectPrinted({{17, 13, e.no_dollars}});
 
   SetAccount(40, 200);
   EXPECT_EQ(PayMarker(run.game), GameStep::LoopTop);
   EXPECT_EQ(run.game.state.slot_credits, 0);
   EXPECT_EQ(run.game.state.marker, 160);
-  EXPECT_EQ(run.Text(11, 13, A() ? 7 : 6), A() ? "     $0" : "    $0");
+  ExpectPrinted({{11, 13, e.no_dollars}});
   EXPECT_TRUE(shots.empty());  // no message, no pause
 
   // The next coin takes the credits to -1, and the cashier loads a hundred more.
@@ -203,7 +260,7 @@ TEST_P(Ledger, PayMarkerPaysWhatTheCreditsCover) {
   EXPECT_EQ(run.game.state.marker, 260);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].state.slot_credits, -1);
-  EXPECT_EQ(run.Text(11, 13, A() ? 7 : 6), A() ? "    $99" : "   $99");
+  ExpectPrinted({{11, 13, e.dollars_99}});
 }
 
 TEST_P(Ledger, IncreaseCreditFromTheCashierGoesBackToTheServiceMenu) {
@@ -218,35 +275,61 @@ TEST_P(Ledger, IncreaseCreditFromTheCashierGoesBackToTheServiceMenu) {
 // Edition A prints the credit message in a black box framed green on the brown panel;
 // edition B prints it on the cleared, dark panel.
 TEST_P(Ledger, IncreaseCreditShowsItsMessageInItsBox) {
-  using scenario::AllPixels;
+  const struct {
+    int ink;  // of the message
+    std::vector<Filled> areas;
+  } expected[] = {
+      // The message takes x 32..271, y 266..321; the box (26,260)-(276,324) is around it:
+      // its green frame, its black margin, and the brown panel around it.
+      {6,
+       {{{25, 259, 277, 259}, 2},
+        {{25, 325, 277, 325}, 2},
+        {{25, 259, 25, 325}, 2},
+        {{277, 259, 277, 325}, 2},
+        {{26, 260, 276, 265}, 0},
+        {{26, 322, 276, 324}, 0},
+        {{26, 266, 31, 321}, 0},
+        {{272, 266, 276, 321}, 0},
+        {{278, 259, 445, 335}, 6}}},
+      // The message takes x 36..305, y 266..321; the rest of the panel is dark, unframed.
+      {1,
+       {{{25, 249, 501, 265}, 0},
+        {{25, 322, 501, 339}, 0},
+        {{25, 266, 35, 321}, 0},
+        {{306, 266, 501, 321}, 0}}},
+  };
+  const auto& e = ForEdition(expected);
   SetAccount(40, 200);
   IncreaseCredit(run.game);
   ASSERT_EQ(shots.size(), 1u);
   const Screen& shown = screens[0];
   for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(scenario::ShowsText(shown, 20 + i, 5, kCreditMessage[i], A() ? 6 : 1));
+    EXPECT_TRUE(scenario::ShowsText(shown, 20 + i, 5, kCreditMessage[i], e.ink));
   }
-  if (A()) {
-    // The message takes x 32..271, y 266..321; the box (26,260)-(276,324) is around it.
-    const Rect frame[] = {
-        {25, 259, 277, 259}, {25, 325, 277, 325}, {25, 259, 25, 325}, {277, 259, 277, 325}};
-    const Rect margin[] = {
-        {26, 260, 276, 265}, {26, 322, 276, 324}, {26, 266, 31, 321}, {272, 266, 276, 321}};
-    for (const Rect& r : frame) EXPECT_TRUE(AllPixels(shown, r, 2));
-    for (const Rect& r : margin) EXPECT_TRUE(AllPixels(shown, r, 0));
-    EXPECT_TRUE(AllPixels(shown, {278, 259, 445, 335}, 6));  // the panel around it
-  } else {
-    // The message takes x 36..305, y 266..321; the rest of the panel is dark, unframed.
-    const Rect around[] = {
-        {25, 249, 501, 265}, {25, 322, 501, 339}, {25, 266, 35, 321}, {306, 266, 501, 321}};
-    for (const Rect& r : around) EXPECT_TRUE(AllPixels(shown, r, 0));
-  }
+  ExpectFilled(shown, e.areas);
 }
 
 // Settle and New Account print on edition A in a black box inside a brown one, over the
 // panel's left part; on edition B on the cleared, dark panel.
 TEST_P(Ledger, SettleAndNewAccountPrintInTheAccountBox) {
-  using scenario::AllPixels;
+  const std::vector<Filled> around[] = {
+      // The brown box (26,250)-(356,334) with its brown frame, and inside it the black box
+      // (30,260)-(332,324) framed brown; the texts take x 32..327, y 266..321.
+      {{{25, 249, 357, 259}, 6},
+       {{25, 325, 357, 335}, 6},
+       {{25, 249, 29, 335}, 6},
+       {{333, 249, 357, 335}, 6},
+       {{30, 260, 332, 265}, 0},
+       {{30, 322, 332, 324}, 0},
+       {{30, 266, 31, 321}, 0},
+       {{328, 266, 332, 321}, 0}},
+      // The texts take x 36..368, y 266..321; all around them the panel is dark.
+      {{{25, 249, 501, 265}, 0},
+       {{25, 322, 501, 339}, 0},
+       {{25, 266, 35, 321}, 0},
+       {{369, 266, 501, 321}, 0}},
+  };
+  const auto& e_around = ForEdition(around);
   for (const bool settle : {true, false}) {
     SCOPED_TRACE(settle ? "Settle" : "New Account");
     shots.clear();
@@ -254,26 +337,20 @@ TEST_P(Ledger, SettleAndNewAccountPrintInTheAccountBox) {
     SetAccount(100, 100);
     settle ? SettleAccount(run.game) : NewAccount(run.game);
     ASSERT_EQ(screens.size(), 1u);
-    const Screen& shown = screens[0];
-    if (A()) {
-      // The brown box (26,250)-(356,334) with its brown frame, and inside it the black box
-      // (30,260)-(332,324) framed brown; the texts take x 32..327, y 266..321.
-      const Rect brown[] = {
-          {25, 249, 357, 259}, {25, 325, 357, 335}, {25, 249, 29, 335}, {333, 249, 357, 335}};
-      const Rect black[] = {
-          {30, 260, 332, 265}, {30, 322, 332, 324}, {30, 266, 31, 321}, {328, 266, 332, 321}};
-      for (const Rect& r : brown) EXPECT_TRUE(AllPixels(shown, r, 6));
-      for (const Rect& r : black) EXPECT_TRUE(AllPixels(shown, r, 0));
-    } else {
-      // The texts take x 36..368, y 266..321; all around them the panel is dark.
-      const Rect around[] = {
-          {25, 249, 501, 265}, {25, 322, 501, 339}, {25, 266, 35, 321}, {369, 266, 501, 321}};
-      for (const Rect& r : around) EXPECT_TRUE(AllPixels(shown, r, 0));
-    }
+    ExpectFilled(screens[0], e_around);
   }
 }
 
 TEST_P(Ledger, NewAccountReopensTheAccountOnly) {
+  // The money panel on the screen shows the new account through the pause.
+  const struct {
+    std::vector<std::string> panel;  // rows 11, 13, 15, 17 from column 13
+    int ink;
+  } expected[] = {
+      {{"   $100", "      0", "      0", "   $100"}, 4},
+      {{"  $100", "     0", "     0", "  $100"}, 1},
+  };
+  const auto& e = ForEdition(expected);
   GameState& s = run.game.state;
   SetAccount(7, 900);
   s.plays = 1234;
@@ -293,32 +370,43 @@ TEST_P(Ledger, NewAccountReopensTheAccountOnly) {
   EXPECT_EQ(shots[0].rows[2].substr(0, 37), " CASHIER.  A NEW ACCOUNT HAS BEEN    ");
   EXPECT_EQ(shots[0].rows[3].substr(0, 37), "             SET UP                  ");
   EXPECT_EQ(shots[0].state.slot_credits, 100);  // shown before the pause
-  // The money panel on the screen shows the new account through the pause.
-  const std::vector<std::string> panel =
-      A() ? std::vector<std::string>{"   $100", "      0", "      0", "   $100"}
-          : std::vector<std::string>{"  $100", "     0", "     0", "  $100"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(scenario::ShowsText(screens[0], 11 + 2 * i, 13, panel[i], A() ? 4 : 1));
+    EXPECT_TRUE(scenario::ShowsText(screens[0], 11 + 2 * i, 13, e.panel[i], e.ink));
   }
 }
 
 TEST_P(Ledger, ClearingThePanelRedrawsTheAutomodeIndicator) {
+  // Row 24 from column 35 and the ink at column 36, with automatic play on and off; none
+  // where the edition leaves that place alone.
+  struct Indicator {
+    std::string text;
+    std::optional<int> ink;
+  };
+  const struct {
+    Indicator on;
+    std::optional<Indicator> off;
+    int panel_pixel;  // at the panel's corners
+  } expected[] = {
+      {{" AUTOMODE ", 4}, Indicator{std::string(10, kBlock), 6}, 6},
+      {{Pad("", 10), std::nullopt}, std::nullopt, 0},  // edition B shows it outside the panel
+  };
+  const auto& e = ForEdition(expected);
   run.game.state.automode = 1;
   ClearServicePanel(run.game);
-  if (A()) {
-    EXPECT_EQ(run.Text(24, 35, 10), " AUTOMODE ");
-    EXPECT_EQ(run.Ink(24, 36), 4);
-  } else {
-    EXPECT_EQ(run.Text(24, 35, 10), Pad("", 10));  // edition B shows it outside the panel
+  EXPECT_EQ(run.Text(24, 35, 10), e.on.text) << "automode on";
+  if (e.on.ink) {
+    EXPECT_EQ(run.Ink(24, 36), *e.on.ink) << "automode on";
   }
   run.game.state.automode = 0;
   ClearServicePanel(run.game);
-  if (A()) {
-    EXPECT_EQ(run.Text(24, 35, 10), std::string(10, kBlock));
-    EXPECT_EQ(run.Ink(24, 36), 6);
+  if (e.off) {
+    EXPECT_EQ(run.Text(24, 35, 10), e.off->text) << "automode off";
+    if (e.off->ink) {
+      EXPECT_EQ(run.Ink(24, 36), *e.off->ink) << "automode off";
+    }
   }
-  EXPECT_EQ(run.machine.screen().Pixel(25, 249), A() ? 6 : 0);
-  EXPECT_EQ(run.machine.screen().Pixel(445, 335), A() ? 6 : 0);
+  EXPECT_EQ(run.machine.screen().Pixel(25, 249), e.panel_pixel);
+  EXPECT_EQ(run.machine.screen().Pixel(445, 335), e.panel_pixel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Ledger, ::testing::Values(EditionId::A, EditionId::B),
