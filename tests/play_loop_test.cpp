@@ -399,10 +399,19 @@ TEST(PlayLoop, SpaceWithNoCoinShowsOneCoinBeforeItSpins) {
 // Between automatic spins the loop top reads one waiting key and acts only on S: C and Q
 // pressed then are thrown away and play goes on to the next spin.
 TEST(PlayLoop, CAndQDuringAutomaticPlayAreDiscarded) {
+  const struct {
+    EditionId id;
+    const char* name;
+    int insert_col;  // of the coin entry's message on row 21
+    std::string insert;
+  } editions[] = {
+      {EditionId::A, "edition A", 32, "  INSERT COINS  "},
+      {EditionId::B, "edition B", 35, "INSERT COINS"},
+  };
   for (const char* key : {"C", "c", "Q", "q"}) {
-    for (EditionId id : {EditionId::A, EditionId::B}) {
-      SCOPED_TRACE(std::string(key) + (id == EditionId::A ? " on edition A" : " on edition B"));
-      Scenario run(id);
+    for (const auto& e : editions) {
+      SCOPED_TRACE(std::string(key) + " on " + e.name);
+      Scenario run(e.id);
       run.during_first_spin = {key, "S"};
       EXPECT_FALSE(run.Run({"A", kEnter, " "}));
       EXPECT_FALSE(run.machine.shut_down());
@@ -412,9 +421,7 @@ TEST(PlayLoop, CAndQDuringAutomaticPlayAreDiscarded) {
       EXPECT_EQ(s.automode, 0);
       EXPECT_EQ(run.passes, 3);
       // Back in the coin entry, not in a menu.
-      const std::string insert = id == EditionId::A ? "  INSERT COINS  " : "INSERT COINS";
-      EXPECT_EQ(run.Text(21, id == EditionId::A ? 32 : 35, static_cast<int>(insert.size())),
-                insert);
+      EXPECT_EQ(run.Text(21, e.insert_col, static_cast<int>(e.insert.size())), e.insert);
     }
   }
 }
@@ -422,9 +429,17 @@ TEST(PlayLoop, CAndQDuringAutomaticPlayAreDiscarded) {
 // AUTOMODE switched on with no coin in and left through the service menu's Play: every pass
 // charges nothing and spins nothing (edition B still waits its second) until S.
 TEST(PlayLoop, AutomaticPlayWithNoCoinsPassesUntilS) {
-  for (EditionId id : {EditionId::A, EditionId::B}) {
-    SCOPED_TRACE(id == EditionId::A ? "edition A" : "edition B");
-    Scenario run(id);
+  const struct {
+    EditionId id;
+    const char* name;
+    std::vector<int> pauses;
+  } editions[] = {
+      {EditionId::A, "edition A", {64}},              // the opening's only
+      {EditionId::B, "edition B", {18, 18, 18, 18}},  // the pass that reads S has none
+  };
+  for (const auto& e : editions) {
+    SCOPED_TRACE(e.name);
+    Scenario run(e.id);
     int automatic = 0;
     std::vector<int> pauses;
     run.at_pass = [&] {
@@ -441,11 +456,7 @@ TEST(PlayLoop, AutomaticPlayWithNoCoinsPassesUntilS) {
     EXPECT_EQ(s.plays, 0);
     EXPECT_EQ(s.marker, 100);
     EXPECT_EQ(s.automode, 0);
-    if (id == EditionId::A) {
-      EXPECT_EQ(pauses, (std::vector<int>{64}));  // the opening's only
-    } else {
-      EXPECT_EQ(pauses, (std::vector<int>{18, 18, 18, 18}));  // the pass that reads S has none
-    }
+    EXPECT_EQ(pauses, e.pauses);
   }
 }
 

@@ -191,12 +191,8 @@ TEST_P(Spin, StopsFillTheWindowAndTheReelsStopWithClicks) {
   }
   // The pauses: one of 0.2 s per reel, then the no-win pause of edition A or the end of
   // the spin of edition B.
-  const std::vector<int> pauses = run.machine.PauseTicksSeen();
-  if (game.edition.id == EditionId::A) {
-    EXPECT_EQ(pauses, (std::vector<int>{4, 4, 4, 13}));
-  } else {
-    EXPECT_EQ(pauses, (std::vector<int>{4, 4, 4, 9}));
-  }
+  const std::vector<int> pauses[] = {{4, 4, 4, 13}, {4, 4, 4, 9}};
+  EXPECT_EQ(run.machine.PauseTicksSeen(), pauses[static_cast<int>(GetParam())]);
 }
 
 TEST_P(Spin, SpaceWithNoCoinInPlaysOneCoinOnTheCentreLine) {
