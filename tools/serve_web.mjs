@@ -5,9 +5,13 @@
 // the service worker's file is never taken stale from a cache). A folder asked for without
 // its slash is redirected to it.
 //   node tools/serve_web.mjs FOLDER [PORT]
-// Also a module: serve(routes, port) with routes {'/': folder, '/golden/': folder, ...}.
+// Also a module: serve(routes, port, { testHook }) with routes {'/': folder, '/golden/':
+// folder, ...}. Only the tests give `testHook`, the file of their hook module: it is then
+// served as test_hook.js beside each page, and play.html loads it (withTestHook).
 
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 // Debian's node modules live in /usr/share/nodejs, which only Debian's own node searches
@@ -23,12 +27,36 @@ try {
     'and, with a node other than Debian\'s, NODE_PATH=/usr/share/nodejs: ' + error.message.split('\n')[0]);
 }
 
+// The page `html` with the tests' hook module loaded before the page's own scripts, so that
+// it hears everything they tell.
+export function withTestHook(html) {
+  const tag = '<script type="module" src="test_hook.js"></script>\n';
+  const at = html.indexOf('<script');
+  return at < 0 ? html.replace('</body>', tag + '</body>') : html.slice(0, at) + tag + html.slice(at);
+}
+
 // Starts serving; resolves to the http.Server once it listens (port 0: any free port), or
 // rejects when it cannot (the port is taken, say).
-export function serve(routes, port = 0) {
+export function serve(routes, port = 0, { testHook = null } = {}) {
   const app = express();
   app.disable('x-powered-by');
   app.use(compression());
+  if (testHook) {
+    for (const [prefix, folder] of Object.entries(routes)) {
+      app.get(prefix + 'test_hook.js', (request, response) => {
+        response.type('text/javascript').set('Cache-Control', 'no-store').send(readFileSync(testHook));
+      });
+      app.get(prefix + 'play.html', (request, response, next) => {
+        let html;
+        try {
+          html = readFileSync(join(folder, 'play.html'), 'utf8');
+        } catch {
+          return next();
+        }
+        response.type('html').set('Cache-Control', 'no-store').send(withTestHook(html));
+      });
+    }
+  }
   // Longest prefixes first, so that '/golden/' is not taken for a file under '/'.
   for (const prefix of Object.keys(routes).sort((a, b) => b.length - a.length)) {
     app.use(prefix.replace(/(.)\/$/, '$1'), express.static(routes[prefix], {

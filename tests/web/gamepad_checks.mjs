@@ -58,14 +58,14 @@ export async function gamepadChecks({ check, load, evaluate, until, keyWaits, di
     await sleep(300);
     await setButton(kBack, false);
     await sleep(1200);
-    if (await evaluate('Module.slots.record.ended')) throw new Error('a short press of Back ended the game');
-    if ((await evaluate('Module.slots.record.keyWaits')) !== 9) throw new Error('a short press of Back typed a key');
+    if (await evaluate('slotsTest.record.ended')) throw new Error('a short press of Back ended the game');
+    if ((await evaluate('slotsTest.record.keyWaits')) !== 9) throw new Error('a short press of Back typed a key');
     // Held, it ends the game after a second.
     await setButton(kBack, true);
     const held = Date.now();
-    await until('the end of the game from a held Back', 'Module.slots.record.ended', 5000);
+    await until('the end of the game from a held Back', 'slotsTest.record.ended', 5000);
     if (Date.now() - held < 900) throw new Error(`Back ended the game after ${Date.now() - held} ms`);
-    if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
+    if (await evaluate('slotsTest.record.problem')) throw new Error('the game ended on a problem');
   });
 
   await check('slots-a: gamepads are looked at only while one is connected', async () => {

@@ -13,9 +13,13 @@
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser, treeCpuSeconds } from './browsers.mjs';
+
+// The tests' hook, which the server puts into the page (see test_hook.js).
+const testHook = fileURLToPath(new URL('./test_hook.js', import.meta.url));
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -108,11 +112,11 @@ async function measureSize([w, h], base) {
     await browser.navigate(`${base}play.html?slots-a${process.env.PAGE_EXTRA || ""}`);
     await until('the page', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await browser.press('x');
-    await until('the coin entry', 'Module.slots.isWaitingForKey()');
+    await until('the coin entry', 'slotsTest.waitingForKey()');
     // The page without its header, in a viewport of the size: the stage takes all of it.
     await evaluate(`document.querySelector('header').style.display = 'none'`);
     await browser.setViewport([w, h]);
-    await until('the canvas at the size', `Module.slots.record.picture?.outW === ${w} && Module.slots.record.picture?.outH === ${h}`, 5000);
+    await until('the canvas at the size', `slotsTest.record.picture?.outW === ${w} && slotsTest.record.picture?.outH === ${h}`, 5000);
     // Automatic play in both: A, then space.
     for (const key of ['a', 'space']) await xdotool(display, 'key', key);
     await browser.press('a');
@@ -124,7 +128,7 @@ async function measureSize([w, h], base) {
     const read = async () => ({
       at: performance.now(), window: treeCpuSeconds(game.pid), browser: browser.cpuSeconds(),
       metrics: await browser.metrics(), record: await evaluate(
-        '({ frames: Module.slots.record.frames, tones: Module.slots.record.queued.length, picture: Module.slots.record.picture })'),
+        '({ frames: slotsTest.record.frames, tones: slotsTest.record.queued.length, picture: slotsTest.record.picture })'),
     });
     if (profile) {
       await browser.protocol('Profiler.enable');
@@ -152,7 +156,7 @@ async function measureSize([w, h], base) {
   }
 }
 
-const http = await serve({ '/': webFolder });
+const http = await serve({ '/': webFolder }, 0, { testHook });
 const base = `http://127.0.0.1:${http.address().port}/`;
 let failed = false;
 for (const size of sizes) {

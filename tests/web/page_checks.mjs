@@ -1,20 +1,26 @@
 // The page around the game: what it shows while the files load and when the start fails,
 // the first frame before the sound runs, which keys it takes, the end, a hidden tab, and
 // its names, icon and screen reader words. web_test.mjs runs these in each browser.
-// Faulty deliveries (a file missing, damaged or slow) come from a server of this module's
-// own, which serves the web folder under /ok/ as it is and under other prefixes with one
-// fault each.
+// Faulty deliveries (a file missing, damaged, slow or stalled; sent compressed, or without
+// the build's sizes) come from a server of this module's own, which serves the web folder
+// under /ok/ as it is and under other prefixes with one fault each.
 
 import { createServer } from 'node:http';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { withTestHook } from '../../tools/serve_web.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png',
+  '.css': 'text/css', '.png': 'image/png', '.json': 'application/json',
 };
 
-// Each prefix's fault: `file` is answered as `answer` says.
+// Each prefix's fault: `file` is answered as `answer` says. Every prefix answers files.json,
+// the size of each file as the build writes it (made from the folder when the build has
+// none), but those with `sizes: false`; `gzip` sends every script and WebAssembly file
+// gzipped, 'chunked' without a length (as `make serve` does) or with the gzipped 'length'.
 const faults = {
   ok: {},
   missing: { file: 'slots-a.wasm', answer: 'missing' },
@@ -23,12 +29,28 @@ const faults = {
   silent: { file: 'speaker.wasm', answer: 'missing' },
   slow: { file: 'slots-a.wasm', answer: 'slow' },
   nowasm: { file: 'play.html', answer: 'no WebAssembly' },
+  stallwasm: { file: 'slots-a.wasm', answer: 'stall' },
+  stalljs: { file: 'slots-a.js', answer: 'stall' },
+  stallspeaker: { file: 'speaker.wasm', answer: 'stall' },
+  gzip: { gzip: 'chunked' },
+  gzipnosizes: { gzip: 'length', sizes: false },
+  nosizes: { sizes: false },
 };
 const kSlowChunk = 32 * 1024;
 const kSlowChunkMs = 250;
 
-// Serves `folder` with the faults above; `notFound` collects the paths answered 404.
-function faultServer(folder, notFound) {
+// The build's sizes, as files.json lists them.
+function sizesOf(folder) {
+  const files = {};
+  for (const name of readdirSync(folder)) {
+    if (statSync(join(folder, name)).isFile()) files[name] = statSync(join(folder, name)).size;
+  }
+  return Buffer.from(JSON.stringify({ build: 'test', files }));
+}
+
+// Serves `folder` with the faults above and the tests' hook (`testHook`, its file);
+// `notFound` collects the paths answered 404, `stalls` the time each stalled answer stopped.
+function faultServer(folder, testHook, notFound, stalls = []) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const [, prefix, rest = ''] = path.match(/^\/([^/]*)\/?(.*)$/);
@@ -37,9 +59,11 @@ function faultServer(folder, notFound) {
     let body;
     try {
       if (!fault) throw new Error('no such prefix');
-      body = readFileSync(join(folder, normalize('/' + name)));
+      if (name === 'test_hook.js') body = readFileSync(testHook);
+      else if (name === 'files.json' && fault.sizes === false) body = null;
+      else body = readFileSync(join(folder, normalize('/' + name)));
     } catch {
-      body = null;
+      body = name === 'files.json' ? sizesOf(folder) : null;
     }
     const answer = fault && fault.file === name ? fault.answer : '';
     if (!body || answer === 'missing') {
@@ -49,11 +73,25 @@ function faultServer(folder, notFound) {
       return;
     }
     if (answer === 'truncated') body = body.subarray(0, Math.floor(body.length / 2));
+    if (name === 'play.html') body = Buffer.from(withTestHook(String(body)));
     if (answer === 'no WebAssembly') {
       body = Buffer.from(String(body).replace('<script', '<script>delete window.WebAssembly;</script>\n<script'));
     }
-    response.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream',
-                              'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    const headers = { 'Content-Type': types[extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    if (fault.gzip && /\.(js|wasm)$/.test(name)) {
+      body = gzipSync(body);
+      headers['Content-Encoding'] = 'gzip';
+      if (fault.gzip === 'length') headers['Content-Length'] = body.length;
+    } else {
+      headers['Content-Length'] = body.length;
+    }
+    response.writeHead(200, headers);
+    if (answer === 'stall') {
+      // Half the file, then nothing more, the connection held open.
+      response.write(body.subarray(0, Math.floor(body.length / 2)));
+      stalls.push(Date.now());
+      return;
+    }
     if (answer !== 'slow') {
       response.end(body);
       return;
@@ -75,7 +113,8 @@ function faultServer(folder, notFound) {
 export async function runPageChecks(t) {
   const { browser, check, evaluate, press, until, keyWaits, sleep, screenshot } = t;
   const notFound = [];
-  const server = await faultServer(t.webFolder, notFound);
+  const stalls = [];
+  const server = await faultServer(t.webFolder, t.testHook, notFound, stalls);
   const at = (prefix) => `http://127.0.0.1:${server.address().port}/${prefix}/`;
   const overlay = `JSON.stringify({ shown: !document.getElementById('overlay').hidden,
     message: document.getElementById('message').textContent, cause: document.getElementById('cause').textContent,
@@ -95,7 +134,7 @@ export async function runPageChecks(t) {
       await sleep(50);
     }
   }
-  const prompt = `!!(window.Module && Module.slots && Module.slots.record.promptMs !== null)`;
+  const prompt = `!!(window.slotsTest && slotsTest.record.promptMs !== null)`;
   async function start(prefix, program, extra = '') {
     await browser.navigate(`${at(prefix)}play.html?${program}&seconds=0${extra}`);
     await settle('the start prompt', prompt);
@@ -187,6 +226,51 @@ export async function runPageChecks(t) {
       });
     }
 
+    // A download that stops making progress ends in the failure screen within 20 s of its
+    // stall (the page gives it 15 s), saying where it stood.
+    const kib = (n) => Math.round(n / 1024).toLocaleString('en');
+    const sizeOf = (name) => statSync(join(t.webFolder, name)).size;
+    for (const [prefix, file] of [['stallwasm', 'slots-a.wasm'], ['stalljs', 'slots-a.js'], ['stallspeaker', 'speaker.wasm']]) {
+      await check(`page: a download that stalls (${file}) ends in the failure screen with its cause and Try again`, async () => {
+        stalls.length = 0;
+        await browser.navigate(`${at(prefix)}play.html?slots-a`);
+        await settle('the failure screen', `!document.getElementById('retry').hidden`, 40_000);
+        const shownAt = Date.now();
+        const shown = await read();
+        await screenshot('page-' + prefix);
+        const size = sizeOf(file);
+        const cause = `${file} could not be loaded: the connection stalled at ${kib(Math.floor(size / 2))} of ${kib(size)} KiB.`;
+        if (!/slots-a could not be loaded/.test(shown.message) || !shown.cause.startsWith(cause) || !/try again/.test(shown.cause)) {
+          throw new Error(`the page shows ${JSON.stringify(shown)}, not the cause ${JSON.stringify(cause)}`);
+        }
+        if (shown.focus !== 'retry') throw new Error('the focus is on ' + shown.focus + ', not on Try again');
+        if (stalls.length === 0) throw new Error('the server never stalled');
+        const after = (shownAt - stalls[0]) / 1000;
+        if (after > 20) throw new Error(`the failure showed ${after.toFixed(1)} s after the download stalled`);
+        await enterReloads('retry');
+      });
+    }
+
+    // The bytes loaded, shown against the whole of the program's .js and .wasm: from
+    // files.json, or from the answers' lengths where they are the files' own; never against
+    // a compressed length.
+    await check('page: the bytes loaded show against the whole, however the server sends the files', async () => {
+      const whole = kib(sizeOf('slots-a.js') + sizeOf('slots-a.wasm'));
+      const ways = [
+        { prefix: 'gzip', how: 'gzipped without a length, with files.json', shows: `${whole} of ${whole} KiB` },
+        { prefix: 'nosizes', how: 'with their lengths, without files.json', shows: `${whole} of ${whole} KiB` },
+        { prefix: 'gzipnosizes', how: 'gzipped with the gzipped length, without files.json', shows: `${whole} KiB` },
+      ];
+      const wrong = [];
+      for (const way of ways) {
+        await browser.navigate(`${at(way.prefix)}play.html?slots-a`);
+        await settle('the start prompt', prompt);
+        const bytes = await evaluate(`document.getElementById('bytes').textContent`);
+        if (bytes !== way.shows) wrong.push(`${way.how}: ${JSON.stringify(bytes)}, not ${JSON.stringify(way.shows)}`);
+      }
+      if (wrong.length) throw new Error(wrong.join('; '));
+    });
+
     await check('page: a fault during play stops the game with a screen that says so', async () => {
       await start('ok', 'slots-a');
       await evaluate(`(Module.slots.keyWait = () => { throw new Error('a test fault'); }, 1)`);
@@ -221,16 +305,16 @@ export async function runPageChecks(t) {
         return 1;
       })()`);
       await press('x');
-      await until('the cabinet on the screen', `Module.slots.record.frames > 0 &&
-        Module.slots.screenRgb().rgb.some((v) => v !== 0)`, 10_000);
-      const ready = await evaluate('Module.slots.soundReady()');
+      await until('the cabinet on the screen', `slotsTest.record.frames > 0 &&
+        slotsTest.screenRgb().rgb.some((v) => v !== 0)`, 10_000);
+      const ready = await evaluate('slotsTest.soundReady()');
       await screenshot('page-first-frame');
       if (ready !== 0) throw new Error(`the cabinet showed only once the sound had settled (${ready})`);
       await keyWaits(1);
       await press(' ');
       await keyWaits(2);
-      await until('every tone to begin', 'Module.slots.record.tones.length === Module.slots.record.queued.length');
-      const r = await evaluate('Module.slots.record');
+      await until('every tone to begin', 'slotsTest.record.tones.length === slotsTest.record.queued.length');
+      const r = await evaluate('slotsTest.record');
       const said = (list) => list.map((x) => x.frequency + '/' + x.ticks).join(' ');
       if (r.queued.length < 10 || said(r.tones) !== said(r.queued)) {
         throw new Error(`tones: played ${said(r.queued)}; began ${said(r.tones)}`);
@@ -244,7 +328,7 @@ export async function runPageChecks(t) {
                          ['Escape', ''], ['ArrowDown', '']];
       const taken = await dispatch(shortcuts);
       if (taken.some((x) => x)) throw new Error('taken: ' + shortcuts.filter((_, i) => taken[i]).map((k) => k.join('+')));
-      if (await evaluate('Module.slots.record.startMs !== null')) throw new Error('a shortcut started the game');
+      if (await evaluate('slotsTest.record.startMs !== null')) throw new Error('a shortcut started the game');
       if ((await dispatch([['Enter', '']]))[0] !== true) throw new Error('Enter was not taken');
       await keyWaits(1);
     });
@@ -259,7 +343,7 @@ export async function runPageChecks(t) {
       await evaluate(`document.querySelector('header a').focus()`);
       if ((await dispatch([['c', '']]))[0]) throw new Error('c was taken while a link had the focus');
       await sleep(300);
-      if ((await evaluate('Module.slots.record.keyWaits')) !== 1) throw new Error('the game got a key it should not have');
+      if ((await evaluate('slotsTest.record.keyWaits')) !== 1) throw new Error('the game got a key it should not have');
       await evaluate(`document.getElementById('screen').focus()`);
       await press('c');
       await keyWaits(2);
@@ -268,7 +352,7 @@ export async function runPageChecks(t) {
     await check('page: after the end, Play again has the focus and Enter plays again', async () => {
       await start('ok', 'slots-a');
       await press('q');
-      await until('the end', 'Module.slots.record.ended');
+      await until('the end', 'slotsTest.record.ended');
       await screenshot('page-end');
       const shown = await read();
       if (shown.focus !== 'again') throw new Error('the focus is on ' + (shown.focus || 'the page'));
@@ -281,7 +365,7 @@ export async function runPageChecks(t) {
       await press('a'); // AUTOMODE on; the first spin starts it: spin after spin, with tones
       await keyWaits(2);
       await press(' ');
-      await until('AUTOMODE spinning', 'Module.slots.record.queued.length > 20', 20_000);
+      await until('AUTOMODE spinning', 'slotsTest.record.queued.length > 20', 20_000);
       const visibility = (hidden) => evaluate(`(() => {
         if (${hidden}) {
           Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
@@ -295,8 +379,8 @@ export async function runPageChecks(t) {
       })()`);
       await visibility(true);
       await sleep(400); // the sleep in progress ends
-      const progress = `JSON.stringify([Module.slots.record.queued.length, Module.slots.record.frames,
-        Module.slots.audioState() && Module.slots.audioState().state])`;
+      const progress = `JSON.stringify([slotsTest.record.queued.length, slotsTest.record.frames,
+        slotsTest.audioState() && slotsTest.audioState().state])`;
       const before = JSON.parse(await evaluate(progress));
       await sleep(1500);
       const after = JSON.parse(await evaluate(progress));
@@ -305,8 +389,8 @@ export async function runPageChecks(t) {
       }
       if (after[2] === 'running') throw new Error('the sound runs on while hidden');
       await visibility(false);
-      await until('the game going on', `Module.slots.record.queued.length > ${after[0]}`, 10_000);
-      const held = await evaluate('Module.slots.record.heldMs');
+      await until('the game going on', `slotsTest.record.queued.length > ${after[0]}`, 10_000);
+      const held = await evaluate('slotsTest.record.heldMs');
       if (!(held >= 1000)) throw new Error(`the game was held ${held} ms`);
     });
 
@@ -357,6 +441,7 @@ export async function runPageChecks(t) {
       if (live[0] !== 'polite' || live[1] !== '1px') throw new Error('the region: ' + live);
     });
   } finally {
+    server.closeAllConnections();
     server.close();
   }
 }
@@ -365,7 +450,7 @@ export async function runPageChecks(t) {
 // same page again), and the first frame after the start key. `open()` gives a new browser.
 export async function pageFigures(t, open) {
   const notFound = [];
-  const server = await faultServer(t.webFolder, notFound);
+  const server = await faultServer(t.webFolder, t.testHook, notFound);
   const url = `http://127.0.0.1:${server.address().port}/ok/play.html?slots-a`;
   const fresh = await open();
   try {
@@ -374,18 +459,18 @@ export async function pageFigures(t, open) {
       const deadline = Date.now() + 30_000;
       for (;;) {
         try {
-          if (await b.evaluate('!!(window.Module && Module.slots && Module.slots.record.promptMs !== null)')) break;
+          if (await b.evaluate('!!(window.slotsTest && slotsTest.record.promptMs !== null)')) break;
         } catch {}
         if (Date.now() > deadline) throw new Error('no start prompt');
         await t.sleep(20);
       }
-      const promptMs = await b.evaluate('Module.slots.record.promptMs');
+      const promptMs = await b.evaluate('slotsTest.record.promptMs');
       await b.press('x');
-      for (let i = 0; i < 500 && !(await b.evaluate('Module.slots.record.frames > 0')); i++) await t.sleep(10);
+      for (let i = 0; i < 500 && !(await b.evaluate('slotsTest.record.frames > 0')); i++) await t.sleep(10);
       // The sound starts after the first frame; a figure, so a sound that never starts
       // only leaves it unknown.
-      for (let i = 0; i < 500 && (await b.evaluate('Module.slots.record.soundStartMs === null')); i++) await t.sleep(10);
-      const r = await b.evaluate('Module.slots.record');
+      for (let i = 0; i < 500 && (await b.evaluate('slotsTest.record.soundStartMs === null')); i++) await t.sleep(10);
+      const r = await b.evaluate('slotsTest.record');
       return { promptMs, firstFrameMs: r.firstFrameMs - r.startMs, soundMs: r.soundStartMs };
     };
     const cold = await once(fresh);

@@ -1,6 +1,6 @@
 // The page's server (tools/serve_web.mjs) on a small folder of its own: what it sends a
-// browser, byte for byte, and the headers that let a browser keep a file until a build
-// changes it.
+// browser, byte for byte, the headers that let a browser keep a file until a build changes
+// it, and the tests' hook only where a test asks for it.
 //   node --test tests/web/serve_test.mjs
 
 import assert from 'node:assert/strict';
@@ -18,6 +18,7 @@ let golden;
 let server;
 // Text that compresses well, as a program's script does.
 const script = 'function f(){return 1;}\n'.repeat(400);
+const page = '<!doctype html><title>play</title>\n<p>game</p>\n<script type="module" src="play.js"></script>\n';
 const wasm = Buffer.concat([Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]), Buffer.alloc(8000, 7)]);
 
 before(async () => {
@@ -27,6 +28,7 @@ before(async () => {
   writeFileSync(join(folder, 'slots-a.js'), script);
   writeFileSync(join(folder, 'slots-a.wasm'), wasm);
   writeFileSync(join(folder, 'sw.js'), 'self.addEventListener("fetch", () => {});\n');
+  writeFileSync(join(folder, 'play.html'), page);
   mkdirSync(join(folder, 'more'));
   writeFileSync(join(folder, 'more', 'index.html'), 'more');
   writeFileSync(join(golden, 'a.png'), 'golden picture');
@@ -40,9 +42,9 @@ after(() => {
 });
 
 // One GET, its body as sent (not decompressed).
-function get(path, headers = {}) {
+function get(path, headers = {}, on = server) {
   return new Promise((resolve, reject) => {
-    const r = request({ host: '127.0.0.1', port: server.address().port, path, headers }, (response) => {
+    const r = request({ host: '127.0.0.1', port: on.address().port, path, headers }, (response) => {
       const chunks = [];
       response.on('data', (c) => chunks.push(c));
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
@@ -103,5 +105,26 @@ test('a folder without its slash is redirected to it; nothing outside the folder
     assert.equal(r.status, status, path);
     if (location) assert.equal(r.headers.location, location, path);
     if (status === 404) assert.doesNotMatch(r.body.toString(), /root:/, path);
+  }
+});
+
+test('the tests\' hook: served and loaded before the page\'s scripts only when asked for', async () => {
+  const hook = join(golden, 'hook.js');
+  writeFileSync(hook, 'window.hooked = 1;\n');
+  const tested = await serve({ '/': folder }, 0, { testHook: hook });
+  try {
+    const plain = [await get('/play.html'), await get('/test_hook.js')];
+    assert.equal(plain[0].body.toString(), page, 'the page as built, without the option');
+    assert.equal(plain[1].status, 404, 'the hook without the option');
+    const html = (await get('/play.html', {}, tested)).body.toString();
+    const at = html.indexOf('<script type="module" src="test_hook.js"></script>');
+    assert.ok(at >= 0 && at < html.indexOf('src="play.js"'), 'the hook before the page\'s script: ' + html);
+    assert.equal(html.replace('<script type="module" src="test_hook.js"></script>\n', ''), page);
+    const served = await get('/test_hook.js', {}, tested);
+    assert.equal(served.status, 200);
+    assert.match(served.headers['content-type'], /javascript/);
+    assert.equal(served.body.toString(), 'window.hooked = 1;\n');
+  } finally {
+    tested.close();
   }
 });

@@ -58,7 +58,7 @@ export async function runTouchChecks(t) {
   }
   // A tap on the screen pixel (x, y) of the picture.
   async function tapPicture([sx, sy]) {
-    const at = await evaluate(`(() => { const p = Module.slots.record.picture;
+    const at = await evaluate(`(() => { const p = slotsTest.record.picture;
       const r = document.getElementById('stage').getBoundingClientRect(); const ratio = p.outW / r.width;
       return [r.x + (p.x + (${sx} + 0.5) / p.screenW * p.w) / ratio, r.y + (p.y + (${sy} + 0.5) / p.screenH * p.h) / ratio]; })()`);
     await tap(at[0], at[1]);
@@ -84,7 +84,7 @@ export async function runTouchChecks(t) {
           await tap(stage[0], stage[1]);
           await keyWaits(1);
           t.figure(`${program} on a phone, ${size.name}: first frame ` +
-            `${(await evaluate('Module.slots.record.firstFrameMs')).toFixed(0)} ms after navigation (start tap included)`);
+            `${(await evaluate('slotsTest.record.firstFrameMs')).toFixed(0)} ms after navigation (start tap included)`);
           await expectSame(`${e}_coin_entry`);
           await tapPicture(legends[program].cashier);
           await keyWaits(2);
@@ -98,8 +98,8 @@ export async function runTouchChecks(t) {
           }
           await expectSame(win.golden);
           await tapButton('q');
-          await until('the end of the game', 'Module.slots.record.ended');
-          if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
+          await until('the end of the game', 'slotsTest.record.ended');
+          if (await evaluate('slotsTest.record.problem')) throw new Error('the game ended on a problem');
         } finally {
           await desk();
         }
@@ -121,7 +121,7 @@ export async function runTouchChecks(t) {
         await keyWaits(1);
         await sleep(200);
         const layout = await evaluate(`(() => {
-          const p = Module.slots.record.picture, s = document.getElementById('stage').getBoundingClientRect();
+          const p = slotsTest.record.picture, s = document.getElementById('stage').getBoundingClientRect();
           const ratio = p.outW / s.width;
           const picture = { x: s.x + p.x / ratio, y: s.y + p.y / ratio, w: p.w / ratio, h: p.h / ratio };
           const controls = [...document.querySelectorAll('#pad button, header button, header a')].map((b) => {
@@ -158,7 +158,7 @@ export async function runTouchChecks(t) {
     await until('the program to load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await browser().press('x');
     await keyWaits(1);
-    const state = () => evaluate(`[Module.slots.record.muted, Module.slots.audioState().gain,
+    const state = () => evaluate(`[slotsTest.record.muted, slotsTest.audioState().gain,
       document.getElementById('mute').textContent, localStorage.getItem('slots-muted')]`);
     const expect = async (want, when) => {
       const got = JSON.stringify(await state());
@@ -169,7 +169,7 @@ export async function runTouchChecks(t) {
     await expect([true, 0, 'Sound off', '1'], 'after Alt+M');
     await browser().press(' '); // a spin: the game plays on in time, unheard
     await keyWaits(2);
-    if ((await evaluate('Module.slots.record.keyWaits')) !== 2) throw new Error('Alt+M reached the game');
+    if ((await evaluate('slotsTest.record.keyWaits')) !== 2) throw new Error('Alt+M reached the game');
     await browser().navigate(`${base}play.html?slots-a&seconds=0`);
     await until('the program to load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await browser().press('x');
@@ -186,7 +186,7 @@ export async function runTouchChecks(t) {
   await check('slots-a: after one visit it plays offline; the next build is run at the next visit', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'slots-web-'));
     cpSync(t.webFolder, folder, { recursive: true });
-    const server = await serve({ '/': folder, '/golden/': t.goldenFolder });
+    const server = await serve({ '/': folder, '/golden/': t.goldenFolder }, 0, { testHook: t.testHook });
     const site = `http://127.0.0.1:${server.address().port}/`;
     await devtools('Network.enable');
     try {

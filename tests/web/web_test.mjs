@@ -9,12 +9,16 @@
 
 import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser } from './browsers.mjs';
 import { pageFigures, runPageChecks } from './page_checks.mjs';
 import { gamepadChecks } from './gamepad_checks.mjs';
 import { runTouchChecks } from './touch_checks.mjs';
+
+// The tests' hook, which the servers put into the page (see test_hook.js).
+const testHook = fileURLToPath(new URL('./test_hook.js', import.meta.url));
 
 const args = process.argv.slice(2);
 const measure = args.includes('--measure');
@@ -46,7 +50,7 @@ const guard = setTimeout(() => {
 }, kWholeRunMs);
 
 // --- the server -------------------------------------------------------------------
-const server = await serve({ '/': webFolder, '/golden/': goldenFolder });
+const server = await serve({ '/': webFolder, '/golden/': goldenFolder }, 0, { testHook });
 const base = `http://127.0.0.1:${server.address().port}/`;
 
 let consoleLines = [];
@@ -66,19 +70,19 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // is false) and waits for its first wait for a key.
 async function load(program, extra = '', { start = true } = {}) {
   await browser.navigate(`${base}play.html?${program}&seconds=0${extra}`);
-  await until('the program to load', `!!(window.Module && Module.slots && Module.slots.record && typeof Module._slots_key === 'function')`);
+  await until('the program to load', `!!(window.slotsTest && window.Module && typeof Module._slots_key === 'function')`);
   if (!start) return;
   await press('x'); // the first key starts the game and its sound
   await keyWaits(1);
 }
 async function keyWaits(n) {
-  await until(`key wait ${n}`, `Module.slots.record.keyWaits >= ${n} && Module.slots.isWaitingForKey()`);
+  await until(`key wait ${n}`, `slotsTest.record.keyWaits >= ${n} && slotsTest.waitingForKey()`);
 }
 
 // Compares the screen as the page shows it with a golden frame; gives the differing pixels.
 async function differences(golden) {
   return evaluate(`(async () => {
-    const shown = Module.slots.screenRgb();
+    const shown = slotsTest.screenRgb();
     const bitmap = await createImageBitmap(await (await fetch('golden/${golden}.png')).blob(),
                                            { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     if (bitmap.width !== shown.width || bitmap.height !== shown.height) {
@@ -125,7 +129,7 @@ async function check(what, body, notIn = {}) {
     if (consoleLines.length) console.log('      page said: ' + consoleLines.slice(-5).join(' | '));
     try {
       console.log('      page state: ' + (await evaluate(`JSON.stringify({ message: document.getElementById('message')?.textContent,
-        waiting: Module.slots.isWaitingForKey(), keyWaits: Module.slots.record.keyWaits, frames: Module.slots.record.frames })`)));
+        waiting: slotsTest.waitingForKey(), keyWaits: slotsTest.record.keyWaits, frames: slotsTest.record.frames })`)));
     } catch {}
   }
 }
@@ -165,8 +169,8 @@ async function runChecks() {
       await keyWaits(2 + i);
     }
     expectSame(win.golden, await differences(win.golden));
-    await until('the speaker to take every tone', `Module.slots.record.tones.length === Module.slots.record.queued.length`);
-    const r = await evaluate('Module.slots.record');
+    await until('the speaker to take every tone', `slotsTest.record.tones.length === slotsTest.record.queued.length`);
+    const r = await evaluate('slotsTest.record');
     if (r.speaker !== speaker) throw new Error(`the speaker runs in a ${r.speaker || 'nothing'}, not in a ${speaker}`);
     if (r.queued.length < 10) throw new Error(`only ${r.queued.length} tones played for a spin and a win`);
     const said = (t) => t.frequency + ' Hz ' + t.ticks;
@@ -192,7 +196,7 @@ async function runChecks() {
     if (browser.setViewport) {
       await evaluate(`document.querySelector('header').style.display = 'none'`);
       await browser.setViewport([3840, 2160]);
-      await until('the canvas at 3840 x 2160', 'Module.slots.record.picture?.outW === 3840', 5000);
+      await until('the canvas at 3840 x 2160', 'slotsTest.record.picture?.outW === 3840', 5000);
     }
     await press(' ');
     await keyWaits(2);
@@ -202,10 +206,10 @@ async function runChecks() {
       for (let i = 0; i < data.length; i++) if (i % 4 !== 3) h = (Math.imul(h, 31) + data[i]) | 0;
       return h; })()`;
     const drawn = await evaluate(hash);
-    await evaluate('Module.slots.redraw()');
+    await evaluate('slotsTest.redraw()');
     const whole = await evaluate(hash);
     if (drawn !== whole) throw new Error('the canvas differs from the picture drawn whole');
-    const p = await evaluate('Module.slots.record.picture');
+    const p = await evaluate('slotsTest.record.picture');
     if (p.scaledW > Math.min(2048, 4 * 640) || p.scaledH > Math.min(2048, 4 * 350)) {
       throw new Error(`intermediate picture ${p.scaledW}x${p.scaledH} for a ${p.w}x${p.h} picture`);
     }
@@ -215,12 +219,12 @@ async function runChecks() {
   await check('slots-a: Q ends the game and the page says so, with a way to play again', async () => {
     await load('slots-a');
     await press('q');
-    await until('the end of the game', 'Module.slots.record.ended');
+    await until('the end of the game', 'slotsTest.record.ended');
     await screenshot('ended');
     const shown = await evaluate(`[document.getElementById('message').textContent,
       !document.getElementById('overlay').hidden, !document.getElementById('again').hidden]`);
     if (!/over/.test(shown[0]) || !shown[1] || !shown[2]) throw new Error('the page shows ' + JSON.stringify(shown));
-    if (await evaluate('Module.slots.record.problem')) throw new Error('the game ended on a problem');
+    if (await evaluate('slotsTest.record.problem')) throw new Error('the game ended on a problem');
   });
 
   await check('slots-a: keys the game uses do not scroll the page', async () => {
@@ -245,7 +249,7 @@ async function runChecks() {
     // The picture as drawn: where it lies on the canvas, at the 4:3 aspect and centred.
     const checkPicture = async (where) => {
       await sleep(100); // the canvas follows the stage's new size
-      const p = await evaluate('Module.slots.record.picture');
+      const p = await evaluate('slotsTest.record.picture');
       const stage = await evaluate(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
         return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`);
       if (p.outW !== stage[0] || p.outH !== stage[1]) throw new Error(`${where}: canvas ${p.outW}x${p.outH}, stage ${stage}`);
@@ -270,13 +274,13 @@ async function runChecks() {
     // Alt+Enter is the page's, not the game's: the game still waits at its first key wait,
     // showing the same screen.
     await keyWaits(1);
-    if ((await evaluate('Module.slots.record.keyWaits')) !== 1) throw new Error('the game took Alt+Enter as a key');
+    if ((await evaluate('slotsTest.record.keyWaits')) !== 1) throw new Error('the game took Alt+Enter as a key');
     expectSame('a_coin_entry', await differences('a_coin_entry'));
   }, { firefox: 'firefox refuses full screen without a window manager, headless or not' });
 
-  await runPageChecks({ browser, check, evaluate, press, until, keyWaits, sleep, screenshot, webFolder });
+  await runPageChecks({ browser, testHook, check, evaluate, press, until, keyWaits, sleep, screenshot, webFolder });
   await gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep });
-  await runTouchChecks({ check, evaluate, until, keyWaits, differences, base, sleep, screenshot, webFolder,
+  await runTouchChecks({ check, testHook, evaluate, until, keyWaits, differences, base, sleep, screenshot, webFolder,
     goldenFolder, browser: () => browser, figure: (text) => console.log(`figure ${browser.name} ${text}`) });
 }
 
@@ -297,12 +301,12 @@ async function runFigures() {
     await browser.navigate(`${base}play.html?${program}`);
     await until('load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await press('x');
-    await until('first frame', 'Module.slots.record.firstFrameMs !== null');
-    const firstFrame = await evaluate('Module.slots.record.firstFrameMs');
+    await until('first frame', 'slotsTest.record.firstFrameMs !== null');
+    const firstFrame = await evaluate('slotsTest.record.firstFrameMs');
     await keyWaits(1);
     // The sound starts after the first frame, and may take a second or two to.
-    for (let i = 0; i < 100 && (await evaluate('Module.slots.record.soundStartMs === null')); i++) await sleep(50);
-    const soundStart = await evaluate('Module.slots.record.soundStartMs');
+    for (let i = 0; i < 100 && (await evaluate('slotsTest.record.soundStartMs === null')); i++) await sleep(50);
+    const soundStart = await evaluate('slotsTest.record.soundStartMs');
     // CPU while the game waits for a key: the page's own thread as the browser counts it,
     // and the whole browser (every process).
     await sleep(1000); // the quiet audio stops after half a second
@@ -329,16 +333,16 @@ async function runFigures() {
     await press(' ');
     await keyWaits(2 + i);
   }
-  const latencies = await evaluate('Module.slots.record.tones.map((t) => t.latencyMs)');
+  const latencies = await evaluate('slotsTest.record.tones.map((t) => t.latencyMs)');
   const afterStop = [];
   for (let i = 0; i < 5; i++) {
-    await until('the quiet audio to stop', 'Module.slots.audioState().stopped', 5000);
-    const from = await evaluate('Module.slots.record.tones.length');
+    await until('the quiet audio to stop', 'slotsTest.audioState().stopped', 5000);
+    const from = await evaluate('slotsTest.record.tones.length');
     await press(' ');
     await keyWaits(7 + i);
-    afterStop.push(await evaluate(`Module.slots.record.tones[${from}].latencyMs`));
+    afterStop.push(await evaluate(`slotsTest.record.tones[${from}].latencyMs`));
   }
-  const audio = await evaluate('Module.slots.audioState()');
+  const audio = await evaluate('slotsTest.audioState()');
   const spread = (list) => {
     const sorted = list.filter((x) => x !== null).sort((a, b) => a - b);
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]?.toFixed(1);
@@ -346,7 +350,7 @@ async function runFigures() {
   };
   console.log(`figure ${browser.name} tone onset latency, call to first sample out of the speaker plus the audio's base latency, ${spread(latencies)}`);
   console.log(`figure ${browser.name} the same after the quiet audio was stopped, ${spread(afterStop)}`);
-  await pageFigures({ webFolder, sleep }, () => openBrowser(browser.name));
+  await pageFigures({ webFolder, sleep, testHook }, () => openBrowser(browser.name));
   console.log(`figure ${browser.name} audio: base latency ${audio.baseLatencyMs.toFixed(1)} ms; ` +
     `a quiet speaker is stopped by ${audio.quietStop}` +
     (audio.underruns === null ? '' : `; ${audio.underruns} underruns (${audio.underrunMs.toFixed(1)} ms) in ${audio.seconds.toFixed(1)} s`));

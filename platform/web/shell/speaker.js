@@ -1,15 +1,14 @@
 // The page's speaker: runs speaker.wasm (the tone queue and the band-limited synthesiser)
 // and tells its owner which tones began and when the speaker fell quiet. In an audio
 // worklet it renders on the audio thread, as the processor 'slots-speaker', and talks to
-// the page through its port; pages without audio worklets load this file as a script and
-// drive SlotsSpeaker from a script processor on the page's own thread.
-'use strict';
+// the page through its port; pages without audio worklets import SlotsSpeaker from this
+// module and drive it from a script processor on the page's own thread (sound.js).
 
 // A speaker silent for this long, with nothing waiting, says so once: the page may then
 // stop its audio, so that a game waiting for a key costs nothing.
 const kQuietSeconds = 0.5;
 
-class SlotsSpeaker {
+export class SlotsSpeaker {
   // `wasm`: the bytes of speaker.wasm; `tell(message)` gets the speaker's messages:
   //   { started: [{ frequency, ticks }], at: context time of the first one's first sample,
   //     peak } when tones began, oldest first;

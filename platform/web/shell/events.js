@@ -1,0 +1,26 @@
+// What happens on the page, told as events on one EventTarget. The page's modules tell; the
+// page itself never depends on anyone listening, and nothing here is kept.
+//   prompt                  the start prompt shows
+//   start                   the start key, click or tap came
+//   frame                   the game showed a frame
+//   drawn    {x, y, w, h, outW, outH, scaledW, scaledH, screenW, screenH}
+//                           the picture was drawn at x, y, w, h on a canvas of outW x outH
+//                           device pixels, through an intermediate picture of scaledW x
+//                           scaledH, from a screen of screenW x screenH
+//   keywait  {waiting}      the game waits for a key, or no longer
+//   tone     {frequency, ticks}              the game played a tone
+//   began    {frequency, ticks, latencyMs}   the speaker began it (latencyMs: from the
+//                           game's call to its first sample, or null when not measured)
+//   speaker  {runs}         the speaker runs in an 'audio worklet' or a 'script processor'
+//   peak     {peak}         the loudest sample the speaker has sent so far
+//   sound    {ms}           the sound runs, ms after it was asked to start
+//   muted    {muted}        the sound was switched off or on
+//   held     {ms}           a hidden page held the game this long
+//   ended    {problem}      the game ended ('' when the player ended it)
+//   failed   {problem}      the game could not start or go on
+
+export const events = new EventTarget();
+
+export function tell(type, detail = null) {
+  events.dispatchEvent(new CustomEvent(type, { detail }));
+}

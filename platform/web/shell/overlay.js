@@ -1,0 +1,68 @@
+// What the page shows over the game: the files on their way, the start prompt, the end and
+// every failure, each with what the player can do; and the note beside the keys.
+
+const overlay = document.getElementById('overlay');
+const message = document.getElementById('message');
+const cause = document.getElementById('cause');
+const loading = document.getElementById('loading');
+const progress = document.getElementById('progress');
+const bytes = document.getElementById('bytes');
+const note = document.getElementById('note');
+
+// `text`, with `detail` below it, and the button `focus` ('again', 'retry' or none), which
+// takes the keyboard's focus.
+export function show(text, { detail = '', focus = '' } = {}) {
+  message.textContent = text;
+  cause.textContent = detail;
+  cause.hidden = !detail;
+  loading.hidden = true;
+  overlay.hidden = false;
+  for (const id of ['again', 'retry']) {
+    const button = document.getElementById(id);
+    button.hidden = id !== focus;
+    if (id === focus) button.focus();
+  }
+  // The way to other programs shows only with the end or a failure, never where a tap starts
+  // the game.
+  document.getElementById('others').hidden = !focus;
+}
+
+// The game cannot start or go on: `what` happened, `detail` says why and what to do.
+export function showProblem(what, detail) {
+  overlay.classList.add('problem');
+  show(what, { detail, focus: 'retry' });
+}
+
+export function hide() {
+  overlay.hidden = true;
+}
+
+// The files on their way: `text`, and how many of their bytes have come (`total` 0 when
+// the page does not know it).
+export function showLoading(text) {
+  message.textContent = text;
+}
+export function showBytes(received, total) {
+  const kib = (n) => Math.round(n / 1024).toLocaleString('en');
+  const whole = total > 0 && received <= total;
+  if (whole) {
+    progress.max = total;
+    progress.value = received;
+  } else {
+    progress.removeAttribute('value');
+  }
+  bytes.textContent = whole ? `${kib(received)} of ${kib(total)} KiB` : `${kib(received)} KiB`;
+}
+
+// A note beside the keys, such as why the game plays without sound.
+export function showNote(text) {
+  note.textContent = text;
+  note.hidden = false;
+}
+
+export function onRetry(act) {
+  document.getElementById('retry').addEventListener('click', act);
+}
+export function onAgain(act) {
+  document.getElementById('again').addEventListener('click', act);
+}

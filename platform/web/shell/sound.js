@@ -1,0 +1,296 @@
+// The game's sound: the audio context around the speaker (speaker.js), which runs
+// speaker.wasm, the tone queue and the synthesiser, in an audio worklet on the audio
+// thread, so that a tone begins within one render quantum of the game playing it;
+// browsers without audio worklets (or the page opened with ?speaker=script) run it in a
+// script processor on the page's thread. Browsers start sound only on a gesture: the game
+// starts with it and draws at once, while its first tone waits until the sound runs or has
+// failed (ready()). A speaker quiet for a while stops the audio; the next tone starts it
+// again. A hidden page suspends the audio until it is shown again.
+
+import { tell } from './events.js';
+
+// How long the audio may take to start before the game plays without sound. A sound server
+// may take a second to open its stream.
+const kSoundStartMs = 3000;
+// Browsers start sound only after a key, click or touch on the page (a gamepad's button is
+// none of them): a game started from a pad does not wait long for sound that cannot come.
+const kUngesturedSoundStartMs = 500;
+// A quiet speaker stops the audio (suspend), so that a game waiting for a key costs the
+// browser nothing. Where the audio then takes longer than this to start again, the page
+// learns from that once and from then on only disconnects the speaker from the output.
+const kSlowStartMs = 100;
+const kTicksPerSecond = 1193182 / 65536;
+
+let options = { program: '', off: false, script: false, speakerWasm: null, silent: () => {} };
+let audio = null;
+let prepared = null;
+let output = null; // the gain between the speaker and the audio device
+let speakerNode = null;
+let speakerConnected = true;
+let quietStop = 'suspend';
+let readiness = 0; // 0 while the sound starts, 1 once it runs, -1 when the game plays without
+let resuming = 0; // resumes on their way
+let resumeWhenShown = false;
+
+let tellSpeaker = null; // hands the speaker a message
+let tonesSent = 0;
+let tonesBegun = 0;
+// The tones sent and not begun yet: when each was sent, and whether the speaker was silent
+// then (only such tones give an onset latency).
+const tonesWaiting = [];
+let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
+
+// The sound switched off (the button, Alt+M): tones still play in time, unheard, and the
+// choice is kept for the next visit.
+let muted = false;
+try {
+  muted = localStorage.getItem('slots-muted') === '1';
+} catch {}
+const muteButton = document.getElementById('mute');
+
+export function setMuted(m) {
+  muted = m;
+  try {
+    localStorage.setItem('slots-muted', m ? '1' : '0');
+  } catch {}
+  if (output) output.gain.value = m ? 0 : 1;
+  muteButton.textContent = m ? 'Sound off' : 'Sound on';
+  muteButton.setAttribute('aria-pressed', String(m));
+  tell('muted', { muted: m });
+}
+export const toggleMuted = () => setMuted(!muted);
+muteButton.addEventListener('click', (e) => {
+  e.currentTarget.blur();
+  toggleMuted();
+});
+
+// `program` names the page's program in warnings; `off`: no sound at all (?mute); `script`:
+// the speaker in a script processor (?speaker=script); `speakerWasm`: a promise of
+// speaker.wasm's bytes; `silent(why)` tells the player why the game plays without sound.
+export function configure(given) {
+  options = { ...options, ...given };
+  setMuted(muted);
+}
+
+const Context = window.AudioContext || window.webkitAudioContext;
+const worklet = () => !!window.AudioWorkletNode && !options.script;
+// The worklet's rendering costs microseconds on the audio thread, so it asks for the
+// device's shortest buffer; a script processor waits for the page's thread and keeps the
+// browser's usual one.
+const newContext = () => new Context({ latencyHint: worklet() ? 0 : 'interactive' });
+
+// A browser's first audio context may take seconds to make (chromium starts its audio
+// service then), so the page makes it while the player reads the start prompt; it stays
+// suspended until the start resumes it.
+export function prepare() {
+  if (audio || prepared || !Context || options.off) return;
+  try {
+    prepared = newContext();
+  } catch {
+    prepared = null; // made again, and reported, at the start
+  }
+}
+
+function resume() {
+  resuming++;
+  return audio.resume().finally(() => resuming--);
+}
+
+// Starts the sound; 0 while it starts, then 1 when the speaker runs, -1 when the game plays
+// without sound.
+export const ready = () => readiness;
+export async function start() {
+  readiness = await run().catch(() => -1);
+}
+
+async function run() {
+  const begun = performance.now();
+  const warn = (what) => console.warn(`${options.program}: ${what}`);
+  if (!Context) return silently('this browser has no Web Audio.');
+  if (options.off) return silently('the sound is off in this address (mute).');
+  let node = null;
+  try {
+    audio = prepared || newContext();
+    prepared = null;
+    const activated = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    const startMs = activated ? kSoundStartMs : kUngesturedSoundStartMs;
+    const running = Promise.race([resume(), new Promise((r) => setTimeout(r, startMs))]);
+    const wasm = await options.speakerWasm;
+    if (worklet()) {
+      try {
+        node = await workletSpeaker(wasm);
+      } catch (error) {
+        warn(`no audio worklet (${error.message}); using a script processor`);
+      }
+    }
+    if (!node) node = await scriptSpeaker(wasm);
+    output = audio.createGain();
+    output.gain.value = muted ? 0 : 1;
+    output.connect(audio.destination);
+    node.connect(output);
+    speakerNode = node;
+    await running;
+    if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
+    tell('sound', { ms: performance.now() - begun });
+    return 1;
+  } catch (error) {
+    warn(`no sound (${error.message}); playing silently`);
+    if (node) node.disconnect();
+    close();
+    return silently(error.message + '; the game plays silently.');
+  }
+}
+
+function silently(why) {
+  options.silent(why);
+  return -1;
+}
+
+// The speaker in an audio worklet; gives its node.
+async function workletSpeaker(wasm) {
+  await audio.audioWorklet.addModule('speaker.js');
+  const node = new AudioWorkletNode(audio, 'slots-speaker', {
+    numberOfInputs: 0,
+    numberOfOutputs: 1,
+    outputChannelCount: [1],
+    processorOptions: { wasm },
+  });
+  node.port.onmessage = (e) => heard(e.data);
+  node.onprocessorerror = () => {
+    console.warn(`${options.program}: the speaker stopped; playing silently`);
+    options.silent('the speaker stopped.');
+    speakerGone();
+  };
+  tellSpeaker = (m) => node.port.postMessage(m);
+  tell('speaker', { runs: 'audio worklet' });
+  return node;
+}
+
+// The speaker in a script processor on this thread; gives its node.
+async function scriptSpeaker(wasm) {
+  const { SlotsSpeaker } = await import('./speaker.js');
+  const speaker = new SlotsSpeaker(wasm, audio.sampleRate, heard);
+  const node = audio.createScriptProcessor(256, 0, 1);
+  node.onaudioprocess = (e) => speaker.render(e.outputBuffer.getChannelData(0), e.playbackTime);
+  tellSpeaker = (m) => speaker.take(m);
+  tell('speaker', { runs: 'script processor' });
+  return node;
+}
+
+// The audio ends (the game ended or failed, or the sound could not start).
+export function close() {
+  if (audio) audio.close().catch(() => {});
+  audio = null;
+  speakerGone();
+}
+
+// The speaker stopped: tones are no longer sent, and none is waited for.
+function speakerGone() {
+  tellSpeaker = null;
+  tonesWaiting.length = 0;
+  tonesBegun = tonesSent;
+}
+
+export function playTone(frequency, ticks) {
+  tell('tone', { frequency, ticks });
+  if (!tellSpeaker) return;
+  const now = performance.now();
+  tonesWaiting.push({ ms: now, fromSilence: tonesSent === tonesBegun && now >= soundingUntilMs });
+  tonesSent++;
+  tellSpeaker({ tone: [frequency, ticks] });
+  wake();
+}
+
+export function silence() {
+  if (tellSpeaker) tellSpeaker({ silence: true });
+  tonesWaiting.length = 0;
+  tonesBegun = tonesSent;
+}
+
+// Tones sent to the speaker that have not begun yet.
+export const waiting = () => tonesSent - tonesBegun;
+
+function stopQuiet() {
+  if (!audio) return;
+  if (quietStop === 'suspend') {
+    if (audio.state === 'running') audio.suspend();
+  } else if (speakerConnected) {
+    speakerNode.disconnect();
+    speakerConnected = false;
+  }
+}
+
+// A tone comes: the speaker's audio runs again (once the page is shown, when hidden).
+function wake() {
+  if (document.hidden) {
+    resumeWhenShown = true;
+    return;
+  }
+  if (!speakerConnected) {
+    speakerNode.connect(output);
+    speakerConnected = true;
+  }
+  if (audio.state === 'suspended') {
+    const asked = performance.now();
+    resume().then(() => {
+      if (performance.now() - asked > kSlowStartMs) quietStop = 'disconnect';
+    }, () => {});
+  }
+}
+
+// The page's clock at a time of the audio's clock, from the audio's clock as it stands now
+// and its fixed base latency. The page never asks the browser for the device's output
+// latency (outputLatency, getOutputTimestamp): in Firefox that question waits on the audio
+// thread, and while the audio thread waits on the page the tab stops for good.
+function onPageClock(contextTime) {
+  return performance.now() + (contextTime - audio.currentTime + (audio.baseLatency || 0)) * 1000;
+}
+
+// A message from the speaker (see SlotsSpeaker).
+function heard(m) {
+  tell('peak', { peak: m.peak });
+  if (m.started) {
+    const atMs = audio ? onPageClock(m.at) : null;
+    m.started.forEach((tone, i) => {
+      const sent = tonesWaiting.shift();
+      if (!sent) return; // sent before the speaker was silenced
+      tonesBegun++;
+      const latencyMs = i === 0 && atMs !== null && sent.fromSilence ? atMs - sent.ms : null;
+      tell('began', { ...tone, latencyMs });
+      if (atMs !== null) soundingUntilMs = Math.max(soundingUntilMs, atMs) + (tone.ticks / kTicksPerSecond) * 1000;
+    });
+  } else if (m.quiet) {
+    if (tonesSent === tonesBegun) stopQuiet();
+  }
+}
+
+// A hidden page: the sound is suspended, and resumes when the page is shown again. A resume
+// still on its way (a sound server may take a second to start again) would leave the audio
+// running while hidden: the suspend asked now follows it.
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) {
+    if (audio && (audio.state === 'running' || resuming > 0)) {
+      audio.suspend();
+      resumeWhenShown = true;
+    }
+    return;
+  }
+  if (resumeWhenShown && audio) resume().catch(() => {});
+  resumeWhenShown = false;
+});
+
+// The audio's state and, where the browser counts them, its gaps in the output.
+export function audioState() {
+  if (!audio) return null;
+  const stats = audio.playbackStats;
+  return {
+    state: audio.state,
+    quietStop, // how a quiet speaker is stopped
+    stopped: audio.state === 'suspended' ? 'suspended' : speakerConnected ? null : 'disconnected',
+    underruns: stats ? stats.underrunEvents : null,
+    underrunMs: stats ? stats.underrunDuration * 1000 : null,
+    seconds: stats ? stats.totalDuration : null,
+    baseLatencyMs: (audio.baseLatency || 0) * 1000,
+    gain: output ? output.gain.value : null, // 0 while the sound is off
+  };
+}
