@@ -20,7 +20,8 @@ const types = {
 // Each prefix's fault: `file` is answered as `answer` says. Every prefix answers files.json,
 // the size of each file as the build writes it (made from the folder when the build has
 // none), but those with `sizes: false`; `gzip` sends every script and WebAssembly file
-// gzipped, 'chunked' without a length (as `make serve` does) or with the gzipped 'length'.
+// gzipped, 'chunked' without a length (as `make serve` does) or with the gzipped 'length';
+// `trickle` sends slots-a.wasm slowly, that many bytes at a time.
 const faults = {
   ok: {},
   missing: { file: 'slots-a.wasm', answer: 'missing' },
@@ -32,12 +33,13 @@ const faults = {
   stallwasm: { file: 'slots-a.wasm', answer: 'stall' },
   stalljs: { file: 'slots-a.js', answer: 'stall' },
   stallspeaker: { file: 'speaker.wasm', answer: 'stall' },
-  gzip: { gzip: 'chunked' },
-  gzipnosizes: { gzip: 'length', sizes: false },
-  nosizes: { sizes: false },
+  gzip: { gzip: 'chunked', trickle: 4096 },
+  gzipnosizes: { gzip: 'length', sizes: false, trickle: 4096 },
+  nosizes: { sizes: false, trickle: 32 * 1024 },
 };
 const kSlowChunk = 32 * 1024;
 const kSlowChunkMs = 250;
+const kTrickleMs = 100;
 
 // The build's sizes, as files.json lists them.
 function sizesOf(folder) {
@@ -92,17 +94,19 @@ function faultServer(folder, testHook, notFound, stalls = []) {
       stalls.push(Date.now());
       return;
     }
-    if (answer !== 'slow') {
+    const trickle = fault.trickle && name === 'slots-a.wasm';
+    if (answer !== 'slow' && !trickle) {
       response.end(body);
       return;
     }
     let sent = 0;
     const more = () => {
       if (response.destroyed) return;
-      response.write(body.subarray(sent, sent + kSlowChunk));
-      sent += kSlowChunk;
+      const chunk = trickle ? fault.trickle : kSlowChunk;
+      response.write(body.subarray(sent, sent + chunk));
+      sent += chunk;
       if (sent >= body.length) response.end();
-      else setTimeout(more, kSlowChunkMs);
+      else setTimeout(more, trickle ? kTrickleMs : kSlowChunkMs);
     };
     more();
   });
@@ -251,22 +255,37 @@ export async function runPageChecks(t) {
       });
     }
 
-    // The bytes loaded, shown against the whole of the program's .js and .wasm: from
-    // files.json, or from the answers' lengths where they are the files' own; never against
-    // a compressed length.
+    // The bytes loaded, shown against the whole of the program's .js and .wasm (sent
+    // slowly, to be seen on their way): from files.json, or from the answers' lengths where
+    // they are the files' own; never against a compressed length.
     await check('page: the bytes loaded show against the whole, however the server sends the files', async () => {
       const whole = kib(sizeOf('slots-a.js') + sizeOf('slots-a.wasm'));
       const ways = [
-        { prefix: 'gzip', how: 'gzipped without a length, with files.json', shows: `${whole} of ${whole} KiB` },
-        { prefix: 'nosizes', how: 'with their lengths, without files.json', shows: `${whole} of ${whole} KiB` },
-        { prefix: 'gzipnosizes', how: 'gzipped with the gzipped length, without files.json', shows: `${whole} KiB` },
+        { prefix: 'gzip', how: 'gzipped without a length, with files.json', total: true },
+        { prefix: 'nosizes', how: 'with their lengths, without files.json', total: true },
+        { prefix: 'gzipnosizes', how: 'gzipped with the gzipped length, without files.json', total: false },
       ];
       const wrong = [];
       for (const way of ways) {
         await browser.navigate(`${at(way.prefix)}play.html?slots-a`);
-        await settle('the start prompt', prompt);
-        const bytes = await evaluate(`document.getElementById('bytes').textContent`);
-        if (bytes !== way.shows) wrong.push(`${way.how}: ${JSON.stringify(bytes)}, not ${JSON.stringify(way.shows)}`);
+        await settle('the page', `!!document.getElementById('bytes')`);
+        // Every count shown on the way, then the last one.
+        const shown = new Set();
+        const deadline = Date.now() + 60_000;
+        for (;;) {
+          const [bytes, message] = JSON.parse(await evaluate(`JSON.stringify([document.getElementById('bytes').textContent,
+            document.getElementById('message').textContent])`));
+          if (bytes) shown.add(bytes);
+          if (/^Press/.test(message)) break;
+          if (Date.now() > deadline) throw new Error(`${way.how}: no start prompt in 60 s`);
+          await sleep(30);
+        }
+        const last = [...shown].at(-1);
+        const want = way.total ? `${whole} of ${whole} KiB` : `${whole} KiB`;
+        const against = [...shown].filter((text) => / of /.test(text) && !text.endsWith(` of ${whole} KiB`));
+        if (last !== want || against.length || shown.size < 3) {
+          wrong.push(`${way.how}: showed ${[...shown].join(", ")}, where every total is ${whole} KiB and the last count ${want}`);
+        }
       }
       if (wrong.length) throw new Error(wrong.join('; '));
     });
