@@ -1,41 +1,12 @@
 // The page on a touch screen: the keys the game reads as large buttons beside or below the
-// picture, taps on the picture's own key legends and menu entries, the page installable
-// (its program's manifest) and playable offline (sw.js). A button press goes the keyboard's
-// way into the game (play.js's pressKey), so the key buffer's rules hold for it alike.
+// picture, taps on the picture's own key legends and menu entries. A button press goes the
+// keyboard's way into the game (play.js's pressKey), so the key buffer's rules hold for it alike.
 'use strict';
 
 (function () {
   const page = window.slotsPage;
   if (!page) return;
-  const { program, stage } = page;
-
-  // --- installing, and playing offline --------------------------------------------------
-  const manifest = document.createElement('link');
-  manifest.rel = 'manifest';
-  manifest.href = program + '.webmanifest';
-  document.head.appendChild(manifest);
-
-  // The service worker keeps the page and this program's files for a visit without network.
-  // The program's files came before the worker ran, so it is asked to keep them.
-  page.record.offline = 'none'; // 'none', 'kept' when a visit without network can play
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker
-      .register('sw.js')
-      .then(() => navigator.serviceWorker.ready)
-      .then(
-        (registration) =>
-          new Promise((resolve, reject) => {
-            const channel = new MessageChannel();
-            channel.port1.onmessage = (e) => (e.data.kept ? resolve() : reject(new Error(e.data.problem)));
-            const files = [program + '.js', program + '.wasm', program + '.webmanifest', program + '-192.png'];
-            registration.active.postMessage({ keep: files }, [channel.port2]);
-          }),
-      )
-      .then(
-        () => (page.record.offline = 'kept'),
-        (error) => console.warn(program + ': no offline copy (' + error.message + ')'),
-      );
-  }
+  const { stage } = page;
 
   // --- the keys ---------------------------------------------------------------------------
   // Each: its cap, what it does, and the key as the game takes it (play.js's keyOf).
