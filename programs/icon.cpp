@@ -110,4 +110,32 @@ Icon FramedSymbol(const Game& game, const Rect& cell, int background, int size) 
   return icon;
 }
 
+Icon Padded(const Icon& art, int size) {
+  if (art.size > size)
+    Fail("Padded", "art of " + std::to_string(art.size) + " pixels in " + std::to_string(size));
+  Icon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4, 255)};
+  const int at = (size - art.size) / 2;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      std::uint8_t* p = &icon.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      const int u = x - at;
+      const int v = y - at;
+      if (u >= 0 && v >= 0 && u < art.size && v < art.size) {
+        const std::uint8_t* q = &art.rgba[(static_cast<std::size_t>(v) * art.size + u) * 4];
+        std::copy(q, q + 4, p);
+      } else {
+        for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(kRim[i]);
+      }
+    }
+  }
+  return icon;
+}
+
+// A square whose corners touch a circle of diameter 0.8 size has sides 0.8 size / sqrt(2).
+int MaskableArtSize(int size) { return static_cast<int>(std::floor(size * 0.8 / std::sqrt(2.0))); }
+
+// A corner rounded with radius r cuts r (1 - 1/sqrt(2)) deep along its diagonal: at most
+// 0.074 size for r = size / 4, kept off each side.
+int TouchIconArtSize(int size) { return size - 2 * static_cast<int>(std::ceil(size * 0.074)); }
+
 }  // namespace slots

@@ -16,6 +16,11 @@ namespace slots {
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 // The icon sizes of the web page's manifests (installed to a phone's home screen).
 inline constexpr int kWebIconSizes[] = {48, 192, 512};
+// The sizes of the manifests' maskable icons: a launcher may cut these to a shape of its
+// own, keeping at least the central circle of 80 % of the width (MaskableArtSize).
+inline constexpr int kWebMaskableSizes[] = {192, 512};
+// The size of the page's apple-touch-icon, which its launchers give rounded corners.
+inline constexpr int kTouchIconSize = 180;
 // The size of the window's icon.
 inline constexpr int kWindowIconSize = 64;
 
@@ -49,6 +54,17 @@ Icon FramedSymbol(const Game& game, const Rect& cell, int background, int size);
 // The cell of (row, reel) as the spin reveals `symbol` in it: the viewport, filled with the
 // symbol's colour and bordered black. Gives the cell.
 Rect SetSymbolCell(Game& game, int row, int reel, int symbol);
+
+// `art` centred on a square of `size` pixels filled to the edges with the frame's dark rim:
+// an icon for a launcher that cuts icons to a shape of its own, which then cuts only the
+// surround (MaskableArtSize, TouchIconArtSize give the art's size).
+Icon Padded(const Icon& art, int size);
+// The framed art's size in a maskable icon of `size`: the square within the central circle
+// of 80 % of the width, which every cut keeps.
+int MaskableArtSize(int size);
+// The framed art's size in a touch icon of `size`: clear of rounded corners of up to a
+// quarter of the width.
+int TouchIconArtSize(int size);
 
 // The icon of slots-a and slots-b: edition A's or B's seven (A or B only).
 Icon CasinoIcon(EditionId edition, int size);

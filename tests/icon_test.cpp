@@ -1,14 +1,18 @@
 // The programs' icon: each edition's seven, shown at the 4:3 shape of its screen, framed,
-// at every size of the desktop theme; and the icon files of the build are that drawing.
+// at every size of the desktop theme, padded for launchers that cut icons to their own
+// shape; and the icon files of the build are that drawing.
 
 #include "programs/icon.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/scripted/scripted_machine.h"
 
@@ -116,14 +120,82 @@ TEST(ProgramIcon, TheSevenKeepsTheShapeItShowsOnTheScreen) {
   }
 }
 
-TEST(ProgramIcon, TheBuildsIconFilesAreTheProgramsDrawing) {
+// For launchers that cut an icon to a shape of their own: a maskable icon keeps its framed
+// seven within the central circle of 80 % of the width, a touch icon clear of corners
+// rounded with a quarter of the width; the rest is the frame's rim. The frame's gold comes
+// close to the cut, so the seven is no smaller than it has to be.
+TEST(ProgramIcon, PaddedIconsKeepTheFramedSevenWithinWhatLaunchersKeep) {
+  struct Cut {
+    const char* what;
+    int size;
+    int art;
+    std::function<double(double, double)> outside;  // > 0: (x, y) is cut away
+  };
+  const auto circle = [](int size) {
+    return [size](double x, double y) {
+      return std::hypot(x - size / 2.0, y - size / 2.0) - 0.4 * size;
+    };
+  };
+  const auto rounded = [](int size) {
+    return [size](double x, double y) {
+      const double r = size / 4.0;
+      const double dx = std::max(0.0, std::max(r - x, x - (size - r)));
+      const double dy = std::max(0.0, std::max(r - y, y - (size - r)));
+      return dx > 0 && dy > 0 ? std::hypot(dx, dy) - r : -1.0;
+    };
+  };
+  std::vector<Cut> cuts;
+  for (const int size : kWebMaskableSizes) {
+    cuts.push_back({"maskable", size, MaskableArtSize(size), circle(size)});
+  }
+  cuts.push_back(
+      {"touch", kTouchIconSize, TouchIconArtSize(kTouchIconSize), rounded(kTouchIconSize)});
   for (const EditionIcon& e : kEditions) {
+    for (const Cut& cut : cuts) {
+      SCOPED_TRACE(std::string(e.program) + " " + cut.what + " at " + std::to_string(cut.size));
+      const Icon icon = Padded(e.draw(cut.art), cut.size);
+      ASSERT_EQ(icon.size, cut.size);
+      const std::uint32_t rim = At(icon, 0, 0);
+      double closest_gold = cut.size;  // how far inside the cut the gold comes
+      for (int y = 0; y < cut.size; ++y) {
+        for (int x = 0; x < cut.size; ++x) {
+          const double outside = cut.outside(x + 0.5, y + 0.5);
+          const std::uint32_t c = At(icon, x, y);
+          if (outside > -0.75) {
+            ASSERT_EQ(c, rim) << x << "," << y << " lies where the cut goes";
+          }
+          if ((c >> 16) > 0xC0 && (c & 0xFF) < 0x80)
+            closest_gold = std::min(closest_gold, -outside);
+        }
+      }
+      EXPECT_LT(closest_gold, 0.04 * cut.size);
+    }
+  }
+}
+
+TEST(ProgramIcon, TheBuildsIconFilesAreTheProgramsDrawing) {
+  const std::string folder = SLOTS_ICON_FOLDER;
+  for (const EditionIcon& e : kEditions) {
+    std::vector<std::pair<std::string, Icon>> files;
     for (const int size : kIconSizes) {
-      const std::string file = std::string(SLOTS_ICON_FOLDER) + "/hicolor/" + std::to_string(size) +
-                               "x" + std::to_string(size) + "/apps/" + e.program + ".png";
+      files.emplace_back(folder + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                             "/apps/" + e.program + ".png",
+                         e.draw(size));
+    }
+    const std::string web = folder + "/web/" + e.program;
+    for (const int size : kWebIconSizes) {
+      files.emplace_back(web + "-" + std::to_string(size) + ".png", e.draw(size));
+    }
+    for (const int size : kWebMaskableSizes) {
+      files.emplace_back(web + "-maskable-" + std::to_string(size) + ".png",
+                         Padded(e.draw(MaskableArtSize(size)), size));
+    }
+    files.emplace_back(web + "-" + std::to_string(kTouchIconSize) + ".png",
+                       Padded(e.draw(TouchIconArtSize(kTouchIconSize)), kTouchIconSize));
+    for (const auto& [file, icon] : files) {
       SCOPED_TRACE(file);
       const RgbImage png = ReadPng(file);
-      const Icon icon = e.draw(size);
+      const int size = icon.size;
       ASSERT_EQ(png.width, size);
       ASSERT_EQ(png.height, size);
       for (int i = 0; i < size * size; ++i) {

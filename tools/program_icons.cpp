@@ -4,12 +4,14 @@
 //   program_icons FOLDER
 //
 // gives FOLDER/hicolor/NxN/apps/slots-a.png (and slots-b, slots-c) for each size N, and the
-// web page's icons, FOLDER/web/slots-a-N.png for each size N its manifests name.
+// web page's icons, FOLDER/web/slots-a-N.png for each size N its manifests name, the
+// maskable ones FOLDER/web/slots-a-maskable-N.png and the touch icon slots-a-180.png.
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scripted/scripted_machine.h"
@@ -44,13 +46,24 @@ int main(int argc, char** argv) {
       WriteIcon(slots::CasinoIcon(slots::EditionId::B, size), apps / "slots-b.png");
       WriteIcon(slots::EditionCIcon(size), apps / "slots-c.png");
     }
-    for (const int size : slots::kWebIconSizes) {
-      const std::string n = std::to_string(size);
-      WriteIcon(slots::CasinoIcon(slots::EditionId::A, size),
-                folder / "web" / ("slots-a-" + n + ".png"));
-      WriteIcon(slots::CasinoIcon(slots::EditionId::B, size),
-                folder / "web" / ("slots-b-" + n + ".png"));
-      WriteIcon(slots::EditionCIcon(size), folder / "web" / ("slots-c-" + n + ".png"));
+    const std::pair<const char*, slots::Icon (*)(int)> programs[] = {
+        {"slots-a", [](int size) { return slots::CasinoIcon(slots::EditionId::A, size); }},
+        {"slots-b", [](int size) { return slots::CasinoIcon(slots::EditionId::B, size); }},
+        {"slots-c", [](int size) { return slots::EditionCIcon(size); }},
+    };
+    for (const auto& [program, draw] : programs) {
+      const std::filesystem::path web = folder / "web";
+      const std::string name = program;
+      for (const int size : slots::kWebIconSizes) {
+        WriteIcon(draw(size), web / (name + "-" + std::to_string(size) + ".png"));
+      }
+      for (const int size : slots::kWebMaskableSizes) {
+        WriteIcon(slots::Padded(draw(slots::MaskableArtSize(size)), size),
+                  web / (name + "-maskable-" + std::to_string(size) + ".png"));
+      }
+      const int touch = slots::kTouchIconSize;
+      WriteIcon(slots::Padded(draw(slots::TouchIconArtSize(touch)), touch),
+                web / (name + "-" + std::to_string(touch) + ".png"));
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "program_icons: %s\n", error.what());

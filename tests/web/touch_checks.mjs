@@ -1,13 +1,7 @@
 // The page on a phone, in chromium (its DevTools protocol emulates the phone's screen and
 // touch): each program played with taps only at 390 x 844 and at 844 x 390, the layout of
-// the picture and the keys, the offline copy and the next build taken at the next visit.
+// the picture and the keys, and the sound switch.
 // web_test.mjs runs these with its own helpers: runTouchChecks(t).
-
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-
-import { serve } from '../../tools/serve_web.mjs';
 
 const kOnlyChromium = { firefox: 'touch emulation is a DevTools command of chromium' };
 
@@ -179,50 +173,5 @@ export async function runTouchChecks(t) {
       return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
     await browser().click(at[0], at[1]);
     await expect([false, 1, 'Sound on', '0'], 'after the button');
-  }, kOnlyChromium);
-
-  // Offline: after one visit the page plays with no network; a changed build served is run
-  // at the next visit. A copy of the build is served on its own port for this.
-  await check('slots-a: after one visit it plays offline; the next build is run at the next visit', async () => {
-    const folder = mkdtempSync(join(tmpdir(), 'slots-web-'));
-    cpSync(t.webFolder, folder, { recursive: true });
-    const server = await serve({ '/': folder, '/golden/': t.goldenFolder }, 0, { testHook: t.testHook });
-    const site = `http://127.0.0.1:${server.address().port}/`;
-    await devtools('Network.enable');
-    try {
-      await browser().navigate(`${site}play.html?slots-a&seconds=0`);
-      await until('the offline copy', `window.slotsPage && slotsPage.record.offline === 'kept'`);
-      const kept = await evaluate(`(async () => { let bytes = 0, files = 0;
-        for (const name of await caches.keys()) for (const r of await (await caches.open(name)).keys()) {
-          files++; bytes += (await (await (await caches.open(name)).match(r)).arrayBuffer()).byteLength; }
-        return [files, bytes]; })()`);
-      t.figure(`the offline copy of slots-a: ${kept[0]} files, ${(kept[1] / 1024).toFixed(0)} KiB in the service worker's cache`);
-      await devtools('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-      await browser().navigate(`${site}play.html?slots-a&seconds=0`);
-      await until('the program to load offline', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
-      await browser().press('x');
-      await keyWaits(1);
-      // The golden frames come from the test's server: the network back for the compare.
-      await devtools('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-      await expectSame('a_coin_entry');
-      await devtools('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-      await browser().press(' ');
-      await keyWaits(2);
-      await devtools('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-
-      // The next build: a changed page and its worker with a new build id.
-      const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
-      const id = /const kBuild = '(\w+)'/.exec(worker)[1];
-      writeFileSync(join(folder, 'sw.js'), worker.replace(id, 'nextbuild'));
-      writeFileSync(join(folder, 'touch.js'), readFileSync(join(folder, 'touch.js'), 'utf8') + "\nwindow.slotsBuild = 'next';\n");
-      await browser().navigate(`${site}play.html?slots-a&seconds=0`);
-      await until('the program to load', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
-      if ((await evaluate('window.slotsBuild')) !== 'next') throw new Error('the visit after a new build ran the old one');
-      await until('the new worker to replace the old cache', `(async () => (await caches.keys()).join() === 'slots-nextbuild')()`, 10_000);
-    } finally {
-      await devtools('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-      server.close();
-      rmSync(folder, { recursive: true, force: true });
-    }
   }, kOnlyChromium);
 }

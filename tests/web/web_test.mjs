@@ -2,7 +2,8 @@
 // and firefox-esr headless (browsers.mjs), plays each program with keys, reads its screen
 // back and compares it with the golden frames, checks that the speaker's tones reached the
 // audio path in order, that Q ends the game and the page says so, and full screen; and in
-// chromium the page on a phone, played with taps, and offline (touch_checks.mjs).
+// chromium the page on a phone, played with taps (touch_checks.mjs); the page without
+// network, after a new build and installed (offline_checks.mjs).
 //   node tests/web/web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure] [--browser NAME]...
 // With --measure it also prints the figures of the page. Without --browser it runs in
 // chromium, then in firefox.
@@ -15,6 +16,7 @@ import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser } from './browsers.mjs';
 import { pageFigures, runPageChecks } from './page_checks.mjs';
 import { gamepadChecks } from './gamepad_checks.mjs';
+import { runOfflineChecks } from './offline_checks.mjs';
 import { runTouchChecks } from './touch_checks.mjs';
 
 // The tests' hook, which the servers put into the page (see test_hook.js).
@@ -282,6 +284,8 @@ async function runChecks() {
   await gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep });
   await runTouchChecks({ check, testHook, evaluate, until, keyWaits, differences, base, sleep, screenshot, webFolder,
     goldenFolder, browser: () => browser, figure: (text) => console.log(`figure ${browser.name} ${text}`) });
+  await runOfflineChecks({ check, evaluate, sleep, webFolder, goldenFolder, browser: () => browser,
+    figure: (text) => console.log(`figure ${browser.name} ${text}`) });
 }
 
 // --- figures ----------------------------------------------------------------------
