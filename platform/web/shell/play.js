@@ -525,16 +525,14 @@
   });
 
   // --- the screen reader's words --------------------------------------------------
-  // A visually hidden live region says the money panel, once it settles, and each win.
+  // What the game's screen says in text (the game's words) goes to a visually hidden live
+  // region, through words.js.
   const announce = document.getElementById('announce');
-  const kMoneySettleMs = 800; // a win's count-up changes the credits every 0.3 s
-  let moneySaid = '';
-  let moneyTimer = null;
+  const saying = import('./words.js')
+    .then(({ liveRegion }) => liveRegion(announce))
+    .catch(() => (text) => { announce.textContent = text; });
   function say(text) {
-    const line = document.createElement('p');
-    line.textContent = text;
-    announce.appendChild(line);
-    while (announce.childElementCount > 5) announce.firstElementChild.remove();
+    saying.then((speak) => speak(text));
   }
 
   // --- the machine's calls --------------------------------------------------------
@@ -650,18 +648,7 @@
           gain: output ? output.gain.value : null, // 0 while the sound is off
         };
       },
-      // The money panel as shown, and a win as the game presents it.
-      money(credits, marker) {
-        clearTimeout(moneyTimer);
-        moneyTimer = setTimeout(() => {
-          const text = `Credits ${credits} dollars, marker ${marker} dollars.`;
-          if (text !== moneySaid) say(text);
-          moneySaid = text;
-        }, kMoneySettleMs);
-      },
-      win(coins) {
-        say(`Winner: ${coins} ${coins === 1 ? 'coin' : 'coins'}.`);
-      },
+      say,
       ended(problem) {
         if (failed) return;
         ended = true;
@@ -671,6 +658,7 @@
         if (audio) audio.close().catch(() => {});
         if (problem) show(`${program} stopped.`, { detail: problem, focus: 'again' });
         else show('The game is over. Thank you for playing.', { focus: 'again' });
+        say(message.textContent);
       },
       record,
       // The screen as shown, as RGB rows (before any scaling).
