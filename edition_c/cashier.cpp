@@ -54,6 +54,11 @@ void DrawMenuEntries(Game& game) {
 
 void LoadCabinetPicture(Game& game) {
   game.screen.LoadScreenPicture(StateOf(game).cabinet_picture, PictureCover::WholeScreen);
+  // The picture's words that the figures printed below them need to be understood.
+  for (const Caption& caption : MoneyCaptions(game.edition)) {
+    game.screen.NoteWords(PixelTextRect(caption.text, caption.at), std::string(caption.text),
+                          kCyan);
+  }
 }
 
 void ShowOpening(Game& game) {

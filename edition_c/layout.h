@@ -3,6 +3,9 @@
 // the 40 x 25 grid). A box is shown filled black with a one-pixel frame and removed by
 // setting it again filled and framed cyan, the cabinet's colour under every box.
 
+#include <array>
+#include <string_view>
+
 #include "game/game.h"
 
 namespace slots::edition_c {
@@ -58,6 +61,14 @@ inline constexpr TapArea kCashierMenuTaps[] = {
     {{11, 173, 63, 179}, "n"},
     {{11, 180, 63, 189}, "q"},
 };
+
+// The money panel's captions, which the cabinet picture shows in the label font above the
+// four figures: each with where its first glyph's row 0 stands (screen pixels), in cyan.
+struct Caption {
+  std::string_view text;
+  Point at;
+};
+std::array<Caption, 4> MoneyCaptions(const EditionValues& e);
 
 // Sets `rect` as the viewport, shown as a black box framed `frame`.
 void ShowBox(Game& game, const Rect& rect, int frame);

@@ -1,5 +1,6 @@
 #include "edition_c/pixel_font.h"
 
+#include <algorithm>
 #include <string>
 
 #include "edition_c/state.h"
@@ -50,6 +51,27 @@ int PixelTextWidth(std::string_view text) {
   return width;
 }
 
+Rect PixelTextRect(std::string_view text, Point at) {
+  return {at.x, at.y + kGlyphTopRow, at.x + PixelTextWidth(text) - 1, at.y + 5};
+}
+
+std::string ReadablePixelText(std::string_view text) {
+  std::string out(text);
+  bool figure = false;
+  for (char& c : out) {
+    if (c == '$') {
+      figure = true;
+    } else if (figure && c == 'I') {
+      c = '1';
+    } else if (figure && c == 'O') {
+      c = '0';
+    } else {
+      figure = false;
+    }
+  }
+  return out;
+}
+
 void DrawPixelText(Game& game, std::string_view text, int x, int y, int colour) {
   StateC& s = StateOf(game);
   s.glyph_x = static_cast<Number>(x);
@@ -69,6 +91,12 @@ void DrawPixelText(Game& game, std::string_view text, int x, int y, int colour) 
     }
     s.glyph_x += static_cast<Number>(glyph.advance);
   }
+  // Only what the viewport let through shows.
+  const Rect view = game.screen.viewport();
+  const Rect drawn = PixelTextRect(text, {view.x1 + x, view.y1 + y});
+  game.screen.NoteWords({std::max(drawn.x1, view.x1), std::max(drawn.y1, view.y1),
+                         std::min(drawn.x2, view.x2), std::min(drawn.y2, view.y2)},
+                        ReadablePixelText(text), colour);
 }
 
 }  // namespace slots::edition_c

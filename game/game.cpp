@@ -51,6 +51,7 @@ void RunStates(Game& game, GameStep step, const StateRoutines& states) {
       step = transfer.to;
     }
   }
+  game.machine.SpeakChanges();
   game.machine.ShutDown();
 }
 

@@ -72,7 +72,7 @@ StateRoutines MakeStateRoutines(std::initializer_list<StateEntry> entries);
 // The dispatcher: runs states from `first` with the edition's `states` until the program
 // ends, then shuts the machine down. A Transfer thrown inside a state names the next state,
 // so hand-overs never add call depth. A state the edition does not have is a programming
-// error.
+// error. What the screen last showed is said before the machine shuts down.
 void RunStates(Game& game, GameStep first, const StateRoutines& states);
 
 // Seeds the random source, sets the two menu selections and fills the menu texts.

@@ -31,7 +31,29 @@ void Machine::Pause(double seconds) {
   if (!(seconds >= 0 && seconds <= 86400)) {
     Fail("Pause", std::to_string(seconds) + " seconds (needs 0..86400)");
   }
+  if (seconds >= Words::kReadingPause) SpeakChanges();
   DoPause(PauseTicks(seconds));
+}
+
+void Machine::SayWords() {
+  if (words_) return;
+  words_ = std::make_unique<Words>(screen_);
+  screen_.set_erase_observer([this](const Rect& rect, bool done) {
+    if (done) {
+      words_->AfterErase(rect);
+    } else {
+      words_->BeforeErase(rect);
+    }
+  });
+}
+
+void Machine::SpeakChanges() {
+  if (!words_) return;
+  if (const std::string words = words_->Compose(); !words.empty()) Say(words);
+}
+
+void Machine::NoteWords(std::string words) {
+  if (words_) words_->Note(std::move(words));
 }
 
 double Machine::NextRandom() {

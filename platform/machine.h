@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/words.h"
 
 namespace slots {
 
@@ -39,7 +41,8 @@ class Machine {
   // Queues a tone (frequency at least 37 Hz, duration 0..65535 ticks); waits only while
   // 32 tones are already waiting.
   void PlayTone(int frequency, double ticks);
-  // Waits until the tick counter has changed round(seconds x 18.2065) times.
+  // Waits until the tick counter has changed round(seconds x 18.2065) times. A pause long
+  // enough to read (Words::kReadingPause) first says what changed on the screen.
   void Pause(double seconds);
   // The oldest waiting key, "" when none: one character, or character 0 and a scan code.
   virtual std::string PollKey() = 0;
@@ -60,7 +63,18 @@ class Machine {
   // Shows the screen now.
   virtual void Present() = 0;
 
+  // --- words for a screen reader (platform/words.h), on a machine that says them -------
+  // Says what changed on the screen since the words last spoke, if anything: the game
+  // calls it before it waits for a key, Pause before a pause long enough to read.
+  void SpeakChanges();
+  // Words for a change the screen shows without text, said with the next words.
+  void NoteWords(std::string words);
+
  protected:
+  // A machine that says the words turns them on (in its constructor) and gets them here.
+  void SayWords();
+  virtual void Say(const std::string& /*words*/) {}
+
   virtual void DoOpenScreen(ProfileId profile) = 0;
   virtual void DoPlayTone(int frequency, double ticks) = 0;
   virtual void DoPause(int ticks) = 0;
@@ -72,6 +86,7 @@ class Machine {
   Random random_;
   std::deque<double> forced_;
   std::optional<std::uint32_t> fixed_seconds_;
+  std::unique_ptr<Words> words_;  // none on a machine that does not say them
 };
 
 }  // namespace slots

@@ -145,7 +145,12 @@ void Screen::LoadScreenPicture(const std::string& file_name, PictureCover cover)
   }
   const PictureFile file = ReadPictureFile(file_name, cover);
   if (!file.fault.empty()) BadPicture(file_name, file.fault);
+  const Rect whole{0, 0, width() - 1, height() - 1};
+  const bool text = TextIn(whole);
+  if (text) erase_observer_(whole, false);
   ApplyScreenPicture(file.bytes, file_name, pixels_, cover);
+  if (cover == PictureCover::WholeScreen) ForgetText();
+  if (text) erase_observer_(whole, true);
   ++generation_;
 }
 

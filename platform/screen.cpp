@@ -21,6 +21,7 @@ void Screen::OpenScreen(ProfileId id) {
   cursor_col_ = 1;
   text_colour_ = fill_colour_ = path_colour_ = profile_->HighestColour();
   palette_ = 1;
+  ForgetText();
   ++generation_;
 }
 
@@ -35,10 +36,15 @@ void Screen::FillRectAbsolute(const Rect& r, int colour) {
   const int x2 = std::min(r.x2, width() - 1);
   const int y2 = std::min(r.y2, height() - 1);
   if (x1 > x2 || y1 > y2) return;
+  const Rect painted{x1, y1, x2, y2};
+  const bool text = TextIn(painted);
+  if (text) erase_observer_(painted, false);
   const auto c = static_cast<std::uint8_t>(profile_->Reduce(colour));
   for (int y = y1; y <= y2; ++y) {
     std::fill_n(pixels_.begin() + Index(x1, y), x2 - x1 + 1, c);
   }
+  ForgetCellsIn(painted);
+  if (text) erase_observer_(painted, true);
   Painted(PaintKind::Block, static_cast<std::uint64_t>(x2 - x1 + 1) * (y2 - y1 + 1));
 }
 
@@ -132,12 +138,149 @@ void Screen::DrawGlyph(int row, int col, std::uint8_t code) {
   // The 9th column of the monochrome cell repeats the 8th for the line-drawing codes.
   const bool repeat_ninth = code >= 176 && code <= 223;
   const int rows = std::min(ch, height() - y0);
+  cells_[static_cast<std::size_t>((row - 1) * profile_->text_cols + col - 1)] = {code, ink, true};
   for (int gy = 0; gy < rows; ++gy) {
     const std::uint8_t bits = glyph[gy];
     std::uint8_t* out = &pixels_[Index(x0, y0 + gy)];
     for (int gx = 0; gx < 8; ++gx) out[gx] = (bits & (0x80 >> gx)) ? ink : 0;
     if (cw == 9) out[8] = (repeat_ninth && (bits & 1)) ? ink : 0;
   }
+}
+
+// --- the text it shows -------------------------------------------------------------------
+
+namespace {
+
+const std::uint8_t* GlyphOf(ProfileId id, std::uint8_t code) {
+  switch (id) {
+    case ProfileId::A:
+      return GlyphEga(code);
+    case ProfileId::B:
+      return GlyphMda(code);
+    case ProfileId::C:
+      break;
+  }
+  return GlyphCga(code);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+}  // namespace
+
+void Screen::ForgetText() {
+  cells_.assign(static_cast<std::size_t>(profile_->text_rows) * profile_->text_cols, {});
+  noted_.clear();
+}
+
+bool Screen::CellIntact(int row, int col) const {
+  const PrintedCell& cell =
+      cells_[static_cast<std::size_t>((row - 1) * profile_->text_cols + col - 1)];
+  if (!cell.printed) return false;
+  const int cw = profile_->cell_w;
+  const int x0 = cw * (col - 1);
+  const int y0 = profile_->cell_h * (row - 1);
+  const std::uint8_t* glyph = GlyphOf(profile_->id, cell.code);
+  const bool repeat_ninth = cell.code >= 176 && cell.code <= 223;
+  const int rows = std::min(profile_->cell_h, height() - y0);
+  for (int gy = 0; gy < rows; ++gy) {
+    const std::uint8_t bits = glyph[gy];
+    const std::uint8_t* at = &pixels_[Index(x0, y0 + gy)];
+    for (int gx = 0; gx < 8; ++gx) {
+      if (at[gx] != ((bits & (0x80 >> gx)) ? cell.ink : 0)) return false;
+    }
+    if (cw == 9 && at[8] != ((repeat_ninth && (bits & 1)) ? cell.ink : 0)) return false;
+  }
+  return true;
+}
+
+bool Screen::NotedIntact(const NotedWords& words) const {
+  const Rect& r = words.piece.rect;
+  const int w = r.x2 - r.x1 + 1;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    if (!std::equal(pixels_.begin() + Index(r.x1, y), pixels_.begin() + Index(r.x1, y) + w,
+                    words.pixels.begin() + static_cast<std::ptrdiff_t>(y - r.y1) * w)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Screen::NoteWords(const Rect& rect, std::string text, int colour) {
+  const Rect r{std::max(rect.x1, 0), std::max(rect.y1, 0), std::min(rect.x2, width() - 1),
+               std::min(rect.y2, height() - 1)};
+  if (r.x1 > r.x2 || r.y1 > r.y2) return;
+  // Words drawn over, or noted again at the same place, are forgotten.
+  std::erase_if(noted_, [&](const NotedWords& w) { return w.piece.rect == r || !NotedIntact(w); });
+  NotedWords words{{r, std::move(text), colour}, {}};
+  for (int y = r.y1; y <= r.y2; ++y) {
+    words.pixels.insert(words.pixels.end(), pixels_.begin() + Index(r.x1, y),
+                        pixels_.begin() + Index(r.x2, y) + 1);
+  }
+  noted_.push_back(std::move(words));
+}
+
+std::vector<Screen::TextPiece> Screen::ShownText() const {
+  std::vector<TextPiece> pieces;
+  const int cols = profile_->text_cols;
+  const int cw = profile_->cell_w;
+  const int ch = profile_->cell_h;
+  for (int row = 1; row <= profile_->text_rows; ++row) {
+    for (int col = 1; col <= cols;) {
+      if (!CellIntact(row, col)) {
+        ++col;
+        continue;
+      }
+      TextPiece piece;
+      piece.colour = -1;
+      const int first = col;
+      for (; col <= cols && CellIntact(row, col); ++col) {
+        const PrintedCell& cell = cells_[static_cast<std::size_t>((row - 1) * cols + col - 1)];
+        piece.text += static_cast<char>(cell.code);
+        if (piece.colour < 0 && cell.code != ' ') piece.colour = cell.ink;
+      }
+      piece.rect = {(first - 1) * cw, (row - 1) * ch, (col - 1) * cw - 1,
+                    std::min(row * ch, height()) - 1};
+      if (piece.colour < 0) piece.colour = 0;
+      pieces.push_back(std::move(piece));
+    }
+  }
+  for (const NotedWords& words : noted_) {
+    if (NotedIntact(words)) pieces.push_back(words.piece);
+  }
+  return pieces;
+}
+
+void Screen::ForgetCellsIn(const Rect& r) {
+  const int cw = profile_->cell_w;
+  const int ch = profile_->cell_h;
+  // The cells wholly inside: the first whose left (top) edge is inside, to the last whose
+  // right (bottom) edge is.
+  const int first_col = (r.x1 + cw - 1) / cw;
+  const int last_col = std::min((r.x2 + 1) / cw, profile_->text_cols) - 1;
+  const int first_row = (r.y1 + ch - 1) / ch;
+  const int last_row = std::min((r.y2 + 1) / ch, profile_->text_rows) - 1;
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int col = first_col; col <= last_col; ++col) {
+      cells_[static_cast<std::size_t>(row * profile_->text_cols + col)].printed = false;
+    }
+  }
+}
+
+bool Screen::TextIn(const Rect& r) const {
+  if (!erase_observer_) return false;
+  const int cols = profile_->text_cols;
+  const int last_row = std::min(r.y2 / profile_->cell_h + 1, profile_->text_rows);
+  const int last_col = std::min(r.x2 / profile_->cell_w + 1, cols);
+  for (int row = r.y1 / profile_->cell_h + 1; row <= last_row; ++row) {
+    for (int col = r.x1 / profile_->cell_w + 1; col <= last_col; ++col) {
+      const PrintedCell& cell = cells_[static_cast<std::size_t>((row - 1) * cols + col - 1)];
+      if (cell.printed && cell.code != ' ') return true;
+    }
+  }
+  return std::any_of(noted_.begin(), noted_.end(),
+                     [&](const NotedWords& words) { return Overlap(words.piece.rect, r); });
 }
 
 void Screen::PlotPoint(int x, int y, int colour) {

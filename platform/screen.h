@@ -36,6 +36,19 @@ class Screen {
   // Called after every fill with the number of pixels it painted, so a machine can charge
   // the period machine's drawing time.
   using PaintObserver = std::function<void(PaintKind kind, std::uint64_t pixels)>;
+  // Called before (`done` false) and after (`done` true) a fill or a picture paints over
+  // text the screen shows, with the rectangle it paints (absolute pixels), so that the
+  // words can look at the text before and after.
+  using EraseObserver = std::function<void(const Rect& rect, bool done)>;
+
+  // A piece of text the screen shows: its pixels (absolute, inclusive corners), its
+  // characters (code page 437, spaces included) and the colour of its ink.
+  struct TextPiece {
+    Rect rect;
+    std::string text;
+    int colour = 0;
+    bool operator==(const TextPiece&) const = default;
+  };
 
   Screen();
 
@@ -80,7 +93,18 @@ class Screen {
   // Counts every change of the pixels, so a presenter can skip unchanged frames.
   std::uint64_t generation() const { return generation_; }
 
+  // --- the text it shows ----------------------------------------------------------------
+  // Words drawn otherwise than with the screen's font (a pixel font, a picture's caption)
+  // at `rect` (absolute pixels, clipped to the screen): they count as shown while the
+  // pixels of `rect` stay as they are now.
+  void NoteWords(const Rect& rect, std::string text, int colour);
+  // The text shown now, in no particular order: on each text row, the runs of cells whose
+  // printed glyph is still intact, pixel for pixel; and the noted words whose pixels are
+  // unchanged.
+  std::vector<TextPiece> ShownText() const;
+
   void set_paint_observer(PaintObserver observer) { paint_observer_ = std::move(observer); }
+  void set_erase_observer(EraseObserver observer) { erase_observer_ = std::move(observer); }
 
  private:
   int Index(int x, int y) const { return y * profile_->width + x; }
@@ -103,6 +127,27 @@ class Screen {
   // Every fill reports here: block fills (viewports, boxes), area fills, pattern fills.
   void Painted(PaintKind kind, std::uint64_t pixels);
 
+  // A glyph printed in a text cell, as DrawGlyph drew it.
+  struct PrintedCell {
+    std::uint8_t code = 0;
+    std::uint8_t ink = 0;
+    bool printed = false;
+  };
+  struct NotedWords {
+    TextPiece piece;
+    std::vector<std::uint8_t> pixels;  // the rectangle's pixels when noted, row by row
+  };
+  // Forgets every printed cell and noted word (a new screen, a picture over all of it).
+  void ForgetText();
+  // Whether the glyph printed at (row, col) (1-based) still shows, pixel for pixel.
+  bool CellIntact(int row, int col) const;
+  bool NotedIntact(const NotedWords& words) const;
+  // Forgets the cells wholly inside the absolute rectangle, which a fill painted over.
+  void ForgetCellsIn(const Rect& r);
+  // Whether the absolute rectangle holds printed or noted text, when an erase observer
+  // wants to know.
+  bool TextIn(const Rect& r) const;
+
   const Profile* profile_;
   std::vector<std::uint8_t> pixels_;
   Rect viewport_;
@@ -115,6 +160,9 @@ class Screen {
   int palette_ = 1;
   std::uint64_t generation_ = 0;
   PaintObserver paint_observer_;
+  EraseObserver erase_observer_;
+  std::vector<PrintedCell> cells_;  // text_rows x text_cols, row by row
+  std::vector<NotedWords> noted_;
 };
 
 }  // namespace slots

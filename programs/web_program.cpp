@@ -32,38 +32,11 @@ EM_JS(int, slots_js_fixed_seconds, (), { return Module.slots.fixedSeconds(); });
 EM_JS(int, slots_js_forced_stop, (int i), { return Module.slots.forcedStop(i); });
 EM_JS(void, slots_js_ended, (const char* problem),
       { Module.slots.ended(problem ? UTF8ToString(problem) : ""); });
-// The page's words for screen readers: the money panel, and a win as it is presented.
-EM_JS(void, slots_js_money, (double credits, double marker),
-      { Module.slots.money(credits, marker); });
-EM_JS(void, slots_js_win, (int coins), { Module.slots.win(coins); });
 
 namespace {
 
 slots::WebMachine* machine_now = nullptr;
 const slots::Game* game_now = nullptr;
-
-// Tells the page the money panel's figures whenever they change, and each win once, when
-// its presentation begins (the win figure then counts down to 0).
-class MoneyWatch {
- public:
-  explicit MoneyWatch(const slots::GameState& state) : state_(state) {}
-
-  void operator()() {
-    if (state_.slot_credits != credits_ || state_.marker != marker_) {
-      credits_ = state_.slot_credits;
-      marker_ = state_.marker;
-      slots_js_money(credits_, marker_);
-    }
-    if (state_.win_coins > 0 && win_coins_ == 0) slots_js_win(state_.win_coins);
-    win_coins_ = state_.win_coins;
-  }
-
- private:
-  const slots::GameState& state_;
-  slots::Number credits_ = -1;
-  slots::Number marker_ = -1;
-  slots::Integer win_coins_ = 0;
-};
 
 #if SLOTS_WEB_EDITION == 'c'
 constexpr slots::EditionId kEdition = slots::EditionId::C;
@@ -103,7 +76,6 @@ std::string Play() {
 #if SLOTS_WEB_EDITION == 'c'
     if (!picture.empty()) slots::edition_c::StateOf(game).cabinet_picture = picture;
 #endif
-    machine.OnTurn(MoneyWatch(game.state));
     machine_now = &machine;
     game_now = &game;
     slots::RunGame(game, Start);

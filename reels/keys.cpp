@@ -12,6 +12,7 @@ bool KeyIs(const Game& game, char letter) {
 
 void ReadKey(Game& game) {
   GameState& s = game.state;
+  game.machine.SpeakChanges();
   s.key_text = game.machine.WaitKey();
   s.key_code = static_cast<Integer>(static_cast<unsigned char>(s.key_text.back()));
 }

@@ -80,6 +80,8 @@ void SetAutomode(Game& game, const PlayRoutines& play) {
     play.show_automode(game);
   }
   if (KeyIs(game, 'S')) {
+    // The indicator goes without a word in its place: the words say it.
+    if (s.automode == 1) game.machine.NoteWords("AUTOMODE off");
     s.automode = 0;
     play.show_automode(game);
   }

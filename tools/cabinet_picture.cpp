@@ -191,18 +191,10 @@ void DrawMoneyPanel(Game& game) {
   WholeScreen(s);
   s.FillBox(8, 45, 74, 139, kBlack);
   s.DrawBox(8, 45, 74, 139, kWhite);
-  const EditionValues& e = game.edition;
-  const struct {
-    int row;
-    std::string_view label;
-  } kFigures[] = {{e.money.credits_row, "CREDITS"},
-                  {e.money.plays_row, "PLAYS"},
-                  {e.money.payoffs_row, "PAID"},
-                  {e.money.marker_row, "MARKER"}};
-  const int left = 8 * (e.money.col - 1);
-  for (const auto& f : kFigures) {
-    const int top = 8 * (f.row - 1);
-    DrawPixelText(game, f.label, left + 20 - PixelTextWidth(f.label) / 2, top - 8, kCyan);
+  const int left = 8 * (game.edition.money.col - 1);
+  for (const Caption& caption : MoneyCaptions(game.edition)) {
+    DrawPixelText(game, caption.text, caption.at.x, caption.at.y, kCyan);
+    const int top = caption.at.y + 8;
     s.DrawBox(left - 2, top - 2, left + 41, top + 9, kMagenta);
   }
 }

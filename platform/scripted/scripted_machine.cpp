@@ -31,6 +31,7 @@ std::int64_t StartOfTick(std::int64_t tick) {
 ScriptedMachine::ScriptedMachine(std::uint32_t seed) {
   SeedRandom(seed);
   FixSecondsSinceMidnight(0);
+  SayWords();
 }
 
 void ScriptedMachine::Type(const std::string& key) { typed_.push_back(key); }

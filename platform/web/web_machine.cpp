@@ -24,6 +24,8 @@ EM_JS(void, slots_js_key_wait, (int waiting), { Module.slots.keyWait(waiting); }
 // Resolves after `ms` milliseconds, or at once when a key comes, to the milliseconds a
 // hidden page held the game beyond that.
 EM_ASYNC_JS(double, slots_js_sleep, (double ms), { return await Module.slots.sleep(ms); });
+// The words for a screen reader (platform/words.h), said in the page's live region.
+EM_JS(void, slots_js_say, (const char* words), { Module.slots.say(UTF8ToString(words)); });
 // 0 while the page's sound starts, 1 once it runs, -1 when the page plays without it.
 EM_JS(int, slots_js_sound_ready, (), { return Module.slots.soundReady(); });
 
@@ -38,7 +40,12 @@ constexpr auto kLongestBusy = 50ms;
 
 }  // namespace
 
-WebMachine::WebMachine(bool has_audio) : has_audio_(has_audio) { last_yield_ = Clock::now(); }
+WebMachine::WebMachine(bool has_audio) : has_audio_(has_audio) {
+  last_yield_ = Clock::now();
+  SayWords();
+}
+
+void WebMachine::Say(const std::string& words) { slots_js_say(words.c_str()); }
 
 // --- sound --------------------------------------------------------------------------
 
@@ -106,7 +113,6 @@ void WebMachine::KeyWait(bool waiting) {
 }
 
 WebMachine::Clock::duration WebMachine::SleepUntil(Clock::time_point until) {
-  if (on_turn_) on_turn_();
   const auto now = Clock::now();
   const auto left =
       until > now ? std::min<Clock::duration>(until - now, kLongestSleep) : Clock::duration::zero();

@@ -4,11 +4,11 @@
 // square-wave synthesiser, run by shell/speaker.js), the page's keyboard events feeding the
 // key buffer, and a tick clock for pauses. The game's code runs unchanged: every wait hands
 // the browser its turn (Asyncify) and sleeps until a key, a frame or the deadline, so a page
-// waiting for a key stays idle. Only this folder knows the browser; the page's script
+// waiting for a key stays idle. What the screen's text says goes to the page's live region
+// for a screen reader (platform/words.h). Only this folder knows the browser; the page's script
 // (shell/play.js) holds its half.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +31,6 @@ class WebMachine : public RealTimeMachine {
   void KeyTyped(int kind, int value);
   // From the page: a key as the key buffer holds it (a tap on the screen).
   void KeyPressed(std::string key) { keys().Push(std::move(key)); }
-  // Runs `look` each time the game hands the page its turn, so that the program can tell
-  // the page what the player now sees.
-  void OnTurn(std::function<void()> look) { on_turn_ = std::move(look); }
 
  protected:
   // The canvas: its size, and the changed rows as RGBA.
@@ -48,6 +45,8 @@ class WebMachine : public RealTimeMachine {
   void KeyWait(bool waiting) override;
   // The tone goes to the speaker once the page's sound runs; a full queue holds the game.
   void DoPlayTone(int frequency, double ticks) override;
+  // The page says the words in its live region, for a screen reader.
+  void Say(const std::string& words) override;
 
  private:
   // Waits until the page's sound runs or has failed; gives whether it runs.
@@ -61,7 +60,6 @@ class WebMachine : public RealTimeMachine {
 
   bool has_audio_;
   bool sound_settled_ = false;
-  std::function<void()> on_turn_;
 };
 
 }  // namespace slots

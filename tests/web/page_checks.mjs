@@ -446,19 +446,48 @@ export async function runPageChecks(t) {
       if (play.icons.length === 0) throw new Error('no icon');
     });
 
-    await check('page: the live region says each win and the money panel in words', async () => {
+    // The words of the game's screen, as the live region gets them: the paragraphs it keeps.
+    const region = `document.getElementById('announce')`;
+    const lastSaid = `${region}.lastElementChild?.textContent`;
+    await check('page: the live region says what the screen prints: the money, a coin, a win, a menu', async () => {
       await start('ok', 'slots-a', '&stops=12,5,3');
-      await until('the opening money', `/Credits 100 dollars, marker 100 dollars/.test(document.getElementById('announce').textContent)`, 10_000);
-      await press(' ');
+      await until('the opening box read', `${region}.textContent.includes('YOU HAVE $100 CREDIT THE CASHIER HAS YOUR MARKER')`, 10_000);
+      await until('the money as the panel shows it',
+                  `${lastSaid} === 'CREDITS $100. PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS'`, 10_000);
+      await press('Enter');
       await keyWaits(2);
-      await until('the win said', `/Winner: \\d+ coins/.test(document.getElementById('announce').textContent)`, 10_000);
-      const won = Number((await evaluate(`document.getElementById('announce').textContent`)).match(/Winner: (\d+)/)[1]);
-      await until(`the credits after the win (${99 + won})`,
-                  `document.getElementById('announce').lastElementChild.textContent === 'Credits ${99 + won} dollars, marker 100 dollars.'`, 10_000);
-      const live = await evaluate(`[document.getElementById('announce').getAttribute('aria-live'),
-        getComputedStyle(document.getElementById('announce')).width]`);
-      if (live[0] !== 'polite' || live[1] !== '1px') throw new Error('the region: ' + live);
+      await until('the coin', `${lastSaid} === 'CREDITS $99. PLAYS 1. ONE PLAYED'`, 10_000);
+      await press(' ');
+      await keyWaits(3);
+      await until('the win and its payment', `/^WINNER \\d+WINNER PAID\\. CREDITS \\$\\d+\\. PAYOFFS \\d+INSERT COINS$/.test(${region}.textContent)`, 10_000);
+      await press('c');
+      await keyWaits(4);
+      await until('the menu with its highlighted entry', `${lastSaid} === 'CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. ` +
+                  `Highlighted: <A> Account. Use arrows + <Enter> or first letter to select'`, 10_000);
+      await press('ArrowDown');
+      await keyWaits(5);
+      await until('the highlight moved', `${lastSaid} === '<I> Information'`, 10_000);
+      const live = await evaluate(`[${region}.getAttribute('aria-live'), getComputedStyle(${region}).width, ${region}.childElementCount]`);
+      if (live[0] !== 'polite' || live[1] !== '1px' || live[2] > 3) throw new Error('the region: ' + live);
     });
+
+    await check('page: the accessibility tree names the live region and the screen', async () => {
+      await start('ok', 'slots-c');
+      await until('the first words', `${region}.childElementCount > 0`, 10_000);
+      const { nodes } = await browser.devtools('Accessibility.getFullAXTree', {});
+      const shown = nodes.filter((n) => !n.ignored);
+      const named = (role) => shown.filter((n) => n.role?.value === role).map((n) => n.name?.value || '');
+      const logs = named('log');
+      if (logs.length !== 1 || logs[0] !== 'What the game says') throw new Error('the live regions: ' + JSON.stringify(logs));
+      const log = shown.find((n) => n.role?.value === 'log');
+      const live = (log.properties || []).find((p) => p.name === 'live');
+      if (live?.value?.value !== 'polite') throw new Error('the live region is ' + JSON.stringify(live));
+      // Its words are in the tree, for a screen reader to read.
+      const texts = shown.filter((n) => n.role?.value === 'StaticText').map((n) => n.name?.value || '');
+      if (!texts.some((t) => t.includes('$100 MARKER OK'))) throw new Error('the words in the tree: ' + JSON.stringify(texts.slice(-5)));
+      const screens = shown.filter((n) => n.role?.value === 'image' || n.role?.value === 'img').map((n) => n.name?.value || '');
+      if (!screens.some((name) => /slots-c/.test(name))) throw new Error('the images: ' + JSON.stringify(screens));
+    }, { firefox: 'its accessibility tree is read through the DevTools protocol of chromium' });
   } finally {
     server.closeAllConnections();
     server.close();

@@ -4,7 +4,7 @@
 // time of day the game seeds its random source with, stops=12,5,3 forces the first spin's
 // stops, speaker=script runs the speaker in a script processor, mute plays without sound.
 
-import * as announce from './announce.js';
+import { liveRegion } from './words.js';
 import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
@@ -101,6 +101,9 @@ document.addEventListener('visibilitychange', () => {
 
 // --- the machine's calls --------------------------------------------------------------
 // Emscripten's program script takes its settings from the page's Module.
+// The game's words for a screen reader (what its screen's text says), in the live region.
+const say = liveRegion(document.getElementById('announce'));
+
 window.Module = {
   canvas: screen.canvas,
   print: (text) => console.log(text),
@@ -184,8 +187,7 @@ window.Module = {
     playTone: sound.playTone,
     silence: sound.silence,
     tonesWaiting: sound.waiting,
-    money: announce.money,
-    win: announce.win,
+    say: (text) => say(text),
     ended(problem) {
       if (failed) return;
       ended = true;
@@ -193,6 +195,7 @@ window.Module = {
       tell('ended', { problem });
       if (problem) overlay.show(`${program} stopped.`, { detail: problem, focus: 'again' });
       else overlay.show('The game is over. Thank you for playing.', { focus: 'again' });
+      say(problem ? `${program} stopped. ${problem}` : 'The game is over. Thank you for playing.');
     },
   },
 };

@@ -1,0 +1,290 @@
+// The words a screen reader says: whole programs of each edition on the scripted machine,
+// with what the player hears from the start through coins, spins, wins, AUTOMODE, the menus,
+// the information pages and the end; and the composer's rules on a small screen of its own.
+
+#include "platform/words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/scenario.h"
+
+namespace slots::scenario {
+namespace {
+
+// --- whole programs ---------------------------------------------------------------------
+
+// One scenario: the keys answering the program's waits, the stops forced on its spins, and
+// everything said after the start's words, in order.
+struct Heard {
+  const char* what;
+  std::vector<std::string> keys;
+  std::vector<int> stops;
+  std::vector<std::string> said;
+};
+
+void ExpectHeard(EditionId id, const std::vector<std::string>& start,
+                 const std::vector<Heard>& table) {
+  for (const Heard& h : table) {
+    SCOPED_TRACE(std::string("edition ") + "ABC"[static_cast<int>(id)] + ", " + h.what);
+    Scenario s(id);
+    s.machine.ForceStops(h.stops);
+    s.Run(h.keys);
+    std::vector<std::string> expected = start;
+    expected.insert(expected.end(), h.said.begin(), h.said.end());
+    EXPECT_EQ(s.machine.spoken(), expected);
+  }
+}
+
+const std::vector<std::string> kCoin = {"CREDITS $99. PLAYS 1. ONE PLAYED"};
+
+TEST(Words, EditionASaysWhatItsScreenPrints) {
+  // The opening box is read during its pause, before the account is open; the figures come
+  // with the first wait for a key.
+  const std::vector<std::string> start = {
+      "A QUIRVEL PROGRAM. CREDITS. PLAYS. PAYOFFS. MARKER. YOU HAVE $100 CREDIT THE CASHIER "
+      "HAS YOUR MARKER. C. CASHIER",
+      "CREDITS $100. PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS"};
+  const std::string menu =
+      "CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. Highlighted: <A> "
+      "Account. Use arrows + <Enter> or first letter to select";
+  ExpectHeard(
+      EditionId::A, start,
+      {
+          {"the start", {}, {}, {}},
+          {"a coin", {kEnter}, {}, kCoin},
+          {"a spin without a win", {kEnter, " "}, {1, 1, 1}, {kCoin[0], "INSERT COINS"}},
+          {"a win, read as the tone sounds and once paid",
+           {kEnter, " "},
+           {6, 3, 1},
+           {kCoin[0], "WINNER 5", "WINNER PAID. CREDITS $104. PAYOFFS 5", "INSERT COINS"}},
+          {"AUTOMODE on and off", {"A", "S"}, {}, {"AUTOMODE", "AUTOMODE off"}},
+          {"the service menu, its highlight moved",
+           {"C", Key::Down, Key::Down, Key::Up},
+           {},
+           {menu, "<I> Information", "<P> Play", "<I> Information"}},
+          {"back to play from the menu", {"C", "P"}, {}, {menu, "INSERT COINS"}},
+          {"the cashier menu",
+           {"C", "A", Key::Down},
+           {},
+           {menu,
+            "CASHIER, <I> Incr. Credit, <S> Settle, <N> New Account, <P> Play, <M> Pay Marker. "
+            "Highlighted: <I> Incr. Credit. Use arrows + <Enter> or first letter to select",
+            "<S> Settle"}},
+          {"the cashier's message",
+           {"C", "A", "I"},
+           {},
+           {menu,
+            "CASHIER, <I> Incr. Credit, <S> Settle, <N> New Account, <P> Play, <M> Pay Marker. "
+            "Highlighted: <I> Incr. Credit. Use arrows + <Enter> or first letter to select",
+            "YOU HAVE AN EXCELLENT CREDIT HISTORY - YOUR SLOT WILL BE LOADED WITH $100 - AND "
+            "YOUR MARKER INCREASED. GOOD LUCK",
+            "CREDITS $200. MARKER $200. " + menu}},
+          {"the information pages",
+           {"C", "I"},
+           {},
+           {menu,
+            "The Casino offers various services to assist you so that your SLOT machine play "
+            "will be enjoyable. You can hit C to contact the cashier so that you may set up "
+            "your personal casino account, increase your credit limit, settle your account, "
+            "etc,",
+            "During play <ENTER> will insert coins for you, and the <SPACEBAR> will start the "
+            "SLOT spinning. One to three coins may be played each spin, the first activates the "
+            "center line, then second the top line, and the third the bottom line.",
+            "The SLOT will start automatically whenever three coins are inserted, or the "
+            "spacebar touched. GOOD LUCK - HAVE FUN",
+            "CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. Highlighted: "
+            "<I> Information. Use arrows + <Enter> or first letter to select"}},
+          {"the end",
+           {"C", "E"},
+           {},
+           {menu, "THANK YOU FOR PLAYING AND WHEN YOU ARE IN THE AREA TRY THE SLOT AGAIN"}},
+      });
+}
+
+TEST(Words, EditionBSaysWhatItsScreenPrints) {
+  // The opening box is erased at once, unread: it is read first at the first wait.
+  const std::vector<std::string> start = {
+      "YOU HAVE $100 CREDIT THE CASHIER HAS YOUR MARKER. A QUIRVEL PROGRAM. CREDITS $100. "
+      "PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS. C. CASHIER"};
+  // The highlighted entry is starred, not coloured, on the monochrome screen.
+  const std::string menu =
+      "CASINO SERVICE, <A>ccount, <I>nformation, <P>lay, <E>nd Play. Highlighted: <A>ccount";
+  ExpectHeard(
+      EditionId::B, start,
+      {
+          {"the start", {}, {}, {}},
+          {"a coin", {kEnter}, {}, kCoin},
+          {"a spin without a win", {kEnter, " "}, {1, 1, 1}, {kCoin[0], "INSERT COINS"}},
+          {"a win",
+           {kEnter, " "},
+           {6, 3, 1},
+           {kCoin[0], "WINNER 5", "WINNER PAID. CREDITS $104. PAYOFFS 5", "INSERT COINS"}},
+          {"AUTOMODE on and off", {"A", "S"}, {}, {"AUTOMODE", "AUTOMODE off"}},
+          {"the service menu, its highlight moved",
+           {"C", Key::Down, Key::Down, Key::Up},
+           {},
+           {menu, "<I>nformation", "<P>lay", "<I>nformation"}},
+          {"the cashier menu and the settlement",
+           {"C", "A", Key::Down, "S"},
+           {},
+           {menu,
+            "CASHIER, <I>ncr. Credit, <S>ettle, <N>ew Account, <P>lay, <M>arker Pay. "
+            "Highlighted: <I>ncr. Credit",
+            "<S>ettle",
+            "YOUR SLOT CREDITS ARE $100 YOUR MARKER AMOUNTS TO $100 YOUR WINNINGS HAVE PAID YOUR "
+            "MARKER IF YOU WANT WE CAN START A NEW ONE.",
+            menu}},
+          {"the third information page, its own",
+           {"C", "I"},
+           {},
+           {menu,
+            "The Casino offers various services to assist you so that your SLOT machine play "
+            "will be enjoyable. You can hit C to contact the cashier so that you may set up "
+            "your personal casino account, increase your credit limit, settle your account, "
+            "etc,",
+            "During play <ENTER> will insert coins for you, and the <SPACEBAR> will start the "
+            "SLOT spinning. One to three coins may be played each spin, the first activates the "
+            "center line, then second the top line, and the third the bottom line.",
+            "You can activate the AUTOMODE by touching A, and deactivate it by touching S. When "
+            "the number of coins has been selected that number will play automatically.",
+            "The SLOT will start automatically whenever three coins are inserted, or the "
+            "spacebar touched. GOOD LUCK - HAVE FUN",
+            "CASINO SERVICE, <A>ccount, <I>nformation, <P>lay, <E>nd Play. Highlighted: "
+            "<I>nformation"}},
+          {"the end",
+           {"C", "E"},
+           {},
+           {menu, "THANK YOU FOR PLAYING AND WHEN YOU ARE IN THE AREA TRY THE SLOT AGAIN"}},
+      });
+}
+
+TEST(Words, EditionCSaysWhatItsScreenAndPictureShow) {
+  // The figures are read with the captions the cabinet picture shows above them; the
+  // label font's "$IOO" reads as the figure it shows.
+  const std::vector<std::string> start = {"CREDITS. PLAYS. PAID. MARKER. $100 MARKER OK",
+                                          "CREDITS 100. PLAYS 0. PAID 0. MARKER 100. INSERT COINS"};
+  const std::string menu = "CASHIER, <M>ARKER, <P>LAY, <N>EW, <Q>UIT. Highlighted: <M>ARKER";
+  const std::string coin = "CREDITS 99. PLAYS 1. 1 COIN";
+  ExpectHeard(EditionId::C, start,
+              {
+                  {"the start", {}, {}, {}},
+                  {"a coin", {kEnter}, {}, {coin}},
+                  {"a spin without a win", {kEnter, " "}, {1, 1, 1}, {coin, "INSERT COINS"}},
+                  // The count-up's last figure, erased with the box, was never on screen long
+                  // enough to read.
+                  {"a win",
+                   {kEnter, " "},
+                   {6, 3, 1},
+                   {coin, "WIN 5", "CREDITS 104. PAID 5. PAID", "INSERT COINS"}},
+                  {"a big win, paid by the cashier",
+                   {kEnter, " "},
+                   {7, 1, 2},
+                   {coin, "PAID BY CASHIER", "CREDITS 249. PAID 150", "INSERT COINS"}},
+                  {"AUTOMODE on and off", {"A", "S"}, {}, {"AUTOMODE", "AUTOMODE off"}},
+                  {"the cashier menu, its highlight moved",
+                   {"C", Key::Down, Key::Down, Key::Up},
+                   {},
+                   {menu, "<P>LAY", "<N>EW", "<P>LAY"}},
+                  // The menu's box goes and the coin box is drawn afresh.
+                  {"back to play from the menu", {"C", "P"}, {}, {menu, "INSERT COINS"}},
+                  {"the marker paid", {"C", "M"}, {}, {menu, "CREDITS 0. MARKER 0. INSERT COINS"}},
+                  {"the end, by QUIT", {"C", "Q"}, {}, {menu}},
+              });
+}
+
+// --- the composer on a screen of its own ------------------------------------------------
+
+TEST(Words, ReadableTextIsWhatAReaderShouldGet) {
+  const struct {
+    std::string printed;
+    std::string read;
+  } cases[] = {
+      {"  INSERT COINS  ", "INSERT COINS"},
+      {" CREDITS$    100", "CREDITS $100"},  // a money panel row: label, then the figure
+      {" YOUR BALANCE IS              $     7", "YOUR BALANCE IS $7"},
+      {std::string(10, static_cast<char>(219)), ""},  // the AUTOMODE indicator put out
+      {"A\x01"
+       "B\xFF"
+       "C",
+       "A B C"},
+      {"  1  COIN   ", "1 COIN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Readable(c.printed), c.read) << '"' << c.printed << '"';
+}
+
+// A screen of edition A's profile with its words, on which a test prints.
+struct Printed {
+  Printed() {
+    screen.OpenScreen(ProfileId::A);
+    screen.set_erase_observer([this](const Rect& rect, bool done) {
+      done ? words.AfterErase(rect) : words.BeforeErase(rect);
+    });
+  }
+  void Print(int row, int col, std::string_view text, int colour = 7) {
+    screen.SetTextColour(colour);
+    screen.MoveCursor(row, col);
+    screen.PrintText(text);
+  }
+  void Menu(int highlighted) {
+    Print(10, 5, "MENU");
+    for (int i = 1; i <= 4; ++i) Print(10 + i, 5, "entry " + std::to_string(i), 4);
+    Print(10 + highlighted, 5, "entry " + std::to_string(highlighted), 2);
+  }
+  Screen screen;
+  Words words{screen};
+};
+
+TEST(Words, ReadsWhatChangedOnceInReadingOrder) {
+  Printed p;
+  p.Print(5, 40, "RIGHT");
+  p.Print(5, 2, "LEFT");
+  p.Print(2, 10, "TOP");
+  p.Print(3, 10, "UNDER IT");  // stacked and overlapping: one block
+  EXPECT_EQ(p.words.Compose(), "TOP UNDER IT. LEFT. RIGHT");
+  EXPECT_EQ(p.words.Compose(), "");  // nothing changed
+  p.Print(5, 2, "LEFT");             // printed again as it was
+  EXPECT_EQ(p.words.Compose(), "");
+  p.Print(5, 40, "RIGHT!");
+  EXPECT_EQ(p.words.Compose(), "RIGHT!");
+}
+
+TEST(Words, AMenuIsReadWholeThenOnlyItsNewHighlight) {
+  Printed p;
+  p.Menu(1);
+  EXPECT_EQ(p.words.Compose(), "MENU, entry 1, entry 2, entry 3, entry 4. Highlighted: entry 1");
+  p.Menu(3);
+  EXPECT_EQ(p.words.Compose(), "entry 3");
+  p.Menu(3);  // drawn again as it was
+  EXPECT_EQ(p.words.Compose(), "");
+}
+
+TEST(Words, TextErasedBeforeItWasReadIsReadFirst) {
+  Printed p;
+  p.Print(1, 1, "SHOWN");
+  EXPECT_EQ(p.words.Compose(), "SHOWN");
+  p.Print(20, 10, "GONE SOON");
+  p.screen.FillBox(0, 266, 639, 279, 0);  // row 20 painted over
+  p.Print(22, 10, "NEXT");
+  EXPECT_EQ(p.words.Compose(), "GONE SOON. NEXT");
+  // Read, erased and printed again as it was: the player saw it drawn afresh.
+  p.screen.FillBox(0, 294, 639, 307, 0);
+  p.Print(22, 10, "NEXT");
+  EXPECT_EQ(p.words.Compose(), "NEXT");
+}
+
+TEST(Words, NotedWordsLastWhileTheirPixelsDo) {
+  Printed p;
+  p.screen.FillBox(100, 100, 120, 110, 3);
+  p.screen.NoteWords({100, 100, 120, 110}, "LABEL", 3);
+  EXPECT_EQ(p.words.Compose(), "LABEL");
+  p.screen.PlotPoint(110, 105, 5);  // drawn over
+  p.words.Note("a note");
+  EXPECT_EQ(p.words.Compose(), "a note");
+  EXPECT_TRUE(p.screen.ShownText().empty());
+}
+
+}  // namespace
+}  // namespace slots::scenario
