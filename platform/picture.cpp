@@ -63,8 +63,9 @@ std::size_t DataLength(std::span<const std::uint8_t> file) {
   return file[5] | (static_cast<std::size_t>(file[6]) << 8);
 }
 
+// The player reads this: it names the file and what is wrong with it.
 [[noreturn]] void BadPicture(std::string_view file_name, const std::string& fault) {
-  Fail("LoadScreenPicture", "\"" + std::string(file_name) + "\" " + fault);
+  throw ProgramError("the picture \"" + std::string(file_name) + "\" " + fault);
 }
 
 }  // namespace

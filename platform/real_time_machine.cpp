@@ -54,10 +54,17 @@ RealTimeMachine::Clock::duration RealTimeMachine::Nap(Clock::time_point until) {
   return held;
 }
 
+void RealTimeMachine::NoteHeld(Clock::duration held) {
+  held_in_events_ += held;
+  drawing_clock_ += held;
+}
+
 void RealTimeMachine::Idle(Clock::time_point deadline, bool until_key) {
   poll_pace_.Waited();
   for (;;) {
+    const Clock::duration held_before = held_in_events_;
     TakeEvents();
+    if (deadline != Clock::time_point::max()) deadline += held_in_events_ - held_before;
     PresentIfDue();
     if ((until_key && !keys_.empty()) || Clock::now() >= deadline) return;
     const Clock::duration held = Nap(FramePending() ? std::min(deadline, next_frame_) : deadline);

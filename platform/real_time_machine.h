@@ -68,6 +68,9 @@ class RealTimeMachine : public Machine {
   // --- For the machines -----------------------------------------------------------------
   // Sleeps as SleepUntil does; the drawing clock moves on by what the host held.
   Clock::duration Nap(Clock::time_point until);
+  // TakeEvents held the game this long (the player paused it): a wait in progress goes on
+  // for what was left of it, and the drawing clock moves on.
+  void NoteHeld(Clock::duration held);
   // Shows the frame when one is due, and sleeps until `deadline`, or until a key is waiting
   // when `until_key` (whichever comes first). Time the host held the game is added on.
   void Idle(Clock::time_point deadline, bool until_key);
@@ -96,6 +99,8 @@ class RealTimeMachine : public Machine {
   TickClock clock_;
   // Where the period machine's drawing would have got to on the real clock.
   Clock::time_point drawing_clock_;
+  // Time TakeEvents held the game, in all.
+  Clock::duration held_in_events_{};
 
   bool screen_open_ = false;
   bool dirty_ = true;  // the output needs drawing even if the screen did not change

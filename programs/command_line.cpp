@@ -14,6 +14,9 @@ namespace slots {
 
 namespace {
 
+// getopt_long's value for the options with no letter.
+constexpr int kNoSettings = 1000;
+
 // The scale's value, when it is a whole number from 1 to kLargestScale.
 std::optional<int> ScaleOf(const std::string& value) {
   int scale = 0;
@@ -32,6 +35,7 @@ std::optional<int> ScaleOf(const std::string& value) {
 std::string OptionProblem(int letter, const std::string& given) {
   const std::string known = "hVfmv";
   if (letter == 0) return "unknown option '" + given + "'";
+  if (letter == kNoSettings) return "option '" + given + "' takes no value";
   if (known.find(static_cast<char>(letter)) != std::string::npos) {
     return "option '" + given + "' takes no value";
   }
@@ -51,6 +55,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                                     {"scale", required_argument, nullptr, 's'},
                                     {"mute", no_argument, nullptr, 'm'},
                                     {"verbose", no_argument, nullptr, 'v'},
+                                    {"no-settings", no_argument, nullptr, kNoSettings},
                                     {nullptr, 0, nullptr, 0}};
   // '+': stop at the first argument that is not an option; ':': a missing value is told
   // apart from an unknown option.
@@ -95,6 +100,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case 'v':
         line.options.verbose = true;
         break;
+      case kNoSettings:
+        line.options.no_settings = true;
+        break;
       case 's': {
         const std::string value = optarg;
         const std::optional<int> scale = ScaleOf(value);
@@ -133,6 +141,7 @@ std::string Usage(const std::string& name) {
          "  -m, --mute        start with the sound off\n"
          "  -v, --verbose     let the sound library's own messages through to standard\n"
          "                    error, besides the program's one line when there is no sound\n"
+         "      --no-settings neither read nor write the settings kept between runs\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n";
 }
@@ -148,7 +157,10 @@ std::string PlayKeys(const std::string& service) {
          "\n"
          "  Q          quit at once\n"
          "  Alt+Enter  window or full screen\n"
-         "  Alt+M      sound off or on\n";
+         "  Alt+M      sound off or on\n"
+         "  Pause      hold the game where it stands; again: go on (so does minimising)\n"
+         "  F12        save the picture as a PNG file (in $XDG_PICTURES_DIR, ~/Pictures or\n"
+         "             the current folder)\n";
 }
 
 std::string GamepadButtons() {
@@ -157,13 +169,15 @@ std::string GamepadButtons() {
          "  North (Y, Triangle)  A\n"
          "  West (X, Square)     S\n"
          "  Start                C\n"
-         "  D-pad up, down       the up and down arrows\n"
+         "  D-pad up, down       the up and down arrows (so does the left stick)\n"
          "  Back (Select)        held for a second: Q; a shorter press does nothing\n";
 }
 
 std::string Help(const ProgramText& text) {
   std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name) +
-                     "\nWith no option the game opens in a window with the sound on.\n"
+                     "\nWith no option the game opens in a window with the sound on, or as the\n"
+                     "player left it: the sound, full screen and the window's size are kept\n"
+                     "between runs in $XDG_CONFIG_HOME/slots/settings (~/.config/slots/settings).\n"
                      "\nKeys:\n" +
                      text.keys +
                      "\nGamepad buttons (by their place; a pad may be plugged in at any time):\n" +
@@ -192,6 +206,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
   options.scale = line.options.scale;
   options.mute = line.options.mute;
   options.verbose = line.options.verbose;
+  options.no_settings = line.options.no_settings;
   options.name = text.name;
   return std::nullopt;
 }

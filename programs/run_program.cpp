@@ -1,11 +1,14 @@
 #include "programs/run_program.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/error.h"
 #include "platform/sdl/sdl_machine.h"
 #include "programs/run_game.h"
+#include "programs/settings.h"
 
 namespace slots {
 
@@ -13,7 +16,20 @@ int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
                const SdlOptions& options, const std::function<void(Game&)>& set_up) {
   try {
     const EditionValues& values = Edition(edition);
-    SdlMachine machine(values.window_title, options);
+    // The settings kept from earlier runs, where the command line left the choice open;
+    // the machine tells the file what the player changes in play.
+    SdlOptions chosen = options;
+    std::optional<SettingsFile> settings;
+    if (!options.no_settings) {
+      if (const std::optional<std::filesystem::path> path = SettingsPath()) {
+        settings.emplace(name, *path);
+        ApplySettings(settings->Read(), chosen);
+        chosen.setting_changed = [&settings](const std::string& key, const std::string& value) {
+          settings->Change(key, value);
+        };
+      }
+    }
+    SdlMachine machine(values.window_title, chosen);
     Game game(machine, values);
     if (set_up) set_up(game);
     RunGame(game, start);

@@ -17,6 +17,7 @@ void Gamepads::Added(int device_index) {
 }
 
 void Gamepads::Removed(SDL_JoystickID pad) {
+  std::erase_if(sticks_, [pad](const Stick& stick) { return stick.pad == pad; });
   std::erase_if(open_, [pad](SDL_GameController* open) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) != pad) return false;
     SDL_GameControllerClose(open);
@@ -28,6 +29,7 @@ void Gamepads::CloseAll() {
   for (SDL_GameController* pad : open_) SDL_GameControllerClose(pad);
   open_.clear();
   holds_.clear();
+  sticks_.clear();
 }
 
 std::string Gamepads::Pressed(SDL_JoystickID pad, int button, Clock::time_point at) {
@@ -44,6 +46,31 @@ std::string Gamepads::Pressed(SDL_JoystickID pad, int button, Clock::time_point 
 void Gamepads::Released(SDL_JoystickID pad, int button) {
   if (button != SDL_CONTROLLER_BUTTON_BACK) return;
   std::erase_if(holds_, [pad](const Hold& hold) { return hold.pad == pad; });
+}
+
+std::string Gamepads::Moved(SDL_JoystickID pad, int axis, int value) {
+  if (axis != SDL_CONTROLLER_AXIS_LEFTY) return {};
+  const int direction = value <= -kStickPush ? -1 : value >= kStickPush ? 1 : 0;
+  const auto held = std::find_if(sticks_.begin(), sticks_.end(),
+                                 [pad](const Stick& stick) { return stick.pad == pad; });
+  if (held != sticks_.end()) {
+    // Back within the rest: the next push types again. Pushed straight through to the
+    // other side: that side's arrow.
+    if (value > -kStickRest && value < kStickRest) {
+      sticks_.erase(held);
+      return {};
+    }
+    if (direction == 0 || direction == held->direction) return {};
+    held->direction = direction;
+  } else {
+    if (direction == 0) return {};
+    sticks_.push_back({pad, direction});
+  }
+  const SDL_GameControllerButton button =
+      direction < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+  const auto* key = std::find_if(kGamepadKeys.begin(), kGamepadKeys.end(),
+                                 [button](const GamepadKey& k) { return k.button == button; });
+  return std::string(key->key);
 }
 
 std::string Gamepads::HeldKey(Clock::time_point now) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <span>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "platform/draw_cost.h"
 #include "platform/error.h"
 #include "platform/sdl/alsa_messages.h"
+#include "platform/sdl/screenshot.h"
 
 namespace slots {
 
@@ -189,7 +191,7 @@ SdlMachine::SdlMachine(std::string title, SdlOptions options)
   QuietAlsaMessages(!options_.verbose);
   StartGamepads();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
+    std::fprintf(stderr, "%s: no sound (%s); playing silently\n", Name().c_str(), SDL_GetError());
   } else {
     has_audio_ = OpenAudioDevice();
     // No driver threads looking for a device that is not there.
@@ -204,6 +206,7 @@ void SdlMachine::StartVideo() {
       throw ProgramError(std::string("cannot start the display driver ") + chosen + " (" +
                          SDL_GetError() + ")");
     }
+    EndWhenX11DisplayCloses(Name());
     return;
   }
   // Otherwise only the display the environment names is tried, so that no other display
@@ -220,7 +223,10 @@ void SdlMachine::StartVideo() {
   if (has_x11) drivers = "x11";
   if (has_wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+    EndWhenX11DisplayCloses(Name());
+    return;
+  }
   std::string names;
   if (has_x11) names = std::string("the X display \"") + x11 + "\" (DISPLAY)";
   if (has_wayland) {
@@ -260,7 +266,7 @@ bool SdlMachine::OpenAudioDevice() {
   audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio_device_ == 0) {
     if (!audio_warned_) {
-      std::fprintf(stderr, "%s: no sound (%s); playing silently\n", title_.c_str(), SDL_GetError());
+      std::fprintf(stderr, "%s: no sound (%s); playing silently\n", Name().c_str(), SDL_GetError());
     }
     audio_warned_ = true;
     return false;
@@ -357,12 +363,32 @@ void SdlMachine::DoPlayTone(int frequency, double ticks) {
 void SdlMachine::ToggleMute() {
   muted_.store(!muted_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   UpdateTitle();
+  SettingChanged("mute", muted() ? "yes" : "no");
 }
 
 void SdlMachine::UpdateTitle() {
   if (window_ == nullptr) return;
-  const std::string title = muted() ? title_ + " (sound off)" : title_;
+  std::string title = title_;
+  if (held() && muted()) {
+    title += " (paused, sound off)";
+  } else if (held()) {
+    title += " (paused)";
+  } else if (muted()) {
+    title += " (sound off)";
+  }
   SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlMachine::SettingChanged(const std::string& key, const std::string& value) {
+  if (options_.setting_changed) options_.setting_changed(key, value);
+}
+
+bool SdlMachine::tone_sounding() const {
+  if (audio_device_ == 0) return false;
+  SDL_LockAudioDevice(audio_device_);
+  const bool sounding = silent_since_ < 0;
+  SDL_UnlockAudioDevice(audio_device_);
+  return sounding;
 }
 
 void SdlMachine::ShutDown() {
@@ -377,8 +403,33 @@ void SdlMachine::ShutDown() {
 void SdlMachine::TakeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  if (held() && !quit_requested_) HoldWhilePaused();
   if (const std::string key = gamepads_.HeldKey(Clock::now()); !key.empty()) keys().Push(key);
   if (quit_requested_) throw QuitRequested{};
+}
+
+void SdlMachine::HoldWhilePaused() {
+  const auto start = Clock::now();
+  // The sound stops where it stands, in the middle of a tone if need be, and goes on from
+  // there: no tone plays on while the game is held.
+  if (audio_device_ != 0) SDL_PauseAudioDevice(audio_device_, 1);
+  UpdateTitle();
+  while (held() && !quit_requested_) {
+    PresentIfDue();  // a window uncovered or resized is drawn again
+    const int wait =
+        FramePending()
+            ? 1 + static_cast<int>(
+                      std::chrono::ceil<std::chrono::milliseconds>(frame_interval()).count())
+            : static_cast<int>(kLongestSleep.count());
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait) != 0) {
+      HandleEvent(event);
+      while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    }
+  }
+  if (audio_device_ != 0) SDL_PauseAudioDevice(audio_device_, 0);
+  UpdateTitle();
+  NoteHeld(Clock::now() - start);
 }
 
 SdlMachine::Clock::duration SdlMachine::SleepUntil(Clock::time_point until) {
@@ -413,7 +464,14 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
       if (const std::string key =
               gamepads_.Pressed(event.cbutton.which, event.cbutton.button, Clock::now());
-          !key.empty()) {
+          !key.empty() && !held()) {
+        keys().Push(key);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (const std::string key =
+              gamepads_.Moved(event.caxis.which, event.caxis.axis, event.caxis.value);
+          !key.empty() && !held()) {
         keys().Push(key);
       }
       break;
@@ -433,11 +491,19 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Shown at the new size at once, not a frame later.
           Redraw(true);
+          NoteWindowSize(event.window.data1, event.window.data2);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          // Held like a paused game until the window is back.
+          minimized_ = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+          minimized_ = false;
+          Redraw();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
           Redraw();
           break;
         default:
@@ -470,6 +536,23 @@ void SdlMachine::HandleKeyDown(const SDL_KeyboardEvent& key) {
     drop_text_ = true;  // the "m" it may type as well
     return;
   }
+  // Pause holds the game and goes on; F12 saves the picture. The game reads neither.
+  if (code == SDL_SCANCODE_PAUSE) {
+    if (key.repeat == 0) {
+      paused_ = !paused_;
+      UpdateTitle();
+    }
+    return;
+  }
+  if (code == SDL_SCANCODE_F12) {
+    if (key.repeat == 0 && window_ != nullptr) {
+      screenshot_wanted_ = true;
+      Redraw(true);
+    }
+    return;
+  }
+  // A held game takes no keys: it goes on as it stood.
+  if (held()) return;
   // Printable characters (the space bar too) arrive as text input events.
   if (const int character = ControlCharacterOf(code); character >= 0) {
     keys().Push(std::string(1, static_cast<char>(character)));
@@ -483,13 +566,13 @@ void SdlMachine::StartGamepads() {
   SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   // The pads already plugged in are announced as added.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    std::fprintf(stderr, "%s: no gamepads (%s); playing on the keyboard\n", title_.c_str(),
+    std::fprintf(stderr, "%s: no gamepads (%s); playing on the keyboard\n", Name().c_str(),
                  SDL_GetError());
   }
 }
 
 void SdlMachine::HandleTextInput(const char* utf8) {
-  if (drop_text_) {
+  if (drop_text_ || held()) {
     drop_text_ = false;
     return;
   }
@@ -512,13 +595,20 @@ void SdlMachine::OpenOutput(ProfileId profile) {
     SDL_SetWindowMinimumSize(window_, least.x, least.y);
     if (!fullscreen_) {
       const SDL_Point size = WindowSize(GetProfile(profile));
-      SDL_SetWindowSize(window_, size.x, size.y);
+      SizeWindow(size.x, size.y);
     }
   }
 }
 
 SDL_Point SdlMachine::WindowSize(const Profile& profile) const {
   const SDL_Rect usable = UsableArea(window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0);
+  if (options_.scale <= 0 && options_.window_width > 0 && options_.window_height > 0) {
+    // The size the player left the window at, within the desktop and no smaller than the
+    // native picture.
+    const SDL_Point native = NativePicture(profile);
+    return {std::clamp(options_.window_width, native.x, std::max(native.x, usable.w)),
+            std::clamp(options_.window_height, native.y, std::max(native.y, usable.h))};
+  }
   if (options_.scale <= 0) return InitialWindowSize(profile, 0, usable);
   // A scale larger than the desktop gives way to the largest whole one whose window, with
   // its frame, fits (at least the native picture, the window's least size anyway).
@@ -536,10 +626,11 @@ void SdlMachine::OpenWindow() {
   // full screen, so that it is shown once, as it will stay.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   const SDL_Point size = WindowSize(screen().profile());
+  asked_size_ = size;
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                              size.y, flags);
   if (window_ == nullptr) {
-    Fail("OpenScreen", std::string("cannot open a window: ") + SDL_GetError());
+    throw ProgramError(std::string("cannot open a window: ") + SDL_GetError());
   }
   // No smaller: every text stays readable.
   const SDL_Point least = NativePicture(screen().profile());
@@ -550,7 +641,7 @@ void SdlMachine::OpenWindow() {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
-    Fail("OpenScreen", std::string("cannot draw in the window: ") + SDL_GetError());
+    throw ProgramError(std::string("cannot draw in the window: ") + SDL_GetError());
   }
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -575,14 +666,14 @@ void SdlMachine::FitScaleToDesktop() {
   int h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (size.x != w || size.y != h) {
-    SDL_SetWindowSize(window_, size.x, size.y);
+    SizeWindow(size.x, size.y);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   const SDL_Point native = NativePicture(profile);
   const int asked = options_.scale;
   if (size.x == asked * native.x) return;
   const SDL_Rect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
-  const std::string name = options_.name.empty() ? title_ : options_.name;
+  const std::string& name = Name();
   std::fprintf(stderr,
                "%s: --scale %d (a %d x %d window) does not fit the %d x %d desktop; "
                "opening the window at --scale %d (%d x %d), the largest that fits\n",
@@ -611,8 +702,52 @@ void SdlMachine::DestroyTextures() {
 
 void SdlMachine::ToggleFullscreen() {
   if (window_ == nullptr) return;
+  const bool was = fullscreen_;
   SetFullscreen(!fullscreen_);
   Redraw();
+  if (fullscreen_ != was) SettingChanged("fullscreen", fullscreen_ ? "yes" : "no");
+}
+
+void SdlMachine::SizeWindow(int w, int h) {
+  asked_size_ = {w, h};
+  SDL_SetWindowSize(window_, w, h);
+}
+
+void SdlMachine::NoteWindowSize(int w, int h) {
+  if (window_ == nullptr || fullscreen_ || w <= 0 || h <= 0) return;
+  if ((SDL_GetWindowFlags(window_) &
+       (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+    return;
+  }
+  if (w == asked_size_.x && h == asked_size_.y) return;
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  if (size == kept_size_) return;
+  kept_size_ = size;
+  SettingChanged("size", size);
+}
+
+void SdlMachine::SaveScreenshot(const SDL_Rect& area) {
+  screenshot_wanted_ = false;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(area.w) * area.h * 3);
+  std::string problem;
+  SavedPicture saved;
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, rgb.data(), area.w * 3) != 0) {
+    problem = SDL_GetError();
+  } else {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::filesystem::path folder = PicturesFolder();
+    saved = SavePng(folder, PictureStem(Name(), local), area.w, area.h, rgb);
+    problem = saved.problem;
+    if (!problem.empty()) problem = "in " + folder.string() + ": " + problem;
+  }
+  if (problem.empty()) {
+    std::printf("%s: saved the picture as %s\n", Name().c_str(), saved.path.c_str());
+    std::fflush(stdout);
+  } else {
+    std::fprintf(stderr, "%s: cannot save the picture %s\n", Name().c_str(), problem.c_str());
+  }
 }
 
 void SdlMachine::SetFullscreen(bool want) {
@@ -633,9 +768,9 @@ void SdlMachine::SetFullscreen(bool want) {
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
     SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SizeWindow(bounds.w, bounds.h);
   } else {
-    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SizeWindow(windowed_.w, windowed_.h);
     SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
   MarkX11FullScreen(window_, want);
@@ -731,6 +866,7 @@ bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, shown, nullptr, &area);
+  if (screenshot_wanted_) SaveScreenshot(area);
   SDL_RenderPresent(renderer_);
   ++frames_presented_;
   return true;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ struct SdlOptions {
   // when empty.
   int icon_size = 0;
   std::vector<std::uint8_t> icon_rgba;
+  // The window's size kept from an earlier run (used when no scale is asked for); 0: none.
+  int window_width = 0;
+  int window_height = 0;
+  // The picture's look and slots-b's phosphor by name; empty: the default.
+  std::string look;
+  std::string phosphor;
+  // The program runs without reading or writing its settings file.
+  bool no_settings = false;
+  // Told of each setting the player changes in play: ("mute", "yes"), ("fullscreen",
+  // "no"), ("size", "933x700").
+  std::function<void(const std::string& key, const std::string& value)> setting_changed;
 };
 
 class SdlMachine : public RealTimeMachine {
@@ -69,6 +81,10 @@ class SdlMachine : public RealTimeMachine {
   std::uint64_t frames_presented() const { return frames_presented_; }
   // Gamepads plugged in and open.
   std::size_t gamepads_open() const { return gamepads_.open(); }
+  // The game is held where it stands: paused with the Pause key, or the window minimised.
+  bool held() const { return paused_ || minimized_; }
+  // A tone is sounding (or its sound device is held in the middle of one).
+  bool tone_sounding() const;
 
  protected:
   void DoPlayTone(int frequency, double ticks) override;
@@ -93,6 +109,20 @@ class SdlMachine : public RealTimeMachine {
   void RestAudioWhenSilent();
   void ToggleMute();
   void UpdateTitle();
+  // The program's name, which begins every line it writes.
+  const std::string& Name() const { return options_.name.empty() ? title_ : options_.name; }
+  // Tells the program of a setting the player changed.
+  void SettingChanged(const std::string& key, const std::string& value);
+  // The window's size changed: when the player made it (not full screen, not a size asked
+  // for here), it is kept as a setting.
+  void NoteWindowSize(int w, int h);
+  // Sets the window's size, as asked for here.
+  void SizeWindow(int w, int h);
+  // Holds the game, taking the window's events, while it is paused or minimised: the sound
+  // device stops where it is, and the time counts as held.
+  void HoldWhilePaused();
+  // Saves the picture in the window at `area` as a PNG file.
+  void SaveScreenshot(const SDL_Rect& area);
   void OpenWindow();
   void SetIcon();
   void DestroyTextures();
@@ -156,8 +186,13 @@ class SdlMachine : public RealTimeMachine {
   ToneQueue tones_;
   SquareSynth synth_;
 
-  bool drop_text_ = false;  // the text of a key the window took is not the game's
-  Gamepads gamepads_;       // they type into the same buffer as the keyboard
+  bool paused_ = false;             // the Pause key holds the game
+  bool minimized_ = false;          // the minimised window holds the game
+  bool screenshot_wanted_ = false;  // F12: the next frame shown is saved as a picture
+  SDL_Point asked_size_{};          // the window's size as last asked for here
+  std::string kept_size_;           // the size last kept as a setting
+  bool drop_text_ = false;          // the text of a key the window took is not the game's
+  Gamepads gamepads_;               // they type into the same buffer as the keyboard
 };
 
 }  // namespace slots

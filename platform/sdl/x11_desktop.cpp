@@ -1,6 +1,7 @@
 #include "platform/sdl/x11_desktop.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -14,6 +15,18 @@ namespace slots {
 namespace {
 
 bool x_error = false;
+
+// The line written when the display closes, made beforehand: the handler only writes it.
+std::string display_closed_line;
+
+// Xlib calls this when the connection is gone, and ends the process itself if it returns;
+// nothing of the program can run on (every window call would fail), so it ends here, with
+// only async-signal-safe calls.
+int DisplayClosed(Display* /*display*/) {
+  const std::string& line = display_closed_line;
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  ::_exit(kDisplayClosedStatus);
+}
 
 int NoteXError(Display* /*display*/, XErrorEvent* /*event*/) {
   x_error = true;
@@ -57,6 +70,13 @@ Window SupportingWindowOf(Display* display, Window owner, Atom check) {
 }
 
 }  // namespace
+
+void EndWhenX11DisplayCloses(const std::string& program) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string(driver) != "x11") return;
+  display_closed_line = program + ": the display closed\n";
+  XSetIOErrorHandler(DisplayClosed);
+}
 
 bool OnX11WithoutWindowManager(SDL_Window* window) {
   Display* display = nullptr;
@@ -122,6 +142,8 @@ void MarkX11FullScreen(SDL_Window* window, bool full_screen) {
 }
 
 #else
+
+void EndWhenX11DisplayCloses(const std::string& /*program*/) {}
 
 bool OnX11WithoutWindowManager(SDL_Window* /*window*/) { return false; }
 

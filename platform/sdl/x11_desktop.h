@@ -7,7 +7,17 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace slots {
+
+// The exit status of a program whose X display closed under it.
+inline constexpr int kDisplayClosedStatus = 4;
+
+// From now on, when the connection to the X display breaks (the server ended), the
+// program ends at once with one line on standard error, "`program`: the display closed",
+// and kDisplayClosedStatus, instead of Xlib's own report. Does nothing off X.
+void EndWhenX11DisplayCloses(const std::string& program);
 
 // The window is on an X display where no window manager runs (none announces itself on
 // the root window as the desktop's conventions ask). False on any other display.

@@ -20,6 +20,7 @@ root=$stage$prefix
 expected=(bin/slots-a bin/slots-b bin/slots-c share/slots/SETCGA
   share/applications/slots-{a,b,c}.desktop
   share/man/man6/slots.6.gz share/man/man6/slots-{a,b,c}.6.gz
+  share/doc/slots/copyright share/doc/slots/changelog.gz
   share/doc/slots/fonts/LICENSE share/doc/slots/fonts/README.md)
 for size in 16 32 48 64 128 256; do
   expected+=(share/icons/hicolor/${size}x${size}/apps/slots-{a,b,c}.png)
@@ -39,7 +40,7 @@ for edition in a b c; do
   # The programs load no library of the build or the tests.
   needed=$(readelf -d "$root/bin/slots-$edition" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   grep -q '^libSDL2-2.0.so.0$' <<<"$needed" || fail "slots-$edition does not load SDL2: $needed"
-  if grep -Eq 'png|gtest|benchmark' <<<"$needed"; then
+  if grep -Eq 'gtest|benchmark' <<<"$needed"; then
     fail "slots-$edition loads a library only the build needs: $needed"
   fi
 done

@@ -21,6 +21,7 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
     bool mute = false;
     std::string problem = {};  // a part of the refusal
     bool verbose = false;
+    bool no_settings = false;
   } cases[] = {
       {{}, Action::Play},
       {{"--fullscreen"}, Action::Play, true},
@@ -36,6 +37,13 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
       {{"--mute", "--fullscreen", "--scale", "4"}, Action::Play, true, 4, true},
       {{"--scale", "2", "--scale", "5"}, Action::Play, false, 5},  // the last one counts
       {{"--full"}, Action::Play, true},                            // cut short, unambiguous
+      {{"--no-settings", "-m"}, Action::Play, false, 0, true, "", false, true},
+      {{"--no-settings=yes"},
+       Action::Refuse,
+       false,
+       0,
+       false,
+       "option '--no-settings=yes' takes no value"},
       {{"--help"}, Action::Help},
       {{"-h"}, Action::Help},
       {{"--mute", "--help"}, Action::Help, false, 0, true},
@@ -77,16 +85,33 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
     EXPECT_EQ(line.options.scale, c.scale);
     EXPECT_EQ(line.options.mute, c.mute);
     EXPECT_EQ(line.options.verbose, c.verbose);
+    EXPECT_EQ(line.options.no_settings, c.no_settings);
   }
 }
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
-  for (const char* part :
-       {"slots-x - a test", "Usage: slots-x [OPTION]...", "--fullscreen", "--scale N", "--mute",
-        "--verbose", "--help", "--version", "Enter", "Space", "Q ", "C          the service",
-        "Alt+Enter", "South (A, Cross)     Enter", "Back (Select)        held for a second: Q",
-        "A note."}) {
+  for (const char* part : {"slots-x - a test",
+                           "Usage: slots-x [OPTION]...",
+                           "--fullscreen",
+                           "--scale N",
+                           "--mute",
+                           "--verbose",
+                           "--no-settings",
+                           "--help",
+                           "--version",
+                           "Enter",
+                           "Pause",
+                           "F12",
+                           "left stick",
+                           "slots/settings",
+                           "Space",
+                           "Q ",
+                           "C          the service",
+                           "Alt+Enter",
+                           "South (A, Cross)     Enter",
+                           "Back (Select)        held for a second: Q",
+                           "A note."}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
   }
 }

@@ -58,6 +58,11 @@ class VirtualPad {
     Set(button, true);
     Set(button, false);
   }
+  // Moves an axis, and has the driver report it.
+  void Move(SDL_GameControllerAxis axis, Sint16 value) {
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, axis, value), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+  }
   int Index() const {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
       if (SDL_JoystickGetDeviceInstanceID(i) == id_) return i;
@@ -171,6 +176,41 @@ TEST_F(GamepadTest, ButtonsTypeTheirKeysIntoTheKeyboardBuffer) {
   for (int i = 0; i < 20; ++i) pad.Press(SDL_CONTROLLER_BUTTON_B);
   Settle();
   EXPECT_EQ(Drain(), std::string(15, ' '));
+}
+
+TEST_F(GamepadTest, TheLeftStickTypesTheArrowsOncePerPush) {
+  VirtualPad pad;
+  Settle();
+  ASSERT_EQ(machine_->gamepads_open(), 1u);
+  const std::string up("\0\x48", 2);
+  const std::string down("\0\x50", 2);
+  const struct {
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    std::string key;  // what the move types
+  } moves[] = {
+      {SDL_CONTROLLER_AXIS_LEFTY, -12000, ""},  // within the dead zone
+      {SDL_CONTROLLER_AXIS_LEFTY, -20000, up},
+      {SDL_CONTROLLER_AXIS_LEFTY, -32768, ""},  // held: no repeat
+      {SDL_CONTROLLER_AXIS_LEFTY, -12000, ""},  // eased, not back: still the same push
+      {SDL_CONTROLLER_AXIS_LEFTY, -20000, ""},
+      {SDL_CONTROLLER_AXIS_LEFTY, 0, ""},  // back at the centre
+      {SDL_CONTROLLER_AXIS_LEFTY, -20000, up},
+      {SDL_CONTROLLER_AXIS_LEFTY, 32767, down},  // straight through to the other side
+      {SDL_CONTROLLER_AXIS_LEFTY, 3000, ""},
+      {SDL_CONTROLLER_AXIS_LEFTY, 25000, down},
+      {SDL_CONTROLLER_AXIS_LEFTY, 0, ""},
+      {SDL_CONTROLLER_AXIS_LEFTX, -32768, ""},  // sideways types nothing
+      {SDL_CONTROLLER_AXIS_RIGHTY, -32768, ""},
+  };
+  int step = 0;
+  for (const auto& move : moves) {
+    SCOPED_TRACE("move " + std::to_string(++step) + ": axis " + std::to_string(move.axis) + " to " +
+                 std::to_string(move.value));
+    pad.Move(move.axis, move.value);
+    Settle();
+    EXPECT_EQ(Drain(), move.key);
+  }
 }
 
 TEST_F(GamepadTest, BackQuitsOnlyWhenHeldASecondAndTheWaitSleeps) {

@@ -1,8 +1,9 @@
 #pragma once
 // Runs a real program in a folder of its own, with no display to open a window on (and a
 // video driver that cannot exist, so a window can never open) unless `environment` says
-// otherwise, and gives its exit status, standard output and standard error. A run that outlasts 20
-// s is killed and fails the test.
+// otherwise, and settings of its own (XDG_CONFIG_HOME in that folder); gives its exit
+// status, standard output and standard error. A run that outlasts 20 s is killed and fails
+// the test.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -59,6 +60,8 @@ inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Settings of this run alone, never the player's.
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     // Without a display the X libraries' allocations are no concern of these runs.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     for (const EnvironmentChange& change : environment) {

@@ -61,12 +61,14 @@ TEST(SoundMessages, NoSoundDeviceIsOneLineUnlessThePlayerAsksForMore) {
   // ALSA with a device that exists nowhere: the library complains, whatever the machine.
   UseHeadlessSdl("alsa");
   setenv("AUDIODEV", "no-such-sound-device", 1);
-  const std::string own_line_start = "Slots test: no sound (";
+  // The line begins with the program's name, not the window's title.
+  const std::string own_line_start = "slots-test: no sound (";
   const std::string own_line_end = "); playing silently";
   for (const bool verbose : {false, true, false}) {
     SCOPED_TRACE(verbose ? "verbose" : "quiet");
     SdlOptions options;
     options.verbose = verbose;
+    options.name = "slots-test";
     bool has_audio = true;
     const std::string errors = StandardErrorOf([&] {
       const SdlMachine machine("Slots test", options);

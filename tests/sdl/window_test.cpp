@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "programs/settings.h"
 #include "tests/sdl/program_run.h"
 
 // Xlib's macros (None, Bool, Status) last, after every header that may use those words.
@@ -177,6 +179,17 @@ class XDisplay {
   }
   const std::string& name() const { return name_; }
 
+  // Ends the X server under whatever runs on it, as a crash or a logout would (this test's
+  // own connection closed first).
+  void EndServer() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    display_ = nullptr;
+    if (server_ > 0) ::kill(server_, SIGKILL);
+    int status = 0;
+    if (server_ > 0) ::waitpid(server_, &status, 0);
+    server_ = -1;
+  }
+
   // The viewable top-level window whose title begins with `prefix` (a window manager puts
   // its own frame above it).
   std::optional<WindowState> Find(const std::string& prefix) {
@@ -185,8 +198,13 @@ class XDisplay {
   }
 
   // Types keys as a player would (xdotool, through the X test extension).
-  bool Type(const std::string& keys) {
-    const pid_t pid = Start({"xdotool", "key", keys}, {{"DISPLAY", name_}});
+  bool Type(const std::string& keys) { return Xdotool({"key", keys}); }
+
+  // Runs xdotool with `arguments` on this display; true when it did what it was asked.
+  bool Xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const pid_t pid = Start(command, {{"DISPLAY", name_}});
     int status = 0;
     const bool typed = WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
     if (!typed) Stop(pid);
@@ -257,7 +275,9 @@ class XDisplay {
 // One of the programs, running on the display from a folder of its own.
 class RunningProgram {
  public:
-  RunningProgram(XDisplay& display, const fs::path& program, std::vector<std::string> arguments)
+  // Its settings are kept in `config` (XDG_CONFIG_HOME), or in a folder of this run alone.
+  RunningProgram(XDisplay& display, const fs::path& program, std::vector<std::string> arguments,
+                 const fs::path& config = {})
       : folder_(fs::temp_directory_path() /
                 ("window_test_" + std::to_string(::getpid()) + "_" + std::to_string(++runs_))) {
     fs::remove_all(folder_);
@@ -271,6 +291,7 @@ class RunningProgram {
                   {"WAYLAND_DISPLAY", std::nullopt},
                   {"SDL_VIDEODRIVER", std::nullopt},
                   {"SDL_AUDIODRIVER", "dummy"},
+                  {"XDG_CONFIG_HOME", (config.empty() ? folder_ / "config" : config).string()},
                   {"ASAN_OPTIONS", "detect_leaks=0"}},
                  folder_ / "stderr.txt");
     fs::current_path(here);
@@ -289,6 +310,23 @@ class RunningProgram {
     return status;
   }
   std::string Errors() const { return ReadWholeFile(folder_ / "stderr.txt"); }
+  // Waits for it to end by itself; gives its status, or -1 when it outlasted the bound (and
+  // was killed) or died of a signal.
+  int WaitForEnd() {
+    const auto deadline = Clock::now() + kBound;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (Clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return -1;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 
  private:
   static inline int runs_ = 0;
@@ -424,6 +462,146 @@ TEST(WindowTest, OptionsArriveAtTheWindowUnderAWindowManager) { ExpectOptionsArr
 TEST(WindowTest, AltEnterSwitchesFullScreenOnABareDisplay) { ExpectAltEnterSwitches(false); }
 
 TEST(WindowTest, AltEnterSwitchesFullScreenUnderAWindowManager) { ExpectAltEnterSwitches(true); }
+
+// On a bare display the window covers the screen by itself: leaving full screen puts it
+// back where it stood, at its size.
+TEST(WindowTest, LeavingFullScreenPutsTheWindowBackOnABareDisplay) {
+  XDisplay display(false);
+  ASSERT_EQ(display.Problem(false), "");
+  RunningProgram program(display, SLOTS_C_PROGRAM, {"--scale", "2"});
+  ExpectWindow(display, "Slots C", "windowed 640x480", Windowed(640, 480));
+  // Moved by the player first, away from where it opened.
+  ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots C$", "windowmove", "100", "120"}));
+  ExpectWindow(display, "Slots C", "at 100,120",
+               [](const WindowState& s) { return s.x == 100 && s.y == 120; });
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ASSERT_TRUE(display.Type("alt+Return"));
+    ExpectWindow(display, "Slots C", "full screen", CoversTheScreen);
+    ASSERT_TRUE(display.Type("alt+Return"));
+    ExpectWindow(display, "Slots C", "windowed 640x480 at 100,120", [](const WindowState& s) {
+      return !s.full_screen && s.x == 100 && s.y == 120 && s.w == 640 && s.h == 480;
+    });
+  }
+  EXPECT_EQ(program.End(), 0) << program.Errors();
+}
+
+// The Pause key holds the game and says so in the title; a second press goes on.
+TEST(WindowTest, PauseShowsInTheTitle) {
+  XDisplay display(false);
+  ASSERT_EQ(display.Problem(false), "");
+  RunningProgram program(display, SLOTS_A_PROGRAM, {"--mute"});
+  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"",
+               [](const WindowState& s) { return s.title == "Slots A (sound off)"; });
+  ASSERT_TRUE(display.Type("Pause"));
+  ExpectWindow(display, "Slots A", "titled \"Slots A (paused, sound off)\"",
+               [](const WindowState& s) { return s.title == "Slots A (paused, sound off)"; });
+  ASSERT_TRUE(display.Type("Pause"));
+  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"",
+               [](const WindowState& s) { return s.title == "Slots A (sound off)"; });
+  EXPECT_EQ(program.End(), 0) << program.Errors();
+  EXPECT_EQ(program.Errors(), "");
+}
+
+// The X server ending under a running game: the program's own line and status 4, not
+// Xlib's report.
+TEST(WindowTest, TheDisplayClosingEndsTheProgramWithItsOwnLine) {
+  XDisplay display(false);
+  ASSERT_EQ(display.Problem(false), "");
+  RunningProgram program(display, SLOTS_B_PROGRAM, {});
+  ExpectWindow(display, "Slots B", "shown", [](const WindowState&) { return true; });
+  display.EndServer();
+  EXPECT_EQ(program.WaitForEnd(), 4) << program.Errors();
+  EXPECT_EQ(program.Errors(), "slots-b: the display closed\n");
+}
+
+// The settings file, played: what the player changes is there at the next run, an option on
+// the command line wins for its run, --no-settings neither reads nor writes the file, and a
+// damaged file is passed over with one line.
+TEST(WindowTest, SettingsAreKeptBetweenRuns) {
+  XDisplay display(false);
+  ASSERT_EQ(display.Problem(false), "");
+  const fs::path config =
+      fs::temp_directory_path() / ("window_test_settings_" + std::to_string(::getpid()));
+  fs::remove_all(config);
+  const fs::path file = config / "slots" / "settings";
+  const auto titled = [](const std::string& title) {
+    return [title](const WindowState& s) { return s.title == title; };
+  };
+  {
+    SCOPED_TRACE("first run: sound off, full screen, then a window of 800 x 600");
+    RunningProgram program(display, SLOTS_A_PROGRAM, {}, config);
+    ExpectWindow(display, "Slots A", "windowed 933x700", Windowed(933, 700));
+    ASSERT_TRUE(display.Type("alt+m"));
+    ExpectWindow(display, "Slots A", "sound off", titled("Slots A (sound off)"));
+    ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots A", "windowsize", "800", "600"}));
+    ExpectWindow(display, "Slots A", "windowed 800x600", Windowed(800, 600));
+    ASSERT_TRUE(display.Type("alt+Return"));
+    ExpectWindow(display, "Slots A", "full screen", CoversTheScreen);
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+    EXPECT_EQ(program.Errors(), "");
+  }
+  const ParsedSettings kept = ParseSettings(ReadWholeFile(file));
+  EXPECT_EQ(kept.problem, "");
+  EXPECT_EQ(kept.settings.mute, true);
+  EXPECT_EQ(kept.settings.fullscreen, true);
+  EXPECT_EQ(kept.settings.width, 800);
+  EXPECT_EQ(kept.settings.height, 600);
+  {
+    SCOPED_TRACE("second run, slots-c: as the first left it; back to the window");
+    RunningProgram program(display, SLOTS_C_PROGRAM, {}, config);
+    ExpectWindow(display, "Slots C", "sound off", titled("Slots C (sound off)"));
+    ExpectWindow(display, "Slots C", "full screen", CoversTheScreen);
+    ASSERT_TRUE(display.Type("alt+Return"));
+    ExpectWindow(display, "Slots C", "windowed 800x600", Windowed(800, 600));
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+  }
+  EXPECT_EQ(ParseSettings(ReadWholeFile(file)).settings.fullscreen, false);
+  const std::string before = ReadWholeFile(file);
+  {
+    SCOPED_TRACE("--scale wins over the kept size for its run, and is not kept");
+    RunningProgram program(display, SLOTS_A_PROGRAM, {"--scale", "1"}, config);
+    ExpectWindow(display, "Slots A", "windowed 640x480", Windowed(640, 480));
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+  }
+  EXPECT_EQ(ReadWholeFile(file), before);
+  {
+    SCOPED_TRACE("--no-settings: the defaults, and Alt+M is not kept");
+    RunningProgram program(display, SLOTS_A_PROGRAM, {"--no-settings"}, config);
+    ExpectWindow(
+        display, "Slots A", "windowed 933x700 with the sound on",
+        [](const WindowState& s) { return s.title == "Slots A" && Windowed(933, 700)(s); });
+    ASSERT_TRUE(display.Type("alt+m"));
+    ExpectWindow(display, "Slots A", "sound off", titled("Slots A (sound off)"));
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+  }
+  EXPECT_EQ(ReadWholeFile(file), before);
+  {
+    SCOPED_TRACE("--no-settings leaves no file where there was none");
+    const fs::path empty = config / "empty";
+    RunningProgram program(display, SLOTS_B_PROGRAM, {"--no-settings"}, empty);
+    ExpectWindow(display, "Slots B", "shown", titled("Slots B"));
+    ASSERT_TRUE(display.Type("alt+m"));
+    ExpectWindow(display, "Slots B", "sound off", titled("Slots B (sound off)"));
+    ASSERT_TRUE(display.Type("alt+Return"));
+    ExpectWindow(display, "Slots B", "full screen", CoversTheScreen);
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+    EXPECT_FALSE(fs::exists(empty)) << "--no-settings wrote in " << empty;
+  }
+  {
+    SCOPED_TRACE("a damaged file: one line, and the defaults");
+    std::ofstream(file) << "mute = loud\n";
+    RunningProgram program(display, SLOTS_A_PROGRAM, {}, config);
+    ExpectWindow(
+        display, "Slots A", "windowed 933x700 with the sound on",
+        [](const WindowState& s) { return s.title == "Slots A" && Windowed(933, 700)(s); });
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+    EXPECT_EQ(program.Errors(), "slots-a: settings file " + file.string() +
+                                    ": line 1: mute must be yes or no, not 'loud'; using the "
+                                    "defaults\n");
+  }
+  fs::remove_all(config);
+}
 
 }  // namespace
 }  // namespace slots

@@ -17,7 +17,8 @@ export SDL_AUDIODRIVER=dummy
 log=$(mktemp)
 folder=$(mktemp -d)
 trap 'rm -rf "$log" "$folder"' EXIT
-(cd "$folder" && exec "$program") 2>"$log" &
+# Settings of this run alone, never the player's.
+(cd "$folder" && XDG_CONFIG_HOME="$folder/config" exec "$program") 2>"$log" &
 pid=$!
 
 # The program's window: the one of exactly that title that is still there (the window

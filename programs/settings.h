@@ -1,0 +1,89 @@
+#pragma once
+// The settings a player keeps between runs: one small text file of "key = value" lines in
+// $XDG_CONFIG_HOME/slots/settings (~/.config/slots/settings without it), shared by the three
+// programs:
+//
+//   mute = yes | no            the sound off
+//   fullscreen = yes | no      full screen
+//   size = WIDTHxHEIGHT        the window's size, in pixels
+//   look = sharp | smooth | scanlines
+//   phosphor = amber | green | white   (slots-b's monochrome screen)
+//
+// Blank lines and lines beginning with '#' are skipped. An option on the command line wins
+// over the file for its run; a change made in play (Alt+M, Alt+Enter, a resized window) is
+// written back at once, atomically (a temporary file renamed over the old one). A damaged
+// or unreadable file is ignored with one line on standard error, never fatal.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/sdl_machine.h"
+
+namespace slots {
+
+// The largest settings file read; a larger one is damaged.
+inline constexpr std::size_t kLargestSettingsFile = 4096;
+// The largest window side a size may give.
+inline constexpr int kLargestWindowSide = 16384;
+
+struct Settings {
+  std::optional<bool> mute;
+  std::optional<bool> fullscreen;
+  std::optional<int> width;  // width and height come together
+  std::optional<int> height;
+  std::optional<std::string> look;
+  std::optional<std::string> phosphor;
+  bool operator==(const Settings&) const = default;
+};
+
+// Sets `key` to `value` in `settings`; gives what is wrong with them ("unknown key
+// 'speed'", "'loud' is not yes or no"), or "" when they were taken.
+std::string SetSetting(Settings& settings, std::string_view key, std::string_view value);
+
+// The settings in `text`; `problem` says what is wrong with its first bad line ("line 3:
+// ..."), and the settings are then empty.
+struct ParsedSettings {
+  Settings settings;
+  std::string problem;
+};
+ParsedSettings ParseSettings(std::string_view text);
+
+// The text of the file: one line per setting that has a value.
+std::string FormatSettings(const Settings& settings);
+
+// Where the settings are kept: $XDG_CONFIG_HOME/slots/settings when that is an absolute
+// path, else $HOME/.config/slots/settings; none without either.
+std::optional<std::filesystem::path> SettingsPath();
+
+// Gives `options` the settings the command line did not set: full screen and mute where
+// it did not ask for them, the window's size where it gave no scale, the look and the
+// phosphor where it named none.
+void ApplySettings(const Settings& settings, SdlOptions& options);
+
+// The settings file of one run. Reading it notes a problem on standard error (beginning
+// with the program's name) and gives the defaults; each change made in play is written at
+// once. A file that cannot be written is noted once, and play goes on.
+class SettingsFile {
+ public:
+  SettingsFile(std::string program, std::filesystem::path path);
+
+  // The settings in the file; empty (after one line on standard error) when it is damaged
+  // or cannot be read, empty and silent when there is none yet.
+  Settings Read();
+  // A setting changed in play; the file is written when that changes what it holds.
+  void Change(std::string_view key, std::string_view value);
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  bool Write();
+
+  std::string program_;
+  std::filesystem::path path_;
+  Settings kept_;  // what the file holds, as read or last written
+  bool write_failed_ = false;
+};
+
+}  // namespace slots

@@ -1,0 +1,260 @@
+// The settings kept between runs: the file's lines, what a damaged file says, where the
+// file is, how the command line wins, and a file written by changes in play and read back.
+// The programs themselves keeping them are played in window_test.cpp.
+
+#include "programs/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/sdl/program_run.h"
+
+namespace slots {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+TEST(SettingsText, EverySettingSurvivesTheRoundTrip) {
+  Settings all;
+  all.mute = true;
+  all.fullscreen = false;
+  all.width = 933;
+  all.height = 700;
+  all.look = "scanlines";
+  all.phosphor = "green";
+  for (const Settings& settings : {Settings{}, all}) {
+    const ParsedSettings parsed = ParseSettings(FormatSettings(settings));
+    EXPECT_EQ(parsed.problem, "");
+    EXPECT_TRUE(parsed.settings == settings) << FormatSettings(settings);
+  }
+  // As a player may write it: blanks around, comments, blank lines, Windows line ends.
+  const ParsedSettings written =
+      ParseSettings("# mine\r\n\n  mute=yes  \r\n\tsize = 800x600\nlook = smooth\nfullscreen = no");
+  EXPECT_EQ(written.problem, "");
+  EXPECT_EQ(written.settings.mute, true);
+  EXPECT_EQ(written.settings.fullscreen, false);
+  EXPECT_EQ(written.settings.width, 800);
+  EXPECT_EQ(written.settings.height, 600);
+  EXPECT_EQ(written.settings.look, "smooth");
+  EXPECT_FALSE(written.settings.phosphor);
+}
+
+TEST(SettingsText, ADamagedLineIsNamedAndNothingIsTaken) {
+  const struct {
+    const char* text;
+    const char* problem;
+  } cases[] = {
+      {"mute = yes\nloud", "line 2: not a 'key = value' line"},
+      {"speed = 3", "line 1: unknown key 'speed'"},
+      {"mute = 1", "line 1: mute must be yes or no, not '1'"},
+      {"fullscreen =", "line 1: fullscreen must be yes or no, not ''"},
+      {"size = 800", "line 1: size must be WIDTHxHEIGHT, each from 1 to 16384, not '800'"},
+      {"size = 0x600", "line 1: size must be WIDTHxHEIGHT"},
+      {"size = -800x600", "line 1: size must be WIDTHxHEIGHT"},
+      {"size = 800x99999999999", "line 1: size must be WIDTHxHEIGHT"},
+      {"size = 800x600x2", "line 1: size must be WIDTHxHEIGHT"},
+      {"look = blurry", "line 1: look must be sharp, smooth or scanlines, not 'blurry'"},
+      {"phosphor = blue", "line 1: phosphor must be amber, green or white, not 'blue'"},
+      // A control character is not put back on the player's terminal.
+      {"look = \x1b[2J", "line 1: look must be sharp, smooth or scanlines, not '?[2J'"},
+      {"\x01\x02\x03", "line 1: not a 'key = value' line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParsedSettings parsed = ParseSettings(c.text);
+    EXPECT_EQ(parsed.problem.rfind(c.problem, 0), 0u) << parsed.problem;
+    EXPECT_TRUE(parsed.settings == Settings{});
+  }
+}
+
+TEST(SettingsText, TheCommandLineWinsForItsRun) {
+  Settings kept;
+  kept.mute = true;
+  kept.fullscreen = true;
+  kept.width = 800;
+  kept.height = 600;
+  kept.look = "smooth";
+  kept.phosphor = "white";
+  // Nothing on the command line: everything kept.
+  SdlOptions plain;
+  ApplySettings(kept, plain);
+  EXPECT_TRUE(plain.mute);
+  EXPECT_TRUE(plain.fullscreen);
+  EXPECT_EQ(plain.window_width, 800);
+  EXPECT_EQ(plain.window_height, 600);
+  EXPECT_EQ(plain.look, "smooth");
+  EXPECT_EQ(plain.phosphor, "white");
+  // A scale, a look and a phosphor on the command line: the kept size, look and phosphor
+  // give way.
+  SdlOptions asked;
+  asked.scale = 2;
+  asked.look = "sharp";
+  asked.phosphor = "amber";
+  ApplySettings(kept, asked);
+  EXPECT_EQ(asked.window_width, 0);
+  EXPECT_EQ(asked.look, "sharp");
+  EXPECT_EQ(asked.phosphor, "amber");
+  // --mute and --fullscreen win over a file that says no.
+  Settings off;
+  off.mute = false;
+  off.fullscreen = false;
+  SdlOptions on;
+  on.mute = true;
+  on.fullscreen = true;
+  ApplySettings(off, on);
+  EXPECT_TRUE(on.mute);
+  EXPECT_TRUE(on.fullscreen);
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("settings_test_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    path_ = folder_ / "slots" / "settings";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void Write(const std::string& text) {
+    fs::create_directories(path_.parent_path());
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+
+  fs::path folder_;
+  fs::path path_;
+};
+
+TEST_F(SettingsFileTest, ChangesInPlayAreWrittenAndReadBack) {
+  {
+    SettingsFile file("slots-a", path_);
+    CaptureStderr();
+    EXPECT_TRUE(file.Read() == Settings{}) << "no file yet: the defaults";
+    file.Change("mute", "yes");
+    file.Change("size", "1000x750");
+    file.Change("fullscreen", "yes");
+    file.Change("fullscreen", "no");
+    file.Change("look", "blurry");  // not a look: not kept
+    EXPECT_EQ(GetCapturedStderr(), "") << "nothing to say";
+  }
+  // Written whole each time: no temporary file left beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path_.parent_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"settings"});
+  SettingsFile again("slots-b", path_);
+  const Settings read = again.Read();
+  EXPECT_EQ(read.mute, true);
+  EXPECT_EQ(read.fullscreen, false);
+  EXPECT_EQ(read.width, 1000);
+  EXPECT_EQ(read.height, 750);
+  EXPECT_FALSE(read.look);
+  // A change keeps what the file held besides.
+  again.Change("phosphor", "green");
+  const ParsedSettings parsed = ParseSettings(ReadWholeFile(path_));
+  EXPECT_EQ(parsed.problem, "");
+  EXPECT_EQ(parsed.settings.mute, true);
+  EXPECT_EQ(parsed.settings.width, 1000);
+  EXPECT_EQ(parsed.settings.phosphor, "green");
+}
+
+TEST_F(SettingsFileTest, ADamagedOrUnreadableFileGivesTheDefaultsWithOneLine) {
+  const std::string where = path_.string();
+  const struct {
+    const char* name;
+    std::string text;  // what the file holds
+    bool folder;       // a folder in the file's place
+    std::string line;
+  } cases[] = {
+      {"damaged", "mute = yes\nsize = big\n", false,
+       "slots-a: settings file " + where +
+           ": line 2: size must be WIDTHxHEIGHT, each from 1 to 16384, not 'big'; using the "
+           "defaults\n"},
+      {"too large", "mute = yes\n" + std::string(5000, '#') + "\n", false,
+       "slots-a: settings file " + where + ": larger than 4096 bytes; using the defaults\n"},
+      {"a folder", "", true,
+       "slots-a: settings file " + where + ": not a plain file; using the defaults\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(path_);
+    if (c.folder) {
+      fs::create_directories(path_);
+    } else {
+      Write(c.text);
+    }
+    SettingsFile file("slots-a", path_);
+    CaptureStderr();
+    const Settings read = file.Read();
+    EXPECT_EQ(GetCapturedStderr(), c.line);
+    EXPECT_TRUE(read == Settings{});
+  }
+  // A change in play replaces a damaged file with what the player chose.
+  fs::remove_all(path_);
+  Write("size = big\nmute = yes\n");
+  SettingsFile file("slots-a", path_);
+  CaptureStderr();
+  file.Read();
+  file.Change("fullscreen", "yes");
+  GetCapturedStderr();
+  const ParsedSettings parsed = ParseSettings(ReadWholeFile(path_));
+  EXPECT_EQ(parsed.problem, "");
+  EXPECT_EQ(parsed.settings.fullscreen, true);
+  EXPECT_FALSE(parsed.settings.mute);
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsNotedOnce) {
+  // A plain file where the settings' folder would go: no one can make the folder, root
+  // included.
+  std::ofstream(folder_ / "slots") << "not a folder";
+  SettingsFile file("slots-c", path_);
+  CaptureStderr();
+  file.Change("mute", "yes");
+  file.Change("mute", "no");
+  file.Change("fullscreen", "yes");
+  const std::string errors = GetCapturedStderr();
+  EXPECT_EQ(errors.rfind("slots-c: cannot keep the settings in " + path_.string() + ": ", 0), 0u)
+      << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(ReadWholeFile(folder_ / "slots"), "not a folder");
+}
+
+TEST(SettingsPlace, ConfigHomeThenHome) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string saved_config = config != nullptr ? config : "";
+  const std::string saved_home = home != nullptr ? home : "";
+  const struct {
+    const char* config;  // nullptr: unset
+    const char* home;
+    std::optional<fs::path> path;
+  } cases[] = {
+      {"/cfg", "/home/p", fs::path("/cfg/slots/settings")},
+      {nullptr, "/home/p", fs::path("/home/p/.config/slots/settings")},
+      // Relative paths are no one's: the base directory convention asks for absolute ones.
+      {"cfg", "/home/p", fs::path("/home/p/.config/slots/settings")},
+      {"", "relative", std::nullopt},
+      {nullptr, nullptr, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.config ? c.config : "(unset)") + " " +
+                 (c.home ? c.home : "(unset)"));
+    c.config ? setenv("XDG_CONFIG_HOME", c.config, 1) : unsetenv("XDG_CONFIG_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(SettingsPath(), c.path);
+  }
+  config ? setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+  home ? setenv("HOME", saved_home.c_str(), 1) : unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace slots

@@ -1,0 +1,295 @@
+// The window's comforts on the real SDL2 machine, without a display or a sound card
+// (offscreen video, dummy audio): F12 saves the picture as the player sees it, and the
+// Pause key or a minimised window holds the game where it stands.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/palette.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_machine.h"
+#include "tests/sdl/headless.h"
+
+namespace slots {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Push(const SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1); }
+
+SDL_Event KeyDown(SDL_Scancode code) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = code;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  return event;
+}
+
+SDL_Event WindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  event.window.windowID = 1;
+  return event;
+}
+
+SDL_Event Text(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8);
+  return event;
+}
+
+class WindowComfortsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseHeadlessSdl();
+    folder_ = fs::temp_directory_path() / ("window_comforts_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+    SdlOptions options;
+    options.name = "slots-test";
+    machine_ = std::make_unique<SdlMachine>("Slots test", options);
+    machine_->OpenScreen(ProfileId::A);
+  }
+  void TearDown() override {
+    machine_.reset();
+    unsetenv("XDG_PICTURES_DIR");
+    fs::remove_all(folder_);
+  }
+  std::vector<fs::path> Pictures() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) found.push_back(entry.path());
+    // In the order they were named: "x.png" before "x-2.png".
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+      const std::string p = a.filename().string();
+      const std::string q = b.filename().string();
+      return p.size() != q.size() ? p.size() < q.size() : p < q;
+    });
+    return found;
+  }
+
+  fs::path folder_;
+  std::unique_ptr<SdlMachine> machine_;
+};
+
+// A PNG file's pixels as 0xRRGGBB.
+struct Png {
+  int w = 0;
+  int h = 0;
+  std::vector<std::uint8_t> rgb;
+  std::string problem;
+  std::uint32_t At(int x, int y) const {
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+    return static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+  }
+};
+
+Png ReadPng(const fs::path& file) {
+  Png png;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) {
+    png.problem = image.message;
+    return png;
+  }
+  image.format = PNG_FORMAT_RGB;
+  png.w = static_cast<int>(image.width);
+  png.h = static_cast<int>(image.height);
+  png.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr) == 0) {
+    png.problem = image.message;
+  }
+  return png;
+}
+
+TEST_F(WindowComfortsTest, F12SavesThePictureAsShownAtItsFourByThreeShape) {
+  // A wide window, so that the picture has black bars beside it that the file leaves out;
+  // four coloured quarters and a white frame, so that a picture cropped, shifted, flipped
+  // or in the wrong colours does not match.
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1100, 600);
+  Screen& screen = machine_->screen();
+  const int sw = screen.width();
+  const int sh = screen.height();
+  screen.SetViewport(0, 0, sw - 1, sh - 1, 15);
+  screen.SetViewport(4, 4, sw / 2 - 1, sh / 2 - 1, 1);
+  screen.SetViewport(sw / 2, 4, sw - 5, sh / 2 - 1, 4);
+  screen.SetViewport(4, sh / 2, sw / 2 - 1, sh - 5, 2);
+  screen.SetViewport(sw / 2, sh / 2, sw - 5, sh - 5, 14);
+  machine_->PollKey();
+  machine_->Present();
+
+  // Two presses: two files (named apart when they come in the same second).
+  Push(KeyDown(SDL_SCANCODE_F12));
+  EXPECT_EQ(machine_->PollKey(), "") << "F12 is the window's, not the game's";
+  machine_->Present();
+  Push(KeyDown(SDL_SCANCODE_F12));
+  machine_->PollKey();
+  machine_->Present();
+  const std::vector<fs::path> pictures = Pictures();
+  ASSERT_EQ(pictures.size(), 2u);
+  const std::string first = pictures[0].filename().string();
+  EXPECT_EQ(first.rfind("slots-test-20", 0), 0u) << first;
+  EXPECT_EQ(first.size(), std::string("slots-test-2026-12-18-10-15-42.png").size()) << first;
+
+  const Png png = ReadPng(pictures[0]);
+  ASSERT_EQ(png.problem, "");
+  // The picture inside the 1100 x 600 window: 800 x 600.
+  EXPECT_EQ(png.w, 800);
+  EXPECT_EQ(png.h, 600);
+  // Each pixel of the screen whose neighbours share its colour is shown in that colour at
+  // its place in the picture.
+  const RealTimeMachine::Colours colours = [&] {
+    RealTimeMachine::Colours c{};
+    const std::uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int i = 0; i < 16; ++i) c[i] = palette[i];
+    return c;
+  }();
+  int compared = 0;
+  int wrong = 0;
+  std::string first_wrong;
+  for (int y = 1; y < sh - 1; y += 3) {
+    for (int x = 1; x < sw - 1; x += 3) {
+      const int colour = screen.pixels()[y * sw + x];
+      bool uniform = true;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          uniform = uniform && screen.pixels()[(y + dy) * sw + x + dx] == colour;
+        }
+      }
+      if (!uniform) continue;
+      ++compared;
+      const int px = static_cast<int>((x + 0.5) * png.w / sw);
+      const int py = static_cast<int>((y + 0.5) * png.h / sh);
+      if (png.At(px, py) != colours[colour] && wrong++ == 0) {
+        first_wrong = "screen (" + std::to_string(x) + "," + std::to_string(y) + ") at (" +
+                      std::to_string(px) + "," + std::to_string(py) + ")";
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000);
+  EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
+  EXPECT_EQ(ReadPng(pictures[1]).rgb, png.rgb);
+}
+
+TEST(PictureFiles, NamesAreNeverReusedAndTheFolderFallsBack) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("picture_files_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 18;
+  when.tm_hour = 10;
+  when.tm_min = 15;
+  when.tm_sec = 42;
+  const std::string stem = PictureStem("slots-a", when);
+  EXPECT_EQ(stem, "slots-a-2026-12-18-10-15-42");
+  const std::vector<std::uint8_t> rgb(4 * 3 * 3, 0x80);
+  // A file already there keeps its bytes; the new picture takes the next free name.
+  { std::ofstream(folder / (stem + ".png")) << "mine"; }
+  const SavedPicture saved = SavePng(folder, stem, 4, 3, rgb);
+  EXPECT_EQ(saved.problem, "");
+  EXPECT_EQ(saved.path, folder / (stem + "-2.png"));
+  EXPECT_EQ(fs::file_size(folder / (stem + ".png")), 4u);
+  const Png png = ReadPng(saved.path);
+  EXPECT_EQ(png.problem, "");
+  EXPECT_EQ(png.w, 4);
+  EXPECT_EQ(png.h, 3);
+  // A folder that cannot be written says so, and leaves nothing.
+  const SavedPicture refused = SavePng(folder / "missing", stem, 4, 3, rgb);
+  EXPECT_NE(refused.problem, "");
+
+  // XDG_PICTURES_DIR when it is an absolute folder; else ~/Pictures when it exists; else
+  // the current folder.
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  fs::create_directories(folder / "home" / "Pictures");
+  setenv("HOME", (folder / "home").c_str(), 1);
+  setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+  EXPECT_EQ(PicturesFolder(), folder);
+  setenv("XDG_PICTURES_DIR", "relative/folder", 1);
+  EXPECT_EQ(PicturesFolder(), folder / "home" / "Pictures");
+  fs::remove(folder / "home" / "Pictures");
+  EXPECT_EQ(PicturesFolder(), fs::current_path());
+  unsetenv("XDG_PICTURES_DIR");
+  if (home != nullptr) setenv("HOME", saved_home.c_str(), 1);
+  fs::remove_all(folder);
+}
+
+// How the game is held: the Pause key pressed twice, or the window minimised and restored.
+struct Hold {
+  const char* name;
+  SDL_Event hold;
+  SDL_Event go_on;
+};
+
+TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
+  ASSERT_TRUE(machine_->has_audio()) << "the dummy audio driver should always open";
+  const std::vector<Hold> holds = {
+      {"the Pause key", KeyDown(SDL_SCANCODE_PAUSE), KeyDown(SDL_SCANCODE_PAUSE)},
+      {"a minimised window", WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
+       WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+  };
+  // A one-second tone and a one-second pause (18 ticks); 0.1 s into them the game is held
+  // for 1.5 s, and a key typed meanwhile is not the game's.
+  constexpr auto kHeld = 1500ms;
+  for (const Hold& hold : holds) {
+    SCOPED_TRACE(hold.name);
+    machine_->PlayTone(440, kTicksPerSecond);
+    bool sounding_while_held = false;
+    std::thread player([&] {
+      std::this_thread::sleep_for(100ms);
+      Push(hold.hold);
+      std::this_thread::sleep_for(kHeld / 2);
+      Push(Text("x"));
+      std::this_thread::sleep_for(kHeld / 2);
+      sounding_while_held = machine_->tone_sounding();
+      Push(hold.go_on);
+    });
+    const auto start = Clock::now();
+    machine_->Pause(1.0);
+    const double paused = SecondsSince(start);
+    player.join();
+    EXPECT_FALSE(machine_->held());
+    // Held 1.6 s after the pause began, with about 0.9 s of it left: it goes on for that
+    // (not cut short by the time held; a bound with room for a late wake-up at the hold).
+    EXPECT_GE(paused, std::chrono::duration<double>(kHeld).count() + 0.1 + 0.5);
+    // The tone stood still while the game was held (1.6 s into a one-second tone, it still
+    // sounded), and goes on to its end after.
+    EXPECT_TRUE(sounding_while_held) << "the tone played on while the game was held";
+    const auto after = Clock::now();
+    while (machine_->tone_sounding() && SecondsSince(after) < 5) machine_->Pause(0.05);
+    EXPECT_FALSE(machine_->tone_sounding()) << "the tone did not go on after the hold";
+    EXPECT_EQ(machine_->PollKey(), "") << "a key typed while held reached the game";
+  }
+}
+
+}  // namespace
+}  // namespace slots
