@@ -178,7 +178,7 @@ export async function runOfflineChecks(t) {
         if (does === 'plays') await plays(address);
         else await shows(address);
       } catch (error) {
-        throw new Error(`${where}: ${error.message}`);
+        throw new Error(`${where}, ${address}: ${error.message}`);
       }
     }
   }
@@ -246,6 +246,64 @@ export async function runOfflineChecks(t) {
     for (const must of ['/loader.js', '/offline.js', '/speaker.wasm', '/slots-c.wasm', '/slots-b.png']) {
       if (!asked.has(must)) throw new Error(`the pages never asked for ${must}: the check saw ${[...asked].join(' ')}`);
     }
+  });
+
+  // What an installing browser reads: each program's page and the index name a manifest of
+  // their own, its scope holding the page and its start, a description, icons that load at
+  // their stated sizes (maskable ones among them), a touch icon, and the page's theme colour
+  // the manifest's. In chromium, the browser itself finds nothing against installing.
+  await check('each program\'s page and the index install on their own, in their own colours', async () => {
+    const server = await serve({ '/': webFolder });
+    const site = `http://127.0.0.1:${server.address().port}/`;
+    const problems = [];
+    const seen = {};
+    try {
+      for (const [page, program] of [...programs.map((p) => [`${p}.html`, p]), ['play.html?slots-b', 'slots-b'], ['index.html', null]]) {
+        await browser().navigate(site + page);
+        await until(`${page}'s theme colour`, `document.readyState === 'complete' && !!document.querySelector('meta[name="theme-color"]')`, 30_000);
+        const got = await evaluate(`(async () => {
+          const link = document.querySelector('link[rel=manifest]');
+          const manifest = await (await fetch(link.href)).json();
+          const size = async (href) => {
+            const r = await fetch(href);
+            if (!r.ok) return r.status + '';
+            const b = await createImageBitmap(await r.blob());
+            return b.width + 'x' + b.height;
+          };
+          const icons = [];
+          for (const i of manifest.icons) icons.push({ purpose: i.purpose || 'any', sizes: i.sizes, got: await size(new URL(i.src, link.href).href) });
+          const touch = document.querySelector('link[rel=apple-touch-icon]');
+          return { manifest, url: link.href, location: location.href, icons,
+            theme: document.querySelector('meta[name="theme-color"]').content, touch: touch ? await size(touch.href) : 'none' };
+        })()`);
+        const { manifest } = got;
+        const scope = new URL(manifest.scope || '.', got.url).href;
+        const start = new URL(manifest.start_url, got.url).href;
+        const say = (text) => problems.push(`${page}: ${text}`);
+        if (!manifest.description) say('no description');
+        if (!start.startsWith(scope)) say(`start ${start} is outside the scope ${scope}`);
+        if (!page.startsWith('play.html') && !got.location.startsWith(scope)) say(`the page ${got.location} is outside the scope ${scope}`);
+        if (program && manifest.short_name !== program) say(`the manifest is ${manifest.short_name}'s`);
+        if (String(manifest.theme_color).toLowerCase() !== got.theme.toLowerCase()) say(`theme colour ${got.theme} on the page, ${manifest.theme_color} in the manifest`);
+        for (const icon of got.icons) if (icon.got !== icon.sizes) say(`a ${icon.purpose} icon of ${icon.sizes} is ${icon.got}`);
+        for (const purpose of ['any', 'maskable']) {
+          if (!got.icons.some((i) => i.purpose.split(' ').includes(purpose) && parseInt(i.sizes) >= 512)) say(`no ${purpose} icon of 512 pixels`);
+        }
+        if (got.touch !== '180x180') say(`touch icon: ${got.touch}`);
+        if (!page.startsWith('play.html')) {
+          if (seen[scope]) say(`its scope is ${seen[scope]}'s too`);
+          seen[scope] = page;
+          if (browser().devtools) {
+            const { installabilityErrors } = await browser().devtools('Page.getInstallabilityErrors');
+            if (installabilityErrors.length) say('chromium: ' + installabilityErrors.map((e) => e.errorId).join(', '));
+          }
+        }
+      }
+    } finally {
+      server.close();
+      server.closeAllConnections();
+    }
+    if (problems.length) throw new Error(problems.join('; '));
   });
 
   // One visit to one program's page, the server process ended, and then every page.
