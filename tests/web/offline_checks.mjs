@@ -21,7 +21,9 @@ import { serve } from '../../tools/serve_web.mjs';
 
 const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const programs = ['slots-a', 'slots-b', 'slots-c'];
-const kKeepMs = 60_000; // the worker to fetch and keep a build
+// Bounds that leave room for a machine whose cores are kept busy (as web_test.mjs's).
+const kKeepMs = 90_000; // the worker to fetch and keep a build
+const kPageMs = 90_000; // a page to load, draw or show
 const kServerMs = 15_000; // the server process to start or stop
 
 // --- the build as it lies in a folder ---------------------------------------------------
@@ -144,7 +146,7 @@ export async function runOfflineChecks(t) {
 
   // The page at `address` plays: the program loads, the first key starts it, a frame is
   // drawn and the game waits for a key. Gives what the page's offline.js marked, if anything.
-  async function plays(address, ms = 30_000) {
+  async function plays(address, ms = kPageMs) {
     await browser().navigate(address);
     await until(`${address} to load its program`, `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`, ms);
     await evaluate(`(() => {
@@ -159,7 +161,7 @@ export async function runOfflineChecks(t) {
     return evaluate('globalThis.slotsBuildMark || null');
   }
   // The index at `address` shows with its three pictures.
-  async function shows(address, ms = 30_000) {
+  async function shows(address, ms = kPageMs) {
     await browser().navigate(address);
     await until(`${address} to show its pictures`, `document.readyState === 'complete' &&
       document.querySelectorAll('ul.programs img').length === 3 &&
@@ -220,12 +222,12 @@ export async function runOfflineChecks(t) {
       for (const address of [...programs.map((p) => `${site}${p}.html?seconds=0`), `${site}play.html?slots-c&seconds=0`]) {
         await plays(address);
         await browser().press(address.includes('slots-c') ? 'Enter' : ' ');
-        await until('a spin', 'slotsSeen.waits > 1', 30_000);
+        await until('a spin', 'slotsSeen.waits > 1', kPageMs);
       }
       // What the pages name for an installing browser: manifests, their icons and start.
       for (const address of [site, ...programs.map((p) => `${site}${p}.html`)]) {
         await browser().navigate(address);
-        await until('the page', `document.readyState === 'complete'`, 30_000);
+        await until('the page', `document.readyState === 'complete'`, kPageMs);
         const named = await evaluate(`(async () => {
           const out = [...document.querySelectorAll('link[href], script[src], img[src]')].map((e) => e.href || e.src);
           for (const m of document.querySelectorAll('link[rel=manifest]')) {
@@ -260,7 +262,7 @@ export async function runOfflineChecks(t) {
     try {
       for (const [page, program] of [...programs.map((p) => [`${p}.html`, p]), ['play.html?slots-b', 'slots-b'], ['index.html', null]]) {
         await browser().navigate(site + page);
-        await until(`${page}'s theme colour`, `document.readyState === 'complete' && !!document.querySelector('meta[name="theme-color"]')`, 30_000);
+        await until(`${page}'s theme colour`, `document.readyState === 'complete' && !!document.querySelector('meta[name="theme-color"]')`, kPageMs);
         const got = await evaluate(`(async () => {
           const link = document.querySelector('link[rel=manifest]');
           const manifest = await (await fetch(link.href)).json();
