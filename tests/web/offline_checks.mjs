@@ -21,7 +21,9 @@ import { serve } from '../../tools/serve_web.mjs';
 
 const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const programs = ['slots-a', 'slots-b', 'slots-c'];
-const kKeepMs = 60_000; // the worker to fetch and keep a build
+// Bounds that leave room for a machine whose cores are kept busy (as web_test.mjs's).
+const kKeepMs = 90_000; // the worker to fetch and keep a build
+const kPageMs = 90_000; // a page to load, draw or show
 const kServerMs = 15_000; // the server process to start or stop
 
 // --- the build as it lies in a folder ---------------------------------------------------
@@ -144,7 +146,7 @@ export async function runOfflineChecks(t) {
 
   // The page at `address` plays: the program loads, the first key starts it, a frame is
   // drawn and the game waits for a key. Gives what the page's offline.js marked, if anything.
-  async function plays(address, ms = 30_000) {
+  async function plays(address, ms = kPageMs) {
     await browser().navigate(address);
     await until(`${address} to load its program`, `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`, ms);
     await evaluate(`(() => {
@@ -159,7 +161,7 @@ export async function runOfflineChecks(t) {
     return evaluate('globalThis.slotsBuildMark || null');
   }
   // The index at `address` shows with its three pictures.
-  async function shows(address, ms = 30_000) {
+  async function shows(address, ms = kPageMs) {
     await browser().navigate(address);
     await until(`${address} to show its pictures`, `document.readyState === 'complete' &&
       document.querySelectorAll('ul.programs img').length === 3 &&
@@ -178,7 +180,7 @@ export async function runOfflineChecks(t) {
         if (does === 'plays') await plays(address);
         else await shows(address);
       } catch (error) {
-        throw new Error(`${where}: ${error.message}`);
+        throw new Error(`${where}, ${address}: ${error.message}`);
       }
     }
   }
@@ -220,12 +222,12 @@ export async function runOfflineChecks(t) {
       for (const address of [...programs.map((p) => `${site}${p}.html?seconds=0`), `${site}play.html?slots-c&seconds=0`]) {
         await plays(address);
         await browser().press(address.includes('slots-c') ? 'Enter' : ' ');
-        await until('a spin', 'slotsSeen.waits > 1', 30_000);
+        await until('a spin', 'slotsSeen.waits > 1', kPageMs);
       }
       // What the pages name for an installing browser: manifests, their icons and start.
       for (const address of [site, ...programs.map((p) => `${site}${p}.html`)]) {
         await browser().navigate(address);
-        await until('the page', `document.readyState === 'complete'`, 30_000);
+        await until('the page', `document.readyState === 'complete'`, kPageMs);
         const named = await evaluate(`(async () => {
           const out = [...document.querySelectorAll('link[href], script[src], img[src]')].map((e) => e.href || e.src);
           for (const m of document.querySelectorAll('link[rel=manifest]')) {
@@ -246,6 +248,64 @@ export async function runOfflineChecks(t) {
     for (const must of ['/loader.js', '/offline.js', '/speaker.wasm', '/slots-c.wasm', '/slots-b.png']) {
       if (!asked.has(must)) throw new Error(`the pages never asked for ${must}: the check saw ${[...asked].join(' ')}`);
     }
+  });
+
+  // What an installing browser reads: each program's page and the index name a manifest of
+  // their own, its scope holding the page and its start, a description, icons that load at
+  // their stated sizes (maskable ones among them), a touch icon, and the page's theme colour
+  // the manifest's. In chromium, the browser itself finds nothing against installing.
+  await check('each program\'s page and the index install on their own, in their own colours', async () => {
+    const server = await serve({ '/': webFolder });
+    const site = `http://127.0.0.1:${server.address().port}/`;
+    const problems = [];
+    const seen = {};
+    try {
+      for (const [page, program] of [...programs.map((p) => [`${p}.html`, p]), ['play.html?slots-b', 'slots-b'], ['index.html', null]]) {
+        await browser().navigate(site + page);
+        await until(`${page}'s theme colour`, `document.readyState === 'complete' && !!document.querySelector('meta[name="theme-color"]')`, kPageMs);
+        const got = await evaluate(`(async () => {
+          const link = document.querySelector('link[rel=manifest]');
+          const manifest = await (await fetch(link.href)).json();
+          const size = async (href) => {
+            const r = await fetch(href);
+            if (!r.ok) return r.status + '';
+            const b = await createImageBitmap(await r.blob());
+            return b.width + 'x' + b.height;
+          };
+          const icons = [];
+          for (const i of manifest.icons) icons.push({ purpose: i.purpose || 'any', sizes: i.sizes, got: await size(new URL(i.src, link.href).href) });
+          const touch = document.querySelector('link[rel=apple-touch-icon]');
+          return { manifest, url: link.href, location: location.href, icons,
+            theme: document.querySelector('meta[name="theme-color"]').content, touch: touch ? await size(touch.href) : 'none' };
+        })()`);
+        const { manifest } = got;
+        const scope = new URL(manifest.scope || '.', got.url).href;
+        const start = new URL(manifest.start_url, got.url).href;
+        const say = (text) => problems.push(`${page}: ${text}`);
+        if (!manifest.description) say('no description');
+        if (!start.startsWith(scope)) say(`start ${start} is outside the scope ${scope}`);
+        if (!page.startsWith('play.html') && !got.location.startsWith(scope)) say(`the page ${got.location} is outside the scope ${scope}`);
+        if (program && manifest.short_name !== program) say(`the manifest is ${manifest.short_name}'s`);
+        if (String(manifest.theme_color).toLowerCase() !== got.theme.toLowerCase()) say(`theme colour ${got.theme} on the page, ${manifest.theme_color} in the manifest`);
+        for (const icon of got.icons) if (icon.got !== icon.sizes) say(`a ${icon.purpose} icon of ${icon.sizes} is ${icon.got}`);
+        for (const purpose of ['any', 'maskable']) {
+          if (!got.icons.some((i) => i.purpose.split(' ').includes(purpose) && parseInt(i.sizes) >= 512)) say(`no ${purpose} icon of 512 pixels`);
+        }
+        if (got.touch !== '180x180') say(`touch icon: ${got.touch}`);
+        if (!page.startsWith('play.html')) {
+          if (seen[scope]) say(`its scope is ${seen[scope]}'s too`);
+          seen[scope] = page;
+          if (browser().devtools) {
+            const { installabilityErrors } = await browser().devtools('Page.getInstallabilityErrors');
+            if (installabilityErrors.length) say('chromium: ' + installabilityErrors.map((e) => e.errorId).join(', '));
+          }
+        }
+      }
+    } finally {
+      server.close();
+      server.closeAllConnections();
+    }
+    if (problems.length) throw new Error(problems.join('; '));
   });
 
   // One visit to one program's page, the server process ended, and then every page.
