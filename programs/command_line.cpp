@@ -141,7 +141,8 @@ std::string Usage(const std::string& name) {
          "  -m, --mute        start with the sound off\n"
          "  -v, --verbose     let the sound library's own messages through to standard\n"
          "                    error, besides the program's one line when there is no sound\n"
-         "      --no-settings neither read nor write the settings kept between runs\n"
+         "      --no-settings\n"
+         "                    neither read nor write the settings kept between runs\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n";
 }

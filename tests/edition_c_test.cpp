@@ -596,8 +596,9 @@ TEST(EditionCCashier, NewStopsWhenThePictureIsGoneOrUnusable) {
       s.Run({"C", "N"});
       ADD_FAILURE() << "NEW went on without its picture";
     } catch (const ProgramError& error) {
+      // In the player's words, naming the file and no routine of the program.
       const std::string report = error.what();
-      EXPECT_NE(report.find("\"" + picture.path + "\" " + c.fault), std::string::npos) << report;
+      EXPECT_EQ(report.rfind("the picture \"" + picture.path + "\" " + c.fault, 0), 0u) << report;
     }
     EXPECT_EQ(waits, 2);
     EXPECT_EQ(s.machine.pauses.size(), 1u);  // the opening of the start only

@@ -27,6 +27,9 @@ constexpr auto kAudioRest = 1s;
 constexpr float kGainStep = 1.0f / (0.005f * kSampleRate);
 // Longest wait for the level to glide out before the device is closed: a few buffers.
 constexpr auto kFadeOutWait = 100ms;
+// A window the player resizes is kept at its size once it has stayed so this long (a drag
+// brings many sizes), or when the program ends.
+constexpr auto kResizeSettles = 500ms;
 
 // Decodes the UTF-8 sequence at `text[i]` and moves `i` past it; U+FFFD when malformed.
 char32_t NextCodePoint(const std::string_view text, std::size_t& i) {
@@ -237,6 +240,7 @@ void SdlMachine::StartVideo() {
 }
 
 SdlMachine::~SdlMachine() {
+  KeepWindowSize(true);
   CloseAudioDevice(true);
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -403,6 +407,7 @@ void SdlMachine::ShutDown() {
 void SdlMachine::TakeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  KeepWindowSize(false);
   if (held() && !quit_requested_) HoldWhilePaused();
   if (const std::string key = gamepads_.HeldKey(Clock::now()); !key.empty()) keys().Push(key);
   if (quit_requested_) throw QuitRequested{};
@@ -720,10 +725,15 @@ void SdlMachine::NoteWindowSize(int w, int h) {
     return;
   }
   if (w == asked_size_.x && h == asked_size_.y) return;
-  const std::string size = std::to_string(w) + "x" + std::to_string(h);
-  if (size == kept_size_) return;
-  kept_size_ = size;
-  SettingChanged("size", size);
+  resized_to_ = std::to_string(w) + "x" + std::to_string(h);
+  resized_at_ = Clock::now();
+}
+
+void SdlMachine::KeepWindowSize(bool now) {
+  if (resized_to_.empty() || (!now && Clock::now() - resized_at_ < kResizeSettles)) return;
+  if (resized_to_ != kept_size_) SettingChanged("size", resized_to_);
+  kept_size_ = resized_to_;
+  resized_to_.clear();
 }
 
 void SdlMachine::SaveScreenshot(const SDL_Rect& area) {

@@ -114,8 +114,11 @@ class SdlMachine : public RealTimeMachine {
   // Tells the program of a setting the player changed.
   void SettingChanged(const std::string& key, const std::string& value);
   // The window's size changed: when the player made it (not full screen, not a size asked
-  // for here), it is kept as a setting.
+  // for here), it is kept as a setting once it settles.
   void NoteWindowSize(int w, int h);
+  // Tells the program of the size the player left the window at, once it has settled (or
+  // `now`).
+  void KeepWindowSize(bool now);
   // Sets the window's size, as asked for here.
   void SizeWindow(int w, int h);
   // Holds the game, taking the window's events, while it is paused or minimised: the sound
@@ -190,9 +193,11 @@ class SdlMachine : public RealTimeMachine {
   bool minimized_ = false;          // the minimised window holds the game
   bool screenshot_wanted_ = false;  // F12: the next frame shown is saved as a picture
   SDL_Point asked_size_{};          // the window's size as last asked for here
-  std::string kept_size_;           // the size last kept as a setting
-  bool drop_text_ = false;          // the text of a key the window took is not the game's
-  Gamepads gamepads_;               // they type into the same buffer as the keyboard
+  std::string resized_to_;          // a size the player made, not yet kept
+  Clock::time_point resized_at_{};
+  std::string kept_size_;   // the size last kept as a setting
+  bool drop_text_ = false;  // the text of a key the window took is not the game's
+  Gamepads gamepads_;       // they type into the same buffer as the keyboard
 };
 
 }  // namespace slots

@@ -7,17 +7,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "casino/play_loop.h"
+#include "game/edition.h"
+#include "game/game.h"
 #include "platform/palette.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
@@ -289,6 +294,92 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
     EXPECT_FALSE(machine_->tone_sounding()) << "the tone did not go on after the hold";
     EXPECT_EQ(machine_->PollKey(), "") << "a key typed while held reached the game";
   }
+}
+
+// The real machine that tells the test when the game waits for a key.
+class KeyedMachine : public SdlMachine {
+ public:
+  using SdlMachine::SdlMachine;
+  std::function<void(int wait)> on_wait;
+  std::string WaitKey() override {
+    if (on_wait) on_wait(++waits_);
+    return SdlMachine::WaitKey();
+  }
+
+ private:
+  int waits_ = 0;
+};
+
+// What the player would see move: the money, the coins in, the screen, the tones.
+struct GameLook {
+  Number credits = 0;
+  Number payoffs = 0;
+  Number coins = 0;
+  std::uint64_t screen = 0;
+  std::uint64_t tones = 0;
+  bool operator==(const GameLook&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const GameLook& look) {
+  return out << "credits " << look.credits << ", payoffs " << look.payoffs << ", coins "
+             << look.coins << ", screen " << look.screen << ", tones " << look.tones;
+}
+
+// slots-b spun with Space and held 0.3 s into the spin for a second and a half: nothing of
+// the game moves meanwhile, and the spin ends as it would have after.
+TEST(HeldGameTest, NothingMovesWhileASpinIsHeld) {
+  UseHeadlessSdl();
+  SdlOptions options;
+  options.name = "slots-test";
+  KeyedMachine machine("Slots test", options);
+  Game game(machine, Edition(EditionId::B));
+  const GameState& s = game.state;
+  const auto look = [&] {
+    return GameLook{s.slot_credits, s.payoffs, s.coins_played, machine.screen().generation(),
+                    machine.tones_taken() + machine.waiting_tones()};
+  };
+  GameLook held_from;
+  GameLook held_to;
+  std::atomic<bool> quit{false};
+  std::thread player;
+  machine.on_wait = [&](int wait) {
+    if (wait == 1) {  // the coin entry: Space, then the hold
+      Push(Text(" "));
+      player = std::thread([&] {
+        std::this_thread::sleep_for(300ms);
+        Push(KeyDown(SDL_SCANCODE_PAUSE));
+        std::this_thread::sleep_for(200ms);
+        held_from = look();
+        std::this_thread::sleep_for(1300ms);
+        held_to = look();
+        Push(KeyDown(SDL_SCANCODE_PAUSE));
+        // A bound: a game that never comes back to its coin entry is ended.
+        for (int i = 0; i < 300 && !quit; ++i) std::this_thread::sleep_for(100ms);
+        if (!quit)
+          Push([] {
+            SDL_Event event{};
+            event.type = SDL_QUIT;
+            return event;
+          }());
+      });
+    } else {  // back at the coin entry after the spin
+      quit = true;
+      Push(Text("q"));
+    }
+  };
+  bool ended = true;
+  try {
+    StartProgram(game);
+  } catch (const QuitRequested&) {
+    ended = false;
+  }
+  quit = true;
+  if (player.joinable()) player.join();
+  EXPECT_TRUE(ended) << "the game did not come back to its coin entry within 30 s";
+  EXPECT_EQ(held_from.coins, 1) << "not held in the middle of the spin";
+  EXPECT_EQ(held_from, held_to);
+  EXPECT_EQ(s.plays, 1);
+  EXPECT_EQ(s.coins_played, 0);
 }
 
 }  // namespace

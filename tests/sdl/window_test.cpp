@@ -190,6 +190,13 @@ class XDisplay {
     server_ = -1;
   }
 
+  // The title of the top-level window whose title begins with `prefix`, viewable or not
+  // (a minimised window is not); "" when there is none.
+  std::string Title(const std::string& prefix) {
+    XSync(display_, False);
+    return SearchTitle(DefaultRootWindow(display_), prefix, 0);
+  }
+
   // The viewable top-level window whose title begins with `prefix` (a window manager puts
   // its own frame above it).
   std::optional<WindowState> Find(const std::string& prefix) {
@@ -212,6 +219,28 @@ class XDisplay {
   }
 
  private:
+  std::string SearchTitle(Window window, const std::string& prefix, int depth) {
+    char* name = nullptr;
+    if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+      const std::string title = name;
+      XFree(name);
+      if (title.rfind(prefix, 0) == 0) return title;
+    }
+    if (depth >= 2) return "";
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::string found;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
+      for (unsigned int i = 0; i < count && found.empty(); ++i) {
+        found = SearchTitle(children[i], prefix, depth + 1);
+      }
+      if (children != nullptr) XFree(children);
+    }
+    return found;
+  }
+
   std::optional<WindowState> Search(Window window, const std::string& prefix, int depth) {
     char* name = nullptr;
     XWindowAttributes attributes{};
@@ -486,19 +515,27 @@ TEST(WindowTest, LeavingFullScreenPutsTheWindowBackOnABareDisplay) {
   EXPECT_EQ(program.End(), 0) << program.Errors();
 }
 
-// The Pause key holds the game and says so in the title; a second press goes on.
-TEST(WindowTest, PauseShowsInTheTitle) {
-  XDisplay display(false);
-  ASSERT_EQ(display.Problem(false), "");
+// The Pause key holds the game and says so in the title; a second press goes on. Under a
+// window manager, minimising the window holds it the same way until it is back.
+TEST(WindowTest, PauseAndMinimisingShowInTheTitle) {
+  XDisplay display(true);
+  ASSERT_EQ(display.Problem(true), "");
   RunningProgram program(display, SLOTS_A_PROGRAM, {"--mute"});
-  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"",
-               [](const WindowState& s) { return s.title == "Slots A (sound off)"; });
+  const auto titled = [](const std::string& title) {
+    return [title](const WindowState& s) { return s.title == title; };
+  };
+  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"", titled("Slots A (sound off)"));
   ASSERT_TRUE(display.Type("Pause"));
   ExpectWindow(display, "Slots A", "titled \"Slots A (paused, sound off)\"",
-               [](const WindowState& s) { return s.title == "Slots A (paused, sound off)"; });
+               titled("Slots A (paused, sound off)"));
   ASSERT_TRUE(display.Type("Pause"));
-  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"",
-               [](const WindowState& s) { return s.title == "Slots A (sound off)"; });
+  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"", titled("Slots A (sound off)"));
+  ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots A", "windowminimize"}));
+  EXPECT_TRUE(WaitUntil([&] { return display.Title("Slots A") == "Slots A (paused, sound off)"; }))
+      << "minimised, the title is \"" << display.Title("Slots A") << '"';
+  ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots A", "windowactivate"}));
+  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\" once back",
+               titled("Slots A (sound off)"));
   EXPECT_EQ(program.End(), 0) << program.Errors();
   EXPECT_EQ(program.Errors(), "");
 }

@@ -95,7 +95,7 @@ async function measureSize([w, h], base) {
   // The window: full screen on a screen of exactly this size; its sound to nowhere, at the
   // real rate.
   const { display, server } = await startX(w, h);
-  const game = run(join(nativeFolder, 'slots-a'), ['--fullscreen'], {
+  const game = run(join(nativeFolder, 'slots-a'), ['--fullscreen', '--no-settings'], {
     DISPLAY: display, SDL_AUDIODRIVER: 'disk', SDL_DISKAUDIOFILE: '/dev/null',
   });
   // The page: in a window of the same size.
