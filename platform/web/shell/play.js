@@ -5,6 +5,7 @@
 // stops, speaker=script runs the speaker in a script processor, mute plays without sound.
 
 import * as announce from './announce.js';
+import { askingFirst } from './confirm.js';
 import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
@@ -34,6 +35,9 @@ let gestured = false; // a key or click came before the program asked for it
 let ended = false;
 let failed = false; // the game could not start, or stopped on a fault
 let wake = null; // ends the sleep in progress
+let prompting = false; // the start prompt shows
+const promptText = () => (document.body.classList.contains('touch') ? `Tap to play ${program}.`
+  : `Press Enter or click to play ${program}.`);
 
 // The game cannot start or go on: what happened, what the player can do, and a retry.
 function fail(what, problem) {
@@ -70,6 +74,10 @@ const game = {
   },
   started: () => started,
   over: () => ended || failed,
+  // The page on a touch screen: the start prompt says so.
+  touchScreen() {
+    if (prompting && !started && !failed) overlay.show(promptText());
+  },
   // Keys go to the game while nothing else on the page has the focus.
   focused() {
     const focused = document.activeElement;
@@ -83,6 +91,13 @@ screen.stage.addEventListener('click', begin);
 document.getElementById('fullscreen').addEventListener('click', (e) => {
   e.currentTarget.blur();
   screen.toggleFullscreen();
+});
+// The way to the other programs asks first during a game.
+const programsLink = document.querySelector('header a');
+const leave = askingFirst(programsLink, programsLink,
+  () => `${document.body.classList.contains('touch') ? 'Tap' : 'Click'} again to leave the game`);
+programsLink.addEventListener('click', (e) => {
+  if (started && !ended && !failed && !leave()) e.preventDefault();
 });
 overlay.onAgain(() => location.reload());
 overlay.onRetry(() => location.reload());
@@ -119,13 +134,15 @@ window.Module = {
     // Resolves on the start key, click or tap. The sound starts then too: the game draws at
     // once, and its first tone waits for soundReady().
     start() {
-      overlay.show(`Press Enter or click to play ${program}.`);
+      prompting = true;
+      overlay.show(promptText());
       tell('prompt');
       requestAnimationFrame(() => setTimeout(sound.prepare));
       return new Promise((resolve) => {
         startGame = () => {
           if (started || failed) return;
           started = true;
+          prompting = false;
           tell('start');
           overlay.hide();
           screen.canvas.focus({ preventScroll: true });
