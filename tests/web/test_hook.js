@@ -29,6 +29,8 @@ const record = {
   soundStartMs: null, // how long the audio took to start
   picture: null, // where the picture was last drawn on the canvas (the event 'drawn')
   muted: null,
+  awake: null, // whether the page holds the screen's wake lock
+  awakeTaken: 0, // how often it took it
   ended: false,
   problem: '',
 };
@@ -57,6 +59,10 @@ on('peak', (d) => (record.peak = Math.max(record.peak, d.peak)));
 on('sound', (d) => (record.soundStartMs = d.ms));
 on('muted', (d) => (record.muted = d.muted));
 on('held', (d) => (record.heldMs += d.ms));
+on('awake', (d) => {
+  record.awake = d.held;
+  if (d.held) record.awakeTaken++;
+});
 on('ended', (d) => {
   waiting = false;
   record.ended = true;

@@ -173,7 +173,7 @@ export async function runTouchChecks(t) {
       await tap(link[0], link[1]);
       await sleep(500);
       const asked = await evaluate(`[location.pathname, document.querySelector('header a').textContent]`);
-      if (!/play\.html$/.test(asked[0]) || !/Tap again to leave/.test(asked[1])) throw new Error('after one tap on the link: ' + asked);
+      if (!/play\.html$/.test(asked[0]) || !/^Leave\? Tap again$/.test(asked[1])) throw new Error('after one tap on the link: ' + asked);
       await tapButton('q');
       await sleep(500);
       const q = await evaluate(`[slotsTest.record.ended, document.querySelector('#pad button[data-key="q"]').textContent]`);
@@ -219,6 +219,31 @@ export async function runTouchChecks(t) {
       await devtools('Emulation.setSafeAreaInsetsOverride', { insets: {} });
       await desk();
     }
+  }, kOnlyChromium);
+
+  // The screen stays on while the game plays by itself and may go dark while it waits for
+  // a key; a page hidden behind another tab lets its lock go and takes it again when shown.
+  await check('slots-a: the screen\'s wake lock held during automatic play, let go at a key wait and while hidden', async () => {
+    await browser().navigate(`${base}play.html?slots-a&seconds=0`);
+    await until('the program to load', `!!(window.Module && typeof Module._slots_key === 'function')`);
+    await browser().press('x');
+    await keyWaits(1);
+    await until('the lock let go at the key wait', 'slotsTest.record.awake === false', 10_000);
+    await browser().press('a'); // AUTOMODE on; the first spin starts it
+    await keyWaits(2);
+    await browser().press(' ');
+    await until('the lock held during automatic play', '!slotsTest.waitingForKey() && slotsTest.record.awake === true', 10_000);
+    const taken = await evaluate('slotsTest.record.awakeTaken');
+    const { targetId } = await devtools('Target.createTarget', { url: 'about:blank' });
+    try {
+      await until('the hidden page to let the lock go', 'document.hidden && slotsTest.record.awake === false', 10_000);
+    } finally {
+      await devtools('Target.closeTarget', { targetId });
+    }
+    await until('the lock taken again when shown', `!document.hidden && slotsTest.record.awake === true &&
+      slotsTest.record.awakeTaken > ${taken}`, 10_000);
+    await browser().press('s'); // AUTOMODE off: the game comes back to a key wait
+    await until('the lock let go at the next key wait', 'slotsTest.waitingForKey() && slotsTest.record.awake === false', 30_000);
   }, kOnlyChromium);
 
   // The sound switched off by Alt+M or the button, heard nowhere, and still off at the next

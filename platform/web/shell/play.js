@@ -5,6 +5,7 @@
 // stops, speaker=script runs the speaker in a script processor, mute plays without sound.
 
 import * as announce from './announce.js';
+import { keepAwake } from './awake.js';
 import { askingFirst } from './confirm.js';
 import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
@@ -45,6 +46,7 @@ function fail(what, problem) {
   failed = true;
   console.warn(`${program}: ${what} ${problem.message}`);
   sound.close();
+  keepAwake(false);
   overlay.showProblem(what, problem.message + ' ' + (problem.advice || 'Try again to start a new game.'));
   tell('failed', { problem: problem.message });
 }
@@ -95,7 +97,7 @@ document.getElementById('fullscreen').addEventListener('click', (e) => {
 // The way to the other programs asks first during a game.
 const programsLink = document.querySelector('header a');
 const leave = askingFirst(programsLink, programsLink,
-  () => `${document.body.classList.contains('touch') ? 'Tap' : 'Click'} again to leave the game`);
+  () => `Leave? ${document.body.classList.contains('touch') ? 'Tap' : 'Click'} again`);
 programsLink.addEventListener('click', (e) => {
   if (started && !ended && !failed && !leave()) e.preventDefault();
 });
@@ -144,6 +146,7 @@ window.Module = {
           started = true;
           prompting = false;
           tell('start');
+          keepAwake(true);
           overlay.hide();
           screen.canvas.focus({ preventScroll: true });
           resolve(1);
@@ -197,7 +200,11 @@ window.Module = {
         wake = done;
       });
     },
-    keyWait: (waiting) => tell('keywait', { waiting: !!waiting }),
+    // The game waits for a key, or goes on by itself (and the screen stays on).
+    keyWait(waiting) {
+      tell('keywait', { waiting: !!waiting });
+      keepAwake(!waiting);
+    },
     playTone: sound.playTone,
     silence: sound.silence,
     tonesWaiting: sound.waiting,
@@ -207,6 +214,7 @@ window.Module = {
       if (failed) return;
       ended = true;
       sound.close();
+      keepAwake(false);
       tell('ended', { problem });
       if (problem) overlay.show(`${program} stopped.`, { detail: problem, focus: 'again' });
       else overlay.show('The game is over. Thank you for playing.', { focus: 'again' });
