@@ -10,6 +10,7 @@
 //   soundReady()    0 while the sound starts, 1 once it runs, -1 without sound
 
 import { events } from './events.js';
+import { muted } from './mute.js';
 import { redraw, screenRgb } from './screen.js';
 import { audioState, ready } from './sound.js';
 
@@ -28,7 +29,7 @@ const record = {
   firstFrameMs: null,
   soundStartMs: null, // how long the audio took to start
   picture: null, // where the picture was last drawn on the canvas (the event 'drawn')
-  muted: null,
+  muted: muted(), // the sound switched off (said once at load, before this module ran)
   awake: null, // whether the page holds the screen's wake lock
   awakeTaken: 0, // how often it took it
   ended: false,

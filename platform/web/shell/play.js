@@ -13,6 +13,7 @@ import { listenToKeyboard } from './keys.js';
 import { compile, download, Problem, runScript, scriptAddress } from './loading.js';
 import * as overlay from './overlay.js';
 import * as screen from './screen.js';
+import { toggleMuted } from './mute.js';
 import * as sound from './sound.js';
 import { setUpTouch } from './touch.js';
 
@@ -86,7 +87,7 @@ const game = {
     return !focused || focused === document.body || focused === screen.canvas || focused === screen.stage;
   },
 };
-listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: sound.toggleMuted });
+listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggleMuted });
 setUpTouch(game);
 watchGamepads(game);
 screen.stage.addEventListener('click', begin);
@@ -255,6 +256,7 @@ sound.configure({
   script: params.get('speaker') === 'script',
   speakerWasm,
   silent: (why) => overlay.showNote('No sound: ' + why),
+  note: (text) => overlay.showNote(text),
 });
 const compiled = compile(wasmName, counted(wasmName));
 compiled.catch(couldNotLoad);
