@@ -2,7 +2,8 @@
 // test holds: its buttons play slots-a from its start to its end, and the pad is looked at
 // only while it is connected. web_test.mjs lists these checks and hands them its helpers:
 //   { check, load(program, extra, { start }), evaluate, until, keyWaits, differences,
-//     expectSame, sleep, pressKey(key) on the keyboard, devtools(method, params) (chromium) }
+//     expectSame, sleep, pressKey(key) on the keyboard, devtools(method, params) or null
+//     where the browser has none, browserName }
 
 // Puts the test's pad in place of the browser's: window.testPad, button by standard index.
 const kMockPad = `(() => {
@@ -24,7 +25,7 @@ const kStart = 9;
 const kUp = 12;
 const kDown = 13;
 
-export async function gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep, pressKey, devtools }) {
+export async function gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep, pressKey, devtools, browserName }) {
   const setButton = (index, down) => evaluate(`(() => { const b = testPad.buttons[${index}];
     b.pressed = b.touched = ${down}; b.value = ${down ? 1 : 0}; testPad.timestamp++; })()`);
   // Two frames: the page's look at the pad has seen the button's new state.
@@ -103,7 +104,7 @@ export async function gamepadChecks({ check, load, evaluate, until, keyWaits, di
     await pressKey(' ');
     await keyWaits(4);
     await until('the spin\'s tones to begin', `slotsTest.record.tones.length > ${heard}`, 10_000);
-  }, { firefox: 'the script before the page\'s own is a DevTools command of chromium' });
+  }, devtools ? {} : { [browserName]: 'the script before the page\'s own is a DevTools command of chromium' });
 
   await check('slots-a: gamepads are looked at only while one is connected', async () => {
     await load('slots-a');

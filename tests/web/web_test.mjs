@@ -280,7 +280,7 @@ async function runChecks() {
 
   await runPageChecks({ browser, testHook, check, evaluate, press, until, keyWaits, sleep, screenshot, webFolder });
   await gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep, pressKey: press,
-    devtools: (method, params) => browser.devtools(method, params) });
+    devtools: browser.devtools ? (method, params) => browser.devtools(method, params) : null, browserName: browser.name });
   await runTouchChecks({ check, testHook, evaluate, until, keyWaits, differences, base, sleep, screenshot, webFolder,
     goldenFolder, browser: () => browser, figure: (text) => console.log(`figure ${browser.name} ${text}`) });
 }

@@ -11,9 +11,9 @@ import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
 import { compile, download, Problem, runScript, scriptAddress } from './loading.js';
+import { toggleMuted } from './mute.js';
 import * as overlay from './overlay.js';
 import * as screen from './screen.js';
-import { toggleMuted } from './mute.js';
 import * as sound from './sound.js';
 import { setUpTouch } from './touch.js';
 
