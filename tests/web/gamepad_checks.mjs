@@ -2,7 +2,8 @@
 // test holds: its buttons play slots-a from its start to its end, and the pad is looked at
 // only while it is connected. web_test.mjs lists these checks and hands them its helpers:
 //   { check, load(program, extra, { start }), evaluate, until, keyWaits, differences,
-//     expectSame, sleep }
+//     expectSame, sleep, pressKey(key) on the keyboard, devtools(method, params) or null
+//     where the browser has none, browserName }
 
 // Puts the test's pad in place of the browser's: window.testPad, button by standard index.
 const kMockPad = `(() => {
@@ -24,7 +25,7 @@ const kStart = 9;
 const kUp = 12;
 const kDown = 13;
 
-export async function gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep }) {
+export async function gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep, pressKey, devtools, browserName }) {
   const setButton = (index, down) => evaluate(`(() => { const b = testPad.buttons[${index}];
     b.pressed = b.touched = ${down}; b.value = ${down ? 1 : 0}; testPad.timestamp++; })()`);
   // Two frames: the page's look at the pad has seen the button's new state.
@@ -67,6 +68,43 @@ export async function gamepadChecks({ check, load, evaluate, until, keyWaits, di
     if (Date.now() - held < 900) throw new Error(`Back ended the game after ${Date.now() - held} ms`);
     if (await evaluate('slotsTest.record.problem')) throw new Error('the game ended on a problem');
   });
+
+  // A browser that starts sound only after a key, click or touch (these tests' browsers are
+  // told not to wait for one; a script run before the page's own puts the wait back): a
+  // game started from the pad plays unheard, and the first key starts its sound.
+  await check('slots-a: a game started from a gamepad gets its sound at the first key', async () => {
+    const { identifier } = await devtools('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.AudioContext = class extends window.AudioContext {
+        constructor(options) {
+          super(options);
+          this.suspend();
+        }
+        resume() {
+          return navigator.userActivation.isActive ? super.resume() : Promise.resolve();
+        }
+      };` });
+    try {
+      await load('slots-a', '', { start: false });
+    } finally {
+      await devtools('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    }
+    await evaluate(kMockPad);
+    await press(kSouth, 1); // starts the game
+    await until('the sound to settle', 'slotsTest.soundReady() !== 0', 10_000);
+    const before = await evaluate(`[slotsTest.soundReady(), slotsTest.audioState()?.state, document.getElementById('note').textContent]`);
+    if (before[0] !== 1 || before[1] !== 'suspended' || !/press a key or tap/.test(before[2])) {
+      throw new Error('started from the pad: ready, audio, note ' + JSON.stringify(before));
+    }
+    await press(kSouth, 2); // a coin, unheard
+    if ((await evaluate('slotsTest.record.tones.length')) !== 0) throw new Error('tones began before any key');
+    await pressKey('Enter'); // a key: the sound starts
+    await keyWaits(3);
+    await until('the sound running', `slotsTest.audioState()?.state === 'running' && document.getElementById('note').hidden`, 10_000);
+    const heard = await evaluate('slotsTest.record.tones.length');
+    await pressKey(' ');
+    await keyWaits(4);
+    await until('the spin\'s tones to begin', `slotsTest.record.tones.length > ${heard}`, 10_000);
+  }, devtools ? {} : { [browserName]: 'the script before the page\'s own is a DevTools command of chromium' });
 
   await check('slots-a: gamepads are looked at only while one is connected', async () => {
     await load('slots-a');

@@ -123,7 +123,8 @@ export async function runPageChecks(t) {
   const overlay = `JSON.stringify({ shown: !document.getElementById('overlay').hidden,
     message: document.getElementById('message').textContent, cause: document.getElementById('cause').textContent,
     loading: !document.getElementById('loading').hidden, bytes: document.getElementById('bytes').textContent,
-    focus: document.activeElement && document.activeElement.id })`;
+    focus: document.activeElement && document.activeElement.id,
+    described: document.getElementById(document.activeElement?.getAttribute('aria-describedby') || '-')?.textContent })`;
   const read = async () => JSON.parse(await evaluate(overlay));
   // Waits for `expression` across a navigation, when the page may not answer for a moment.
   async function settle(what, expression, ms = 20_000) {
@@ -200,13 +201,23 @@ export async function runPageChecks(t) {
       const ready = await read();
       await screenshot('page-prompt');
       if (!/Press Enter or click/.test(ready.message) || ready.loading) throw new Error('then shows ' + JSON.stringify(ready));
-      // Without scripts the page says what it needs (DOMParser parses as with scripting off).
-      const noscript = await evaluate(`fetch('play.html').then((r) => r.text()).then((html) => {
-        const d = new DOMParser().parseFromString(html, 'text/html');
-        return d.querySelector('main noscript').textContent + '|' + d.querySelector('head noscript').textContent;
+      // Without scripts (a sandboxed frame runs none) the page says what it needs, and shows
+      // no control that would do nothing.
+      const noscript = await evaluate(`new Promise((resolve) => {
+        const frame = document.createElement('iframe');
+        frame.sandbox = 'allow-same-origin';
+        frame.onload = () => {
+          const d = frame.contentDocument;
+          const shown = (id) => d.defaultView.getComputedStyle(d.getElementById(id)).display !== 'none';
+          resolve({ says: d.querySelector('main .noscript')?.innerText || '', overlay: shown('overlay'),
+                    mute: shown('mute'), fullscreen: shown('fullscreen'), programs: !!d.querySelector('header a').offsetWidth });
+          frame.remove();
+        };
+        frame.src = 'play.html?slots-a';
+        document.body.appendChild(frame);
       })`);
-      if (!/JavaScript/.test(noscript) || !/#overlay\s*{\s*display:\s*none/.test(noscript)) {
-        throw new Error('without scripts the page says ' + JSON.stringify(noscript));
+      if (!/JavaScript/.test(noscript.says) || noscript.overlay || noscript.mute || noscript.fullscreen || !noscript.programs) {
+        throw new Error('without scripts the page shows ' + JSON.stringify(noscript));
       }
     });
 
@@ -226,6 +237,7 @@ export async function runPageChecks(t) {
           throw new Error('the page shows ' + JSON.stringify(shown));
         }
         if (shown.focus !== 'retry') throw new Error('the focus is on ' + shown.focus + ', not on Try again');
+        if (shown.described !== shown.cause) throw new Error('Try again is described by ' + JSON.stringify(shown.described));
         await enterReloads('retry');
       });
     }
@@ -248,6 +260,7 @@ export async function runPageChecks(t) {
           throw new Error(`the page shows ${JSON.stringify(shown)}, not the cause ${JSON.stringify(cause)}`);
         }
         if (shown.focus !== 'retry') throw new Error('the focus is on ' + shown.focus + ', not on Try again');
+        if (shown.described !== shown.cause) throw new Error('Try again is described by ' + JSON.stringify(shown.described));
         if (stalls.length === 0) throw new Error('the server never stalled');
         const after = (shownAt - stalls[0]) / 1000;
         if (after > 20) throw new Error(`the failure showed ${after.toFixed(1)} s after the download stalled`);

@@ -10,6 +10,7 @@
 //   soundReady()    0 while the sound starts, 1 once it runs, -1 without sound
 
 import { events } from './events.js';
+import { muted } from './mute.js';
 import { redraw, screenRgb } from './screen.js';
 import { audioState, ready } from './sound.js';
 
@@ -28,7 +29,9 @@ const record = {
   firstFrameMs: null,
   soundStartMs: null, // how long the audio took to start
   picture: null, // where the picture was last drawn on the canvas (the event 'drawn')
-  muted: null,
+  muted: muted(), // the sound switched off (said once at load, before this module ran)
+  awake: null, // whether the page holds the screen's wake lock
+  awakeTaken: 0, // how often it took it
   ended: false,
   problem: '',
 };
@@ -57,6 +60,10 @@ on('peak', (d) => (record.peak = Math.max(record.peak, d.peak)));
 on('sound', (d) => (record.soundStartMs = d.ms));
 on('muted', (d) => (record.muted = d.muted));
 on('held', (d) => (record.heldMs += d.ms));
+on('awake', (d) => {
+  record.awake = d.held;
+  if (d.held) record.awakeTaken++;
+});
 on('ended', (d) => {
   waiting = false;
   record.ended = true;

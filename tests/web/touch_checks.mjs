@@ -73,6 +73,7 @@ export async function runTouchChecks(t) {
           await browser().navigate(`${base}play.html?${program}&seconds=0&stops=${wins[program].stops}`);
           await until('the program to load', `!!(window.Module && Module.slots && typeof Module._slots_tap === 'function')`);
           if (!(await evaluate(`document.body.classList.contains('touch')`))) throw new Error('no touch keys shown');
+          await until('the start prompt', `/^Tap to play ${program}\\.$/.test(document.getElementById('message').textContent)`, 10_000);
           const stage = await evaluate(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
             return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
           await tap(stage[0], stage[1]);
@@ -91,9 +92,15 @@ export async function runTouchChecks(t) {
             await keyWaits(4 + i);
           }
           await expectSame(win.golden);
+          await tapButton('q'); // Q asks first
           await tapButton('q');
           await until('the end of the game', 'slotsTest.record.ended');
           if (await evaluate('slotsTest.record.problem')) throw new Error('the game ended on a problem');
+          // The end's controls take a fingertip.
+          const small = await evaluate(`[...document.querySelectorAll('#overlay button, #overlay a')]
+            .filter((c) => !c.hidden).map((c) => [c.id, c.getBoundingClientRect()])
+            .filter(([, r]) => r.width < 44 || r.height < 44).map(([id, r]) => id + ' ' + r.width + ' x ' + r.height)`);
+          if (small.length) throw new Error('controls under 44 x 44 px: ' + small.join(', '));
         } finally {
           await desk();
         }
@@ -144,6 +151,94 @@ export async function runTouchChecks(t) {
       }
     }, kOnlyChromium);
   }
+
+  // During a game the on-screen Q and the way to the other programs ask first: a first tap
+  // arms them and says so, a second within a few seconds acts; after the game the link
+  // leaves at once.
+  await check('slots-a on a phone: during a game the on-screen Q and \u2190 Programs ask first', async () => {
+    await phone(sizes[0]);
+    try {
+      await browser().navigate(`${base}play.html?slots-a&seconds=0`);
+      await until('the program to load', `!!(window.Module && typeof Module._slots_tap === 'function')`);
+      await tapButton('enter'); // starts the game
+      await keyWaits(1);
+      const link = await evaluate(`(() => { const r = document.querySelector('header a').getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+      await tap(link[0], link[1]);
+      await sleep(500);
+      const asked = await evaluate(`[location.pathname, document.querySelector('header a').textContent]`);
+      if (!/play\.html$/.test(asked[0]) || !/^Leave\? Tap again$/.test(asked[1])) throw new Error('after one tap on the link: ' + asked);
+      await tapButton('q');
+      await sleep(500);
+      const q = await evaluate(`[slotsTest.record.ended, document.querySelector('#pad button[data-key="q"]').textContent]`);
+      if (q[0] || !/again to quit/.test(q[1])) throw new Error(`after one tap on Q: ended ${q[0]}, the button says ${q[1]}`);
+      // Unanswered, the question goes away; a tap then asks again.
+      await until('Q to ask no more', `/^Qquit$/.test(document.querySelector('#pad button[data-key="q"]').textContent)`, 10_000);
+      await tapButton('q');
+      await sleep(300);
+      if (await evaluate('slotsTest.record.ended')) throw new Error('a tap on Q after the question went away ended the game');
+      await tapButton('q');
+      await until('the end of the game', 'slotsTest.record.ended', 10_000);
+      await sleep(3500); // the link's question has gone away too
+      await tap(link[0], link[1]);
+      await until('the programs page', `/index\.html$/.test(location.pathname)`, 10_000);
+    } finally {
+      await desk();
+    }
+  }, kOnlyChromium);
+
+  // A phone whose screen has a notch and a home bar: the picture and every control lie in
+  // the safe area.
+  await check('slots-a on a phone with a notch: the picture and the keys inside the safe area', async () => {
+    const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+    await phone(sizes[0]);
+    await devtools('Emulation.setSafeAreaInsetsOverride', { insets });
+    try {
+      await browser().navigate(`${base}play.html?slots-a&seconds=0`);
+      await until('the program to load', `!!(window.Module && typeof Module._slots_tap === 'function')`);
+      await tapButton('enter');
+      await keyWaits(1);
+      await sleep(200);
+      const outside = await evaluate(`(() => {
+        const safe = { top: ${insets.top}, bottom: innerHeight - ${insets.bottom} };
+        const p = slotsTest.record.picture, s = document.getElementById('stage').getBoundingClientRect();
+        const ratio = p.outW / s.width;
+        const boxes = [['picture', { top: s.y + p.y / ratio, bottom: s.y + (p.y + p.h) / ratio }],
+          ...[...document.querySelectorAll('#pad button, header button, header a')].map((c) => [c.dataset.key || c.id || c.textContent, c.getBoundingClientRect()])];
+        return boxes.filter(([, r]) => r.top < safe.top - 0.5 || r.bottom > safe.bottom + 0.5)
+          .map(([name, r]) => name + ' ' + r.top.toFixed(0) + '..' + r.bottom.toFixed(0));
+      })()`);
+      if (outside.length) throw new Error(`outside the safe area (${insets.top}..${844 - insets.bottom}): ` + outside.join(', '));
+    } finally {
+      await devtools('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+      await desk();
+    }
+  }, kOnlyChromium);
+
+  // The screen stays on while the game plays by itself and may go dark while it waits for
+  // a key; a page hidden behind another tab lets its lock go and takes it again when shown.
+  await check('slots-a: the screen\'s wake lock held during automatic play, let go at a key wait and while hidden', async () => {
+    await browser().navigate(`${base}play.html?slots-a&seconds=0`);
+    await until('the program to load', `!!(window.Module && typeof Module._slots_key === 'function')`);
+    await browser().press('x');
+    await keyWaits(1);
+    await until('the lock let go at the key wait', 'slotsTest.record.awake === false', 10_000);
+    await browser().press('a'); // AUTOMODE on; the first spin starts it
+    await keyWaits(2);
+    await browser().press(' ');
+    await until('the lock held during automatic play', '!slotsTest.waitingForKey() && slotsTest.record.awake === true', 10_000);
+    const taken = await evaluate('slotsTest.record.awakeTaken');
+    const { targetId } = await devtools('Target.createTarget', { url: 'about:blank' });
+    try {
+      await until('the hidden page to let the lock go', 'document.hidden && slotsTest.record.awake === false', 10_000);
+    } finally {
+      await devtools('Target.closeTarget', { targetId });
+    }
+    await until('the lock taken again when shown', `!document.hidden && slotsTest.record.awake === true &&
+      slotsTest.record.awakeTaken > ${taken}`, 10_000);
+    await browser().press('s'); // AUTOMODE off: the game comes back to a key wait
+    await until('the lock let go at the next key wait', 'slotsTest.waitingForKey() && slotsTest.record.awake === false', 30_000);
+  }, kOnlyChromium);
 
   // The sound switched off by Alt+M or the button, heard nowhere, and still off at the next
   // visit.

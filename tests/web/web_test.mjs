@@ -281,7 +281,8 @@ async function runChecks() {
   }, { firefox: 'firefox refuses full screen without a window manager, headless or not' });
 
   await runPageChecks({ browser, testHook, check, evaluate, press, until, keyWaits, sleep, screenshot, webFolder });
-  await gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep });
+  await gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep, pressKey: press,
+    devtools: browser.devtools ? (method, params) => browser.devtools(method, params) : null, browserName: browser.name });
   await runTouchChecks({ check, testHook, evaluate, until, keyWaits, differences, base, sleep, screenshot, webFolder,
     goldenFolder, browser: () => browser, figure: (text) => console.log(`figure ${browser.name} ${text}`) });
   await runOfflineChecks({ check, evaluate, sleep, webFolder, goldenFolder, browser: () => browser,

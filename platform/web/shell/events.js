@@ -15,6 +15,7 @@
 //   peak     {peak}         the loudest sample the speaker has sent so far
 //   sound    {ms}           the sound runs, ms after it was asked to start
 //   muted    {muted}        the sound was switched off or on
+//   awake    {held}         the page took or let go the screen's wake lock
 //   held     {ms}           a hidden page held the game this long
 //   ended    {problem}      the game ended ('' when the player ended it)
 //   failed   {problem}      the game could not start or go on

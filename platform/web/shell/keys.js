@@ -22,14 +22,15 @@ export function gameKey(name) {
 
 // The game's own keys: each with its name on the page, its keyboard key, its cap and what
 // it does on the on-screen button, and the gamepad button (by its index in the browser's
-// standard mapping) that types it; `holdMs`: only when held that long.
+// standard mapping) that types it; `holdMs`: only when held that long; `asksFirst`: the
+// on-screen button types it only when pressed again (it ends the game).
 export const keys = [
   { name: 'enter', key: 'Enter', cap: 'Enter', does: 'coin / choose', pad: 0 }, // south
   { name: 'space', key: ' ', cap: 'Space', does: 'spin', pad: 1 }, // east
   { name: 'a', key: 'a', cap: 'A', does: 'AUTOMODE on', pad: 3 }, // north
   { name: 's', key: 's', cap: 'S', does: 'AUTOMODE off', pad: 2 }, // west
   { name: 'c', key: 'c', cap: 'C', does: 'cashier', pad: 9 }, // Start
-  { name: 'q', key: 'q', cap: 'Q', does: 'quit', pad: 8, holdMs: 1000 }, // Back (Select)
+  { name: 'q', key: 'q', cap: 'Q', does: 'quit', pad: 8, holdMs: 1000, asksFirst: true }, // Back (Select)
   { name: 'up', key: 'ArrowUp', cap: '\u2191', does: 'menu up', pad: 12 },
   { name: 'down', key: 'ArrowDown', cap: '\u2193', does: 'menu down', pad: 13 },
 ].map((k) => Object.freeze({ ...k, ...gameKey(k.key) }));

@@ -54,10 +54,10 @@ export function showBytes(received, total) {
   bytes.textContent = whole ? `${kib(received)} of ${kib(total)} KiB` : `${kib(received)} KiB`;
 }
 
-// A note beside the keys, such as why the game plays without sound.
+// A note beside the keys, such as why the game plays without sound ('' takes it back).
 export function showNote(text) {
   note.textContent = text;
-  note.hidden = false;
+  note.hidden = !text;
 }
 
 export function onRetry(act) {

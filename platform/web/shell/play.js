@@ -5,10 +5,13 @@
 // stops, speaker=script runs the speaker in a script processor, mute plays without sound.
 
 import { liveRegion } from './words.js';
+import { keepAwake } from './awake.js';
+import { askingFirst } from './confirm.js';
 import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
 import { compile, download, Problem, runScript, scriptAddress } from './loading.js';
+import { toggleMuted } from './mute.js';
 import * as overlay from './overlay.js';
 import * as screen from './screen.js';
 import * as sound from './sound.js';
@@ -34,6 +37,9 @@ let gestured = false; // a key or click came before the program asked for it
 let ended = false;
 let failed = false; // the game could not start, or stopped on a fault
 let wake = null; // ends the sleep in progress
+let prompting = false; // the start prompt shows
+const promptText = () => (document.body.classList.contains('touch') ? `Tap to play ${program}.`
+  : `Press Enter or click to play ${program}.`);
 
 // The game cannot start or go on: what happened, what the player can do, and a retry.
 function fail(what, problem) {
@@ -41,6 +47,7 @@ function fail(what, problem) {
   failed = true;
   console.warn(`${program}: ${what} ${problem.message}`);
   sound.close();
+  keepAwake(false);
   overlay.showProblem(what, problem.message + ' ' + (problem.advice || 'Try again to start a new game.'));
   tell('failed', { problem: problem.message });
 }
@@ -70,19 +77,30 @@ const game = {
   },
   started: () => started,
   over: () => ended || failed,
+  // The page on a touch screen: the start prompt says so.
+  touchScreen() {
+    if (prompting && !started && !failed) overlay.show(promptText());
+  },
   // Keys go to the game while nothing else on the page has the focus.
   focused() {
     const focused = document.activeElement;
     return !focused || focused === document.body || focused === screen.canvas || focused === screen.stage;
   },
 };
-listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: sound.toggleMuted });
+listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggleMuted });
 setUpTouch(game);
 watchGamepads(game);
 screen.stage.addEventListener('click', begin);
 document.getElementById('fullscreen').addEventListener('click', (e) => {
   e.currentTarget.blur();
   screen.toggleFullscreen();
+});
+// The way to the other programs asks first during a game.
+const programsLink = document.querySelector('header a');
+const leave = askingFirst(programsLink, programsLink,
+  () => `Leave? ${document.body.classList.contains('touch') ? 'Tap' : 'Click'} again`);
+programsLink.addEventListener('click', (e) => {
+  if (started && !ended && !failed && !leave()) e.preventDefault();
 });
 overlay.onAgain(() => location.reload());
 overlay.onRetry(() => location.reload());
@@ -122,14 +140,17 @@ window.Module = {
     // Resolves on the start key, click or tap. The sound starts then too: the game draws at
     // once, and its first tone waits for soundReady().
     start() {
-      overlay.show(`Press Enter or click to play ${program}.`);
+      prompting = true;
+      overlay.show(promptText());
       tell('prompt');
       requestAnimationFrame(() => setTimeout(sound.prepare));
       return new Promise((resolve) => {
         startGame = () => {
           if (started || failed) return;
           started = true;
+          prompting = false;
           tell('start');
+          keepAwake(true);
           overlay.hide();
           screen.canvas.focus({ preventScroll: true });
           resolve(1);
@@ -183,7 +204,11 @@ window.Module = {
         wake = done;
       });
     },
-    keyWait: (waiting) => tell('keywait', { waiting: !!waiting }),
+    // The game waits for a key, or goes on by itself (and the screen stays on).
+    keyWait(waiting) {
+      tell('keywait', { waiting: !!waiting });
+      keepAwake(!waiting);
+    },
     playTone: sound.playTone,
     silence: sound.silence,
     tonesWaiting: sound.waiting,
@@ -192,6 +217,7 @@ window.Module = {
       if (failed) return;
       ended = true;
       sound.close();
+      keepAwake(false);
       tell('ended', { problem });
       if (problem) overlay.show(`${program} stopped.`, { detail: problem, focus: 'again' });
       else overlay.show('The game is over. Thank you for playing.', { focus: 'again' });
@@ -233,6 +259,7 @@ sound.configure({
   script: params.get('speaker') === 'script',
   speakerWasm,
   silent: (why) => overlay.showNote('No sound: ' + why),
+  note: (text) => overlay.showNote(text),
 });
 const compiled = compile(wasmName, counted(wasmName));
 compiled.catch(couldNotLoad);

@@ -4,10 +4,13 @@
 // browsers without audio worklets (or the page opened with ?speaker=script) run it in a
 // script processor on the page's thread. Browsers start sound only on a gesture: the game
 // starts with it and draws at once, while its first tone waits until the sound runs or has
-// failed (ready()). A speaker quiet for a while stops the audio; the next tone starts it
-// again. A hidden page suspends the audio until it is shown again.
+// failed (ready()); a game started where no gesture came yet (from a gamepad) plays
+// unheard until the player's first key or tap starts the sound. A speaker quiet for a
+// while stops the audio; the next tone starts it again. A hidden page suspends the audio
+// until it is shown again.
 
 import { tell } from './events.js';
+import { muted, onMuted } from './mute.js';
 
 // How long the audio may take to start before the game plays without sound. A sound server
 // may take a second to open its stream.
@@ -21,7 +24,7 @@ const kUngesturedSoundStartMs = 500;
 const kSlowStartMs = 100;
 const kTicksPerSecond = 1193182 / 65536;
 
-let options = { program: '', off: false, script: false, speakerWasm: null, silent: () => {} };
+let options = { program: '', off: false, script: false, speakerWasm: null, silent: () => {}, note: () => {} };
 let audio = null;
 let prepared = null;
 let output = null; // the gain between the speaker and the audio device
@@ -31,6 +34,7 @@ let quietStop = 'suspend';
 let readiness = 0; // 0 while the sound starts, 1 once it runs, -1 when the game plays without
 let resuming = 0; // resumes on their way
 let resumeWhenShown = false;
+let awaitingGesture = false; // the audio waits for the player's first key or tap
 
 let tellSpeaker = null; // hands the speaker a message
 let tonesSent = 0;
@@ -40,36 +44,16 @@ let tonesBegun = 0;
 const tonesWaiting = [];
 let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
 
-// The sound switched off (the button, Alt+M): tones still play in time, unheard, and the
-// choice is kept for the next visit.
-let muted = false;
-try {
-  muted = localStorage.getItem('slots-muted') === '1';
-} catch {}
-const muteButton = document.getElementById('mute');
-
-export function setMuted(m) {
-  muted = m;
-  try {
-    localStorage.setItem('slots-muted', m ? '1' : '0');
-  } catch {}
+onMuted((m) => {
   if (output) output.gain.value = m ? 0 : 1;
-  muteButton.textContent = m ? 'Sound off' : 'Sound on';
-  muteButton.setAttribute('aria-pressed', String(m));
-  tell('muted', { muted: m });
-}
-export const toggleMuted = () => setMuted(!muted);
-muteButton.addEventListener('click', (e) => {
-  e.currentTarget.blur();
-  toggleMuted();
 });
 
 // `program` names the page's program in warnings; `off`: no sound at all (?mute); `script`:
 // the speaker in a script processor (?speaker=script); `speakerWasm`: a promise of
-// speaker.wasm's bytes; `silent(why)` tells the player why the game plays without sound.
+// speaker.wasm's bytes; `silent(why)` tells the player why the game plays without sound,
+// `note(text)` anything else about the sound ('' takes it back).
 export function configure(given) {
   options = { ...options, ...given };
-  setMuted(muted);
 }
 
 const Context = window.AudioContext || window.webkitAudioContext;
@@ -125,11 +109,12 @@ async function run() {
     }
     if (!node) node = await scriptSpeaker(wasm);
     output = audio.createGain();
-    output.gain.value = muted ? 0 : 1;
+    output.gain.value = muted() ? 0 : 1;
     output.connect(audio.destination);
     node.connect(output);
     speakerNode = node;
     await running;
+    if (audio.state !== 'running' && !activated) return awaitGesture(begun);
     if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
     tell('sound', { ms: performance.now() - begun });
     return 1;
@@ -139,6 +124,28 @@ async function run() {
     close();
     return silently(error.message + '; the game plays silently.');
   }
+}
+
+// The game started without a gesture, which the browser wants before it plays sound: the
+// game plays on unheard (its tones are not sent), and the player's first key or tap starts
+// the sound (a resume asked within the gesture).
+function awaitGesture(begun) {
+  awaitingGesture = true;
+  options.note('Sound: press a key or tap to hear the game.');
+  const gesture = () => {
+    if (!audio) return stop();
+    audio.resume().then(() => {
+      if (!audio || audio.state !== 'running' || !awaitingGesture) return;
+      awaitingGesture = false;
+      stop();
+      options.note('');
+      tell('sound', { ms: performance.now() - begun });
+    }, () => {});
+  };
+  const kinds = ['keydown', 'pointerdown'];
+  const stop = () => kinds.forEach((kind) => window.removeEventListener(kind, gesture, true));
+  kinds.forEach((kind) => window.addEventListener(kind, gesture, true));
+  return 1;
 }
 
 function silently(why) {
@@ -193,7 +200,7 @@ function speakerGone() {
 
 export function playTone(frequency, ticks) {
   tell('tone', { frequency, ticks });
-  if (!tellSpeaker) return;
+  if (!tellSpeaker || awaitingGesture) return;
   const now = performance.now();
   tonesWaiting.push({ ms: now, fromSilence: tonesSent === tonesBegun && now >= soundingUntilMs });
   tonesSent++;
@@ -202,7 +209,7 @@ export function playTone(frequency, ticks) {
 }
 
 export function silence() {
-  if (tellSpeaker) tellSpeaker({ silence: true });
+  if (tellSpeaker && !awaitingGesture) tellSpeaker({ silence: true });
   tonesWaiting.length = 0;
   tonesBegun = tonesSent;
 }

@@ -2,12 +2,14 @@
 // picture, and taps on the picture's own key legends and menu entries. A button press goes
 // the keyboard's way into the game (game.press), so the key buffer's rules hold for it alike.
 
+import { askingFirst } from './confirm.js';
 import { keys } from './keys.js';
 import { screenPixel, stage } from './screen.js';
 
 const kPressShownMs = 120;
 
-// `game`: { press(key), tap(x, y), started() } (see play.js).
+// `game`: { press(key), tap(x, y), started(), over(), touchScreen() } (see play.js);
+// touchScreen() is called once the page takes the touch screen's ways.
 export function setUpTouch(game) {
   const pad = document.createElement('div');
   pad.id = 'pad';
@@ -26,6 +28,7 @@ export function setUpTouch(game) {
     if (document.body.classList.contains('touch')) return;
     document.body.classList.add('touch');
     stage.after(pad);
+    game.touchScreen();
   }
   if (window.matchMedia('(pointer: coarse)').matches) touchMode();
   window.addEventListener('touchstart', touchMode, { passive: true, once: true });
@@ -45,6 +48,11 @@ function keyButton(k, game) {
   const does = document.createElement('span');
   does.textContent = k.does;
   button.append(cap, does);
+  // During a game a key that ends it asks first.
+  const confirmed = k.asksFirst ? askingFirst(button, does, () => 'again to ' + k.does) : () => true;
+  const press = () => {
+    if (!game.started() || game.over() || confirmed()) game.press(k);
+  };
   let shownAt = 0;
   let pressed = false; // pressed on the finger's landing
   // A press counts at once, on the finger's landing: no wait for a click. The game's first
@@ -55,7 +63,7 @@ function keyButton(k, game) {
     button.classList.add('down');
     shownAt = performance.now();
     pressed = game.started();
-    if (pressed) game.press(k);
+    if (pressed) press();
   });
   const release = () => {
     const left = kPressShownMs - (performance.now() - shownAt);
@@ -64,7 +72,7 @@ function keyButton(k, game) {
   button.addEventListener('pointerup', release);
   button.addEventListener('pointercancel', release);
   button.addEventListener('click', () => {
-    if (!pressed) game.press(k);
+    if (!pressed) press();
     pressed = false;
   });
   return button;
