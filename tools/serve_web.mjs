@@ -46,6 +46,12 @@ export function serve(routes, port = 0, { testHook = null } = {}) {
       app.get(prefix + 'test_hook.js', (request, response) => {
         response.type('text/javascript').set('Cache-Control', 'no-store').send(readFileSync(testHook));
       });
+      // The hooked page is not the build's own page, whose digest the service worker checks:
+      // a worker would refuse the build and fetch it whole again at every visit. The tests'
+      // hooked pages run without one; the offline checks serve the build as it is.
+      app.get(prefix + 'sw.js', (request, response) => {
+        response.status(404).set('Cache-Control', 'no-store').type('text').send('no service worker beside the tests\' hook\n');
+      });
       app.get(prefix + 'play.html', (request, response, next) => {
         let html;
         try {

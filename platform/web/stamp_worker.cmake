@@ -25,16 +25,11 @@ foreach(program slots-a slots-b slots-c)
   if(problem)
     message(FATAL_ERROR "stamp_worker: ${program}.webmanifest: ${problem}")
   endif()
-  # The page's scripts take the program from the address, as play.html?slots-b gives it:
-  # the page says which before they run, keeping the rest of the address (test settings).
+  # The page names its program's manifest, theme colour and touch icon in its head; its
+  # scripts read the program from the page's name.
   set(own "<link rel=\"manifest\" href=\"${program}.webmanifest\">
 <meta name=\"theme-color\" content=\"${theme}\">
 <link rel=\"apple-touch-icon\" href=\"${program}-180.png\">
-<script>
-if (!/(^|&)slots-[abc](=|&|$)/.test(location.search.slice(1))) {
-  history.replaceState(history.state, '', '?${program}' + location.search.replace(/^\\?/, '&') + location.hash);
-}
-</script>
 ")
   string(SUBSTRING "${play}" 0 ${head_end} before)
   string(SUBSTRING "${play}" ${head_end} -1 after)

@@ -23,7 +23,10 @@ const programs = {
   'slots-b': '720 \u00d7 348, monochrome',
   'slots-c': '320 \u00d7 200, 4 colours',
 };
-const program = Object.keys(programs).find((p) => params.has(p)) || params.get('program') || 'slots-a';
+// The program: by its own page's name (slots-b.html), or in the address (play.html?slots-b).
+const ownPage = /\/(slots-[abc])\.html$/.exec(location.pathname);
+const program = (ownPage && ownPage[1]) || Object.keys(programs).find((p) => params.has(p)) ||
+  params.get('program') || 'slots-a';
 if (!(program in programs)) throw new Error('no program ' + program);
 document.title = `${program}: the slot machine in ${programs[program]}`;
 for (const icon of document.querySelectorAll('link[rel=icon]')) {
