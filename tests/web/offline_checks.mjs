@@ -236,7 +236,8 @@ export async function runOfflineChecks(t) {
           }
           return out;
         })()`);
-        for (const url of named) asked.add(new URL(url).pathname);
+        // Only what the server is asked for: a script run from its fetched bytes has a blob: address.
+        for (const url of named) if (new URL(url).origin === new URL(site).origin) asked.add(new URL(url).pathname);
       }
     } finally {
       server.close();
@@ -245,7 +246,7 @@ export async function runOfflineChecks(t) {
     const unlisted = [...asked].filter((path) => !path.startsWith('/golden/') && path !== '/' && path !== '/sw.js' &&
       !(path.slice(1) in list.files));
     if (unlisted.length) throw new Error('asked for but not on the list: ' + unlisted.join(' '));
-    for (const must of ['/loader.js', '/offline.js', '/speaker.wasm', '/slots-c.wasm', '/slots-b.png']) {
+    for (const must of ['/keys.js', '/loading.js', '/offline.js', '/speaker.wasm', '/slots-c.wasm', '/slots-b.png']) {
       if (!asked.has(must)) throw new Error(`the pages never asked for ${must}: the check saw ${[...asked].join(' ')}`);
     }
   });
