@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/words.h"
 
 namespace {
 
@@ -31,5 +32,37 @@ void BM_PrintFullScreenA(benchmark::State& state) {
       static_cast<double>(state.iterations()) * cols * rows, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintFullScreenA);
+
+// The words' look at a screen full of text, as at every wait for a key: every printed
+// cell checked pixel for pixel, the lines and blocks made and compared with those read.
+// Every other row of the full screen changes, so that half of it is read each time.
+void BM_WordsComposeFullScreenA(benchmark::State& state) {
+  slots::Screen screen;
+  screen.OpenScreen(slots::ProfileId::A);
+  slots::Words words(screen);
+  const int cols = screen.profile().text_cols;
+  const int rows = screen.profile().text_rows;
+  std::array<std::string, 25> lines;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c)
+      lines[r] += static_cast<char>(c % 6 == 5 ? ' ' : 'A' + (r + c) % 26);
+  }
+  for (int r = 0; r < rows; ++r) {
+    screen.MoveCursor(r + 1, 1);
+    screen.PrintText(lines[r]);
+  }
+  int pass = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++pass;
+    for (int r = 0; r < rows; r += 2) {
+      screen.MoveCursor(r + 1, 1);
+      screen.PrintText(pass % 2 == 0 ? lines[r] : lines[(r + 1) % rows]);
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(words.Compose());
+  }
+}
+BENCHMARK(BM_WordsComposeFullScreenA);
 
 }  // namespace

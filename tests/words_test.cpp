@@ -195,6 +195,34 @@ TEST(Words, EditionCSaysWhatItsScreenAndPictureShow) {
               });
 }
 
+TEST(Words, AutomaticPlayIsHeardUntilItIsSwitchedOff) {
+  // AUTOMODE on, one coin and a spin; S is pressed during the second automatic spin, so the
+  // third pass of the play loop reads it and the coin entry comes back.
+  const struct {
+    EditionId id;
+    std::vector<std::string> said;  // after the start's words
+  } table[] = {
+      {EditionId::A,
+       {"AUTOMODE", "CREDITS $99. PLAYS 1. ONE PLAYED", "CREDITS $98. PLAYS 2",
+        "AUTOMODE off. INSERT COINS"}},
+      {EditionId::C,
+       {"AUTOMODE", "CREDITS 99. PLAYS 1. 1 COIN", "CREDITS 98. PLAYS 2",
+        "AUTOMODE off. INSERT COINS"}},
+  };
+  for (const auto& t : table) {
+    SCOPED_TRACE(std::string("edition ") + "ABC"[static_cast<int>(t.id)]);
+    Scenario s(t.id);
+    s.machine.ForceStops({1, 1, 1, 1, 1, 1});
+    s.machine.TypeBeforePoll(3, {"S"});
+    EXPECT_FALSE(s.Run({"A", kEnter, " "}));
+    const std::vector<std::string>& spoken = s.machine.spoken();
+    ASSERT_GE(spoken.size(), t.said.size());
+    EXPECT_EQ(std::vector<std::string>(spoken.end() - static_cast<std::ptrdiff_t>(t.said.size()),
+                                       spoken.end()),
+              t.said);
+  }
+}
+
 // --- the composer on a screen of its own ------------------------------------------------
 
 TEST(Words, ReadableTextIsWhatAReaderShouldGet) {

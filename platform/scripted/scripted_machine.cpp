@@ -34,6 +34,11 @@ ScriptedMachine::ScriptedMachine(std::uint32_t seed) {
   SayWords();
 }
 
+void ScriptedMachine::Say(const std::string& words) {
+  spoken_.push_back(words);
+  if (spoken_.size() > kSpokenKept) spoken_.pop_front();
+}
+
 void ScriptedMachine::Type(const std::string& key) { typed_.push_back(key); }
 
 void ScriptedMachine::TypeKeys(const std::vector<std::string>& keys) {

@@ -63,9 +63,10 @@ class ScriptedMachine : public Machine {
   void ClearToneLog() { tones_.clear(); }
   bool shut_down() const { return shut_down_; }
   int presents() const { return presents_; }
-  // The words said for a screen reader (platform/words.h), in order.
-  const std::vector<std::string>& spoken() const { return spoken_; }
-  void ClearSpoken() { spoken_.clear(); }
+  // The words said for a screen reader (platform/words.h), in order: the last kSpokenKept,
+  // so that a long run keeps its memory.
+  static constexpr std::size_t kSpokenKept = 256;
+  std::vector<std::string> spoken() const { return {spoken_.begin(), spoken_.end()}; }
   std::int64_t polls() const { return polls_; }
   // A run stalls when it goes on this long in virtual time, or polls this often in a row,
   // without taking a key; no scenario that can finish comes near either.
@@ -95,7 +96,7 @@ class ScriptedMachine : public Machine {
   void DoPlayTone(int frequency, double ticks) override;
   void DoPause(int ticks) override;
   void ChargeDrawing(Screen::PaintKind kind, std::uint64_t pixels) override;
-  void Say(const std::string& words) override { spoken_.push_back(words); }
+  void Say(const std::string& words) override;
 
  private:
   // Presses the timed keys whose time has come, in order of time.
@@ -126,7 +127,7 @@ class ScriptedMachine : public Machine {
   std::deque<std::int64_t> waiting_starts_;  // starts of the tones not sounding yet
   bool shut_down_ = false;
   int presents_ = 0;
-  std::vector<std::string> spoken_;
+  std::deque<std::string> spoken_;
 };
 
 // Writes 8-bit RGB rows to a PNG file; throws ProgramError when it cannot.

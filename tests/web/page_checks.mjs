@@ -482,6 +482,19 @@ export async function runPageChecks(t) {
       await until('the highlight moved', `${lastSaid} === '<I> Information'`, 10_000);
       const live = await evaluate(`[${region}.getAttribute('aria-live'), getComputedStyle(${region}).width, ${region}.childElementCount]`);
       if (live[0] !== 'polite' || live[1] !== '1px' || live[2] > 3) throw new Error('the region: ' + live);
+      // words.js on a region of its own: a repeat said at once is said once, blanks not at
+      // all, and the region keeps its last three paragraphs.
+      const kept = await evaluate(`(async () => {
+        const { liveRegion } = await import('./words.js');
+        const own = document.createElement('div');
+        const say = liveRegion(own);
+        const shown = () => [...own.children].map((p) => p.textContent).join('|');
+        for (const text of ['ONE', 'ONE', '  ', 'TWO  PLAYED']) say(text);
+        const first = shown();
+        for (const text of ['THREE', 'FOUR']) say(text);
+        return first + ' / ' + shown();
+      })()`);
+      if (kept !== 'ONE|TWO PLAYED / TWO PLAYED|THREE|FOUR') throw new Error('words.js kept ' + kept);
     });
 
     await check('page: the accessibility tree names the live region and the screen', async () => {

@@ -7,19 +7,19 @@
 const kKeep = 3;
 const kRepeatMs = 1500;
 
-export function liveRegion(region, { keep = kKeep, now = () => performance.now() } = {}) {
+export function liveRegion(region) {
   let last = '';
   let lastAt = -Infinity;
   return function say(text) {
     const words = String(text).replace(/\s+/g, ' ').trim();
     if (!words) return;
-    const at = now();
+    const at = performance.now();
     if (words === last && at - lastAt < kRepeatMs) return;
     last = words;
     lastAt = at;
     const line = region.ownerDocument.createElement('p');
     line.textContent = words;
     region.appendChild(line);
-    while (region.childElementCount > keep) region.firstElementChild.remove();
+    while (region.childElementCount > kKeep) region.firstElementChild.remove();
   };
 }
