@@ -9,7 +9,10 @@ import { join } from 'node:path';
 
 import { serve } from '../../tools/serve_web.mjs';
 
-const kOnlyChromium = { firefox: 'touch emulation is a DevTools command of chromium' };
+const kOnlyChromium = {
+  firefox: 'touch emulation is a DevTools command of chromium',
+  webkit: 'touch emulation is a DevTools command of chromium',
+};
 
 // Where the programs draw what a tap presses (screen pixels): the cashier's legend, and the
 // Play entry of the menu it opens.
