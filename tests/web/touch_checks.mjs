@@ -13,6 +13,10 @@ const kOnlyChromium = {
   firefox: 'touch emulation is a DevTools command of chromium',
   webkit: 'touch emulation is a DevTools command of chromium',
 };
+const kNotOffline = {
+  firefox: kOnlyChromium.firefox,
+  webkit: 'going offline is a DevTools command of chromium',
+};
 
 // Where the programs draw what a tap presses (screen pixels): the cashier's legend, and the
 // Play entry of the menu it opens.
@@ -182,7 +186,7 @@ export async function runTouchChecks(t) {
       return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
     await browser().click(at[0], at[1]);
     await expect([false, 1, 'Sound on', '0'], 'after the button');
-  }, kOnlyChromium);
+  }, { firefox: kOnlyChromium.firefox });
 
   // Offline: after one visit the page plays with no network; a changed build served is run
   // at the next visit. A copy of the build is served on its own port for this.
@@ -227,5 +231,5 @@ export async function runTouchChecks(t) {
       server.close();
       rmSync(folder, { recursive: true, force: true });
     }
-  }, kOnlyChromium);
+  }, kNotOffline);
 }
