@@ -15,7 +15,8 @@
 //     slowest() -> { ms, method }: the command that took longest to answer,
 //     close(), and on chromium devtools(method, params) }
 // `log(line)` gets what the page writes on its console and its uncaught exceptions;
-// `window` is the window's [width, height] in CSS pixels.
+// `window` is the window's [width, height] in CSS pixels; `answerMs` (webkit only) how long
+// a command may go unanswered.
 
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -26,10 +27,10 @@ import { join } from 'node:path';
 
 const kWindow = [1024, 800];
 
-export async function openBrowser(name, { log = () => {}, window = kWindow } = {}) {
+export async function openBrowser(name, { log = () => {}, window = kWindow, answerMs = kAnswerMs } = {}) {
   if (name === 'chromium') return openChromium(log, window);
   if (name === 'firefox') return openFirefox(log, window);
-  if (name === 'webkit') return openWebKit(log, window);
+  if (name === 'webkit') return openWebKit(log, window, answerMs);
   throw new Error('no browser ' + name);
 }
 
@@ -260,6 +261,7 @@ async function startSoundServer(folder) {
   }
   return {
     socket,
+    pid: server.pid,
     async stop() {
       if (server.exitCode === null) {
         server.kill();
@@ -387,8 +389,8 @@ async function openFirefox(log, size) {
 }
 
 // --- webkit: classic WebDriver over HTTP -------------------------------------------------
-// The processes under `pid` (Linux's /proc), deepest last.
-function descendants(pid) {
+// The processes under `pid` (Linux's /proc).
+export function descendants(pid) {
   const children = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
@@ -438,7 +440,7 @@ async function startXServer(size) {
     await stopProcess(server);
     throw error;
   });
-  return { display, stop: () => stopProcess(server) };
+  return { display, pid: server.pid, stop: () => stopProcess(server) };
 }
 
 // A port on 127.0.0.1 that nothing listens on just now.
@@ -492,10 +494,24 @@ const kKeepLog = `if (!window.testConsole) {
   addEventListener('unhandledrejection', (e) => window.testConsole.push('exception: ' + e.reason));
 }`;
 
-async function openWebKit(log, size) {
+async function openWebKit(log, size, answerMs) {
   const profile = mkdtempSync(join(tmpdir(), 'slots-webkit-'));
   const started = [];
+  // A test that ends without closing the browser (its whole run's bound, an error nobody
+  // caught) leaves none of these processes behind.
+  const onExit = () => {
+    const pids = started.flatMap((s) => (s.pid ? [s.pid, ...descendants(s.pid)] : []));
+    for (const pid of pids) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // ended already
+      }
+    }
+  };
+  process.on('exit', onExit);
   const abandon = async (error) => {
+    process.off('exit', onExit);
     for (const s of started.reverse()) await s.stop();
     rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
     throw error;
@@ -514,26 +530,27 @@ async function openWebKit(log, size) {
   } catch (error) {
     return abandon(error);
   }
-  // The driver's browser and the web processes under it are stopped with it.
+  // The driver's browser and the web processes under it end with the session; any left
+  // (a browser that stopped answering) are killed with the driver.
   const stopDriver = async () => {
     const under = descendants(driver.child.pid);
-    await driver.stop();
-    for (const pid of under.reverse()) {
+    await stopProcess(driver.child);
+    for (const pid of under) {
       try {
-        process.kill(pid);
+        process.kill(pid, 'SIGKILL');
       } catch {
         // ended already
       }
     }
   };
-  started.push({ stop: stopDriver });
+  started.push({ pid: driver.child.pid, stop: stopDriver });
 
   const state = answers('webkit');
   let session = '';
   async function send(method, path, body) {
     const what = `${method} ${path || 'session'}`;
     if (state.stalled) throw new Error(`webkit stopped answering at ${state.stalled}`);
-    const bound = path === null ? kStartAnswerMs : kAnswerMs;
+    const bound = path === null ? kStartAnswerMs : answerMs;
     const url = `http://127.0.0.1:${port}/session` + (path === null ? '' : `/${session}${path}`);
     const sent = performance.now();
     let reply;
@@ -557,7 +574,7 @@ async function openWebKit(log, size) {
   }
 
   // Scripts and loads give up a little before a command's bound, so that the driver says why.
-  const kScriptMs = kAnswerMs - 10_000;
+  const kScriptMs = answerMs - Math.min(10_000, answerMs / 4);
   try {
     ({ sessionId: session } = await send('POST', null, {
       capabilities: {

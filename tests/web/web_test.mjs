@@ -39,9 +39,10 @@ process.on('exit', (code) => {
     process.exitCode = 1;
   }
 });
-const guard = setTimeout(() => {
+const guard = setTimeout(async () => {
   console.error('web test: no end after ' + kWholeRunMs / 1000 + ' s');
-  if (browser) browser.close();
+  // The browser and its helpers (X server, sound server) are stopped, not left behind.
+  if (browser) await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 10_000))]);
   process.exit(1);
 }, kWholeRunMs);
 
