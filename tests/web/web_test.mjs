@@ -368,6 +368,7 @@ async function runFigures() {
 // --- each browser -----------------------------------------------------------------
 for (const name of browsers) {
   console.log(`-- ${name}`);
+  const began = performance.now();
   consoleLines = [];
   try {
     browser = await openBrowser(name, { log: (line) => consoleLines.push(line) });
@@ -381,7 +382,8 @@ for (const name of browsers) {
     if (measure) await runFigures();
   } finally {
     const slowest = browser.slowest();
-    console.log(`      ${name}: the slowest answer took ${(slowest.ms / 1000).toFixed(1)} s (${slowest.method})`);
+    console.log(`      ${name}: ${((performance.now() - began) / 1000).toFixed(0)} s in all; ` +
+      `the slowest answer took ${(slowest.ms / 1000).toFixed(1)} s (${slowest.method})`);
     await browser.close();
   }
   if (failed) console.log(browser.said().split('\n').slice(-10).join('\n'));
