@@ -62,10 +62,10 @@ web: deps
 	  -DSLOTS_CABINET_PICTURE_FILE=$(CURDIR)/$(BUILD)/SETCGA
 	cmake --build $(WEB) -j $(JOBS)
 
-# The page in headless chromium and firefox: each program's screens against the golden
+# The page in chromium, firefox and webkit: each program's screens against the golden
 # frames, its tones, its keys, its end and its full screen.
 test-web: web
-	node --test tests/web/serve_test.mjs
+	node --test tests/web/serve_test.mjs tests/web/browsers_test.mjs
 	node tests/web/web_test.mjs $(WEB)/web tests/golden
 
 # Serves the page on this machine only, gzipped and revalidated by ETag: http://127.0.0.1:$(WEB_PORT)/

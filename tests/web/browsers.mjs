@@ -2,7 +2,9 @@
 // behind one interface:
 //   chromium: its DevTools protocol, over a pipe;
 //   firefox:  WebDriver BiDi, over a WebSocket (Debian's node-ws), its sound through a
-//             PulseAudio server of its own.
+//             PulseAudio server of its own;
+//   webkit:   WebKitGTK's MiniBrowser through classic WebDriver over HTTP (WebKitWebDriver),
+//             in an X server of its own (Xvfb), its sound through a PulseAudio server.
 // openBrowser(name, { log, window }) resolves to
 //   { name, navigate(url), evaluate(expression) -> value (awaited, by value),
 //     press(key, { alt }) with key 'Enter', ' ', 'ArrowDown' or a character,
@@ -13,19 +15,22 @@
 //     slowest() -> { ms, method }: the command that took longest to answer,
 //     close(), and on chromium devtools(method, params) }
 // `log(line)` gets what the page writes on its console and its uncaught exceptions;
-// `window` is the window's [width, height] in CSS pixels.
+// `window` is the window's [width, height] in CSS pixels; `answerMs` (webkit only) how long
+// a command may go unanswered.
 
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const kWindow = [1024, 800];
 
-export async function openBrowser(name, { log = () => {}, window = kWindow } = {}) {
+export async function openBrowser(name, { log = () => {}, window = kWindow, answerMs = kAnswerMs } = {}) {
   if (name === 'chromium') return openChromium(log, window);
   if (name === 'firefox') return openFirefox(log, window);
+  if (name === 'webkit') return openWebKit(log, window, answerMs);
   throw new Error('no browser ' + name);
 }
 
@@ -256,6 +261,7 @@ async function startSoundServer(folder) {
   }
   return {
     socket,
+    pid: server.pid,
     async stop() {
       if (server.exitCode === null) {
         server.kill();
@@ -379,5 +385,262 @@ async function openFirefox(log, size) {
     slowest: () => state.slowest,
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
+  };
+}
+
+// --- webkit: classic WebDriver over HTTP -------------------------------------------------
+// The processes under `pid` (Linux's /proc).
+export function descendants(pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      children.set(parent, [...(children.get(parent) || []), Number(entry)]);
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const found = [];
+  for (let i = -1, p = pid; i < found.length; p = found[++i]) found.push(...(children.get(p) || []));
+  return found;
+}
+
+// Stops `child` and waits for its end, for at most `ms`; then kills it outright.
+async function stopProcess(child, ms = 5000) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const ended = new Promise((resolve) => child.once('exit', resolve));
+  child.kill();
+  const timer = setTimeout(() => child.kill('SIGKILL'), ms);
+  await ended;
+  clearTimeout(timer);
+}
+
+// An X server of its own, since WebKitGTK draws in a window; resolves once it takes
+// clients, to { display, stop() }.
+async function startXServer(size) {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0',
+    `${Math.max(1280, size[0])}x${Math.max(1024, size[1] + 100)}x24`], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  let said = '';
+  server.stderr.on('data', (d) => { said += d; });
+  let number = '';
+  const display = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('Xvfb gave no display in 10 s: ' + said.slice(-300))), 10_000);
+    server.on('error', (e) => reject(new Error('Xvfb: ' + e.message)));
+    server.on('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${said.slice(-300)}`)));
+    server.stdio[3].on('data', (d) => {
+      number += d;
+      if (number.includes('\n')) {
+        clearTimeout(timer);
+        resolve(':' + number.trim());
+      }
+    });
+  }).catch(async (error) => {
+    await stopProcess(server);
+    throw error;
+  });
+  return { display, pid: server.pid, stop: () => stopProcess(server) };
+}
+
+// A port on 127.0.0.1 that nothing listens on just now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// WebKitWebDriver on a free port, once it answers; it starts the browser at session.new.
+async function startWebDriver(env, profile) {
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const driver = start('WebKitWebDriver', [`--port=${port}`, '--host=local'], ['ignore', 'ignore', 'pipe'], () => null,
+      profile, env);
+    driver.done.catch(() => {});
+    const ended = new Promise((resolve) => driver.child.once('exit', resolve));
+    const deadline = Date.now() + 20_000;
+    for (;;) {
+      const up = await Promise.race([ended.then(() => 'ended'),
+        fetch(`http://127.0.0.1:${port}/status`, { signal: AbortSignal.timeout(2000) }).then(() => 'up', () => null)]);
+      if (up === 'up') return { driver, port };
+      if (up === 'ended') {
+        // Another program may have taken the port meanwhile: a new one, a few times.
+        if (attempt < 3) break;
+        throw new Error('WebKitWebDriver ended: ' + driver.said().slice(-300));
+      }
+      if (Date.now() > deadline) {
+        await driver.stop();
+        throw new Error('WebKitWebDriver did not answer in 20 s: ' + driver.said().slice(-300));
+      }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+}
+
+// The page's console and uncaught exceptions, kept in the page for the next evaluate to take:
+// classic WebDriver has no events.
+const kKeepLog = `if (!window.testConsole) {
+  window.testConsole = [];
+  for (const level of ['log', 'info', 'warn', 'error']) {
+    const write = console[level];
+    console[level] = (...args) => { window.testConsole.push(args.join(' ')); write.apply(console, args); };
+  }
+  addEventListener('error', (e) => window.testConsole.push('exception: ' + e.message));
+  addEventListener('unhandledrejection', (e) => window.testConsole.push('exception: ' + e.reason));
+}`;
+
+async function openWebKit(log, size, answerMs) {
+  const profile = mkdtempSync(join(tmpdir(), 'slots-webkit-'));
+  const started = [];
+  // A test that ends without closing the browser (its whole run's bound, an error nobody
+  // caught) leaves none of these processes behind.
+  const onExit = () => {
+    const pids = started.flatMap((s) => (s.pid ? [s.pid, ...descendants(s.pid)] : []));
+    for (const pid of pids) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // ended already
+      }
+    }
+  };
+  process.on('exit', onExit);
+  const abandon = async (error) => {
+    process.off('exit', onExit);
+    for (const s of started.reverse()) await s.stop();
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    throw error;
+  };
+  let x, sound, driver, port;
+  try {
+    x = await startXServer(size);
+    started.push(x);
+    sound = await startSoundServer(profile);
+    started.push(sound);
+    ({ driver, port } = await startWebDriver({
+      ...process.env, DISPLAY: x.display, HOME: profile, XDG_RUNTIME_DIR: profile,
+      XDG_CACHE_HOME: join(profile, 'cache'), XDG_DATA_HOME: join(profile, 'data'), XDG_CONFIG_HOME: join(profile, 'config'),
+      PULSE_SERVER: 'unix:' + sound.socket,
+    }, profile));
+  } catch (error) {
+    return abandon(error);
+  }
+  // The driver's browser and the web processes under it end with the session; any left
+  // (a browser that stopped answering) are killed with the driver.
+  const stopDriver = async () => {
+    const under = descendants(driver.child.pid);
+    await stopProcess(driver.child);
+    for (const pid of under) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // ended already
+      }
+    }
+  };
+  started.push({ pid: driver.child.pid, stop: stopDriver });
+
+  const state = answers('webkit');
+  let session = '';
+  async function send(method, path, body) {
+    const what = `${method} ${path || 'session'}`;
+    if (state.stalled) throw new Error(`webkit stopped answering at ${state.stalled}`);
+    const bound = path === null ? kStartAnswerMs : answerMs;
+    const url = `http://127.0.0.1:${port}/session` + (path === null ? '' : `/${session}${path}`);
+    const sent = performance.now();
+    let reply;
+    try {
+      const response = await fetch(url, {
+        method, headers: { 'Content-Type': 'application/json; charset=utf-8' },
+        body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(bound),
+      });
+      reply = await response.json();
+    } catch (error) {
+      if (error.name === 'TimeoutError') {
+        state.stalled = what;
+        throw new Error(`webkit did not answer ${what} in ${bound / 1000} s`);
+      }
+      throw new Error(`webkit: ${what}: ${error.message}; ${driver.said().slice(-300)}`);
+    }
+    const ms = performance.now() - sent;
+    if (ms > state.slowest.ms) state.slowest = { ms, method: what };
+    if (reply.value && reply.value.error) throw new Error(`${what}: ${reply.value.error}: ${reply.value.message}`);
+    return reply.value;
+  }
+
+  // Scripts and loads give up a little before a command's bound, so that the driver says why.
+  const kScriptMs = answerMs - Math.min(10_000, answerMs / 4);
+  try {
+    ({ sessionId: session } = await send('POST', null, {
+      capabilities: {
+        alwaysMatch: {
+          pageLoadStrategy: 'normal',
+          timeouts: { script: kScriptMs, pageLoad: kScriptMs, implicit: 0 },
+          'webkitgtk:browserOptions': { args: ['--automation'] },
+        },
+      },
+    }));
+    // The window's size, then what the browser's own bars take from it.
+    await send('POST', '/window/rect', { x: 0, y: 0, width: size[0], height: size[1] });
+    const inner = await send('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
+    if (inner[0] !== size[0] || inner[1] !== size[1]) {
+      await send('POST', '/window/rect', { width: 2 * size[0] - inner[0], height: 2 * size[1] - inner[1] });
+    }
+  } catch (error) {
+    return abandon(error);
+  }
+
+  const keys = { Enter: '\uE007', ArrowDown: '\uE015' };
+  const perform = (actions) => send('POST', '/actions', { actions });
+  return {
+    name: 'webkit',
+    navigate: (url) => send('POST', '/url', { url }),
+    async evaluate(expression) {
+      // The value comes back as JSON text, so that it reads as plainly as chromium's.
+      const r = await send('POST', '/execute/async', {
+        script: `const done = arguments[arguments.length - 1];
+          ${kKeepLog}
+          const said = () => window.testConsole.splice(0);
+          (async () => JSON.stringify(await (${expression})))()
+            .then((value) => done({ value, said: said() }), (e) => done({ error: String(e), said: said() }));`,
+        args: [],
+      });
+      for (const line of r.said) log(line);
+      if (r.error !== undefined) throw new Error(expression + ': ' + r.error);
+      return r.value === undefined || r.value === null ? undefined : JSON.parse(r.value);
+    },
+    async press(name, { alt = false } = {}) {
+      const value = keys[name] || name;
+      const down = [{ type: 'keyDown', value }, { type: 'keyUp', value }];
+      const actions = alt ? [{ type: 'keyDown', value: '\uE00A' }, ...down, { type: 'keyUp', value: '\uE00A' }] : down;
+      await perform([{ type: 'key', id: 'keyboard', actions }]);
+    },
+    async click(x, y) {
+      await perform([{
+        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+        actions: [{ type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y) },
+          { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
+      }]);
+    },
+    async screenshot() {
+      return Buffer.from(await send('GET', '/screenshot'), 'base64');
+    },
+    metrics: async () => null,
+    async close() {
+      try {
+        await Promise.race([send('DELETE', ''), new Promise((r) => setTimeout(r, 5000))]);
+      } catch {
+        // the browser is stopped below in any case
+      }
+      await abandon(null).catch(() => {});
+    },
+    slowest: () => state.slowest,
+    said: driver.said,
+    cpuSeconds: driver.cpuSeconds,
   };
 }

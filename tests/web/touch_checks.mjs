@@ -3,7 +3,10 @@
 // the picture and the keys, and the sound switch.
 // web_test.mjs runs these with its own helpers: runTouchChecks(t).
 
-const kOnlyChromium = { firefox: 'touch emulation is a DevTools command of chromium' };
+const kOnlyChromium = {
+  firefox: 'touch emulation is a DevTools command of chromium',
+  webkit: 'touch emulation is a DevTools command of chromium',
+};
 
 // Where the programs draw what a tap presses (screen pixels): the cashier's legend, and the
 // Play entry of the menu it opens.

@@ -1,12 +1,12 @@
 // The page in real browsers: serves the web build on 127.0.0.1, drives Debian's chromium
-// and firefox-esr headless (browsers.mjs), plays each program with keys, reads its screen
-// back and compares it with the golden frames, checks that the speaker's tones reached the
+// and firefox-esr headless and WebKitGTK's MiniBrowser under Xvfb (browsers.mjs), plays
+// each program with keys, reads its screen back and compares it with the golden frames, checks that the speaker's tones reached the
 // audio path in order, that Q ends the game and the page says so, and full screen; and in
 // chromium the page on a phone, played with taps (touch_checks.mjs); the page without
 // network, after a new build and installed (offline_checks.mjs).
 //   node tests/web/web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure] [--browser NAME]...
 // With --measure it also prints the figures of the page. Without --browser it runs in
-// chromium, then in firefox.
+// chromium, then in firefox, then in webkit.
 
 import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -25,7 +25,7 @@ const testHook = fileURLToPath(new URL('./test_hook.js', import.meta.url));
 const args = process.argv.slice(2);
 const measure = args.includes('--measure');
 const browsers = args.flatMap((a, i) => (args[i - 1] === '--browser' ? [a] : []));
-if (browsers.length === 0) browsers.push('chromium', 'firefox');
+if (browsers.length === 0) browsers.push('chromium', 'firefox', 'webkit');
 const [webFolder, goldenFolder] = args.filter((a, i) => !a.startsWith('--') && args[i - 1] !== '--browser');
 if (!webFolder || !goldenFolder) {
   console.error('usage: web_test.mjs BUILD_WEB_FOLDER GOLDEN_FOLDER [--measure] [--browser NAME]...');
@@ -45,9 +45,10 @@ process.on('exit', (code) => {
     process.exitCode = 1;
   }
 });
-const guard = setTimeout(() => {
+const guard = setTimeout(async () => {
   console.error('web test: no end after ' + kWholeRunMs / 1000 + ' s');
-  if (browser) browser.close();
+  // The browser and its helpers (X server, sound server) are stopped, not left behind.
+  if (browser) await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 10_000))]);
   process.exit(1);
 }, kWholeRunMs);
 
@@ -202,15 +203,22 @@ async function runChecks() {
     }
     await press(' ');
     await keyWaits(2);
-    const hash = `(() => { const c = document.getElementById('screen');
-      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-      let h = 0;
-      for (let i = 0; i < data.length; i++) if (i % 4 !== 3) h = (Math.imul(h, 31) + data[i]) | 0;
-      return h; })()`;
-    const drawn = await evaluate(hash);
+    const canvas = `document.getElementById('screen').getContext('2d').getImageData(0, 0, slotsTest.record.picture.outW,
+      slotsTest.record.picture.outH).data`;
+    await evaluate(`(window.testDrawn = ${canvas}, 1)`);
     await evaluate('slotsTest.redraw()');
-    const whole = await evaluate(hash);
-    if (drawn !== whole) throw new Error('the canvas differs from the picture drawn whole');
+    const [differing, most] = await evaluate(`(() => { const whole = ${canvas}, drawn = window.testDrawn;
+      if (whole.length !== drawn.length) return [whole.length, 255];
+      let differing = 0, most = 0;
+      for (let i = 0; i < whole.length; i++) {
+        const d = Math.abs(whole[i] - drawn[i]);
+        if (i % 4 !== 3 && d > 0) { differing++; most = Math.max(most, d); }
+      }
+      return [differing, most]; })()`);
+    // WebKit's smooth scaling rounds a clipped band a level apart from the whole picture.
+    if (most > (browser.name === 'webkit' ? 1 : 0)) {
+      throw new Error(`the canvas differs from the picture drawn whole: ${differing} channels, by up to ${most}`);
+    }
     const p = await evaluate('slotsTest.record.picture');
     if (p.scaledW > Math.min(2048, 4 * 640) || p.scaledH > Math.min(2048, 4 * 350)) {
       throw new Error(`intermediate picture ${p.scaledW}x${p.scaledH} for a ${p.w}x${p.h} picture`);
@@ -250,10 +258,15 @@ async function runChecks() {
     const fullScreen = `document.fullscreenElement === document.getElementById('stage')`;
     // The picture as drawn: where it lies on the canvas, at the 4:3 aspect and centred.
     const checkPicture = async (where) => {
-      await sleep(100); // the canvas follows the stage's new size
-      const p = await evaluate('slotsTest.record.picture');
-      const stage = await evaluate(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
-        return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`);
+      // The canvas follows the stage's new size (webkit's window takes a moment to settle).
+      let p, stage;
+      const settled = Date.now() + 5000;
+      do {
+        await sleep(100);
+        p = await evaluate('slotsTest.record.picture');
+        stage = await evaluate(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
+          return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`);
+      } while ((p.outW !== stage[0] || p.outH !== stage[1]) && Date.now() < settled);
       if (p.outW !== stage[0] || p.outH !== stage[1]) throw new Error(`${where}: canvas ${p.outW}x${p.outH}, stage ${stage}`);
       if (Math.abs(p.w * 3 - p.h * 4) > 4) throw new Error(`${where}: picture ${p.w}x${p.h} is not 4:3`);
       if ((p.w !== p.outW && p.h !== p.outH) || Math.abs(2 * p.x + p.w - p.outW) > 1 || Math.abs(2 * p.y + p.h - p.outH) > 1) {
@@ -364,6 +377,7 @@ async function runFigures() {
 // --- each browser -----------------------------------------------------------------
 for (const name of browsers) {
   console.log(`-- ${name}`);
+  const began = performance.now();
   consoleLines = [];
   try {
     browser = await openBrowser(name, { log: (line) => consoleLines.push(line) });
@@ -377,7 +391,8 @@ for (const name of browsers) {
     if (measure) await runFigures();
   } finally {
     const slowest = browser.slowest();
-    console.log(`      ${name}: the slowest answer took ${(slowest.ms / 1000).toFixed(1)} s (${slowest.method})`);
+    console.log(`      ${name}: ${((performance.now() - began) / 1000).toFixed(0)} s in all; ` +
+      `the slowest answer took ${(slowest.ms / 1000).toFixed(1)} s (${slowest.method})`);
     await browser.close();
   }
   if (failed) console.log(browser.said().split('\n').slice(-10).join('\n'));
