@@ -8,6 +8,7 @@
 //   redraw()        the whole picture drawn again at once
 //   audioState()    the audio's state, or null without audio
 //   soundReady()    0 while the sound starts, 1 once it runs, -1 without sound
+//   screenshot()    the last screenshot's PNG blob, or null
 
 import { events } from './events.js';
 import { redraw, screenRgb } from './screen.js';
@@ -29,10 +30,13 @@ const record = {
   soundStartMs: null, // how long the audio took to start
   picture: null, // where the picture was last drawn on the canvas (the event 'drawn')
   muted: null,
+  look: null, // {look, phosphor}: the monitor's look shown (phosphor null but on slots-b)
+  screenshots: [], // the names of the screenshots saved
   ended: false,
   problem: '',
 };
 let waiting = false;
+let screenshot = null;
 
 const on = (type, take) => events.addEventListener(type, (e) => take(e.detail));
 on('prompt', () => (record.promptMs = performance.now()));
@@ -57,6 +61,11 @@ on('peak', (d) => (record.peak = Math.max(record.peak, d.peak)));
 on('sound', (d) => (record.soundStartMs = d.ms));
 on('muted', (d) => (record.muted = d.muted));
 on('held', (d) => (record.heldMs += d.ms));
+on('look', (d) => (record.look = { ...d }));
+on('screenshot', (d) => {
+  record.screenshots.push(d.name);
+  screenshot = d.blob;
+});
 on('ended', (d) => {
   waiting = false;
   record.ended = true;
@@ -64,4 +73,6 @@ on('ended', (d) => {
 });
 on('failed', (d) => (record.problem = d.problem));
 
-window.slotsTest = { record, waitingForKey: () => waiting, screenRgb, redraw, audioState, soundReady: ready };
+window.slotsTest = {
+  record, waitingForKey: () => waiting, screenRgb, redraw, audioState, soundReady: ready, screenshot: () => screenshot,
+};

@@ -16,6 +16,8 @@
 //   sound    {ms}           the sound runs, ms after it was asked to start
 //   muted    {muted}        the sound was switched off or on
 //   held     {ms}           a hidden page held the game this long
+//   look     {look, phosphor}  the picture shows in this look (and phosphor, on slots-b)
+//   screenshot {name, blob} the picture was saved as a PNG
 //   ended    {problem}      the game ended ('' when the player ended it)
 //   failed   {problem}      the game could not start or go on
 
