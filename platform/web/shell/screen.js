@@ -188,7 +188,8 @@ export function pictureBlob() {
   c.imageSmoothingEnabled = true;
   c.imageSmoothingQuality = 'low';
   c.drawImage(canvas, p.x, p.y, p.w, p.h, 0, 0, shot.width, shot.height);
-  return new Promise((resolve) => shot.toBlob(resolve, 'image/png'));
+  return new Promise((resolve, reject) =>
+    shot.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('the picture could not be made a PNG'))), 'image/png'));
 }
 
 // The screen as the game drew it, as RGB rows (before any scaling or change of colour).

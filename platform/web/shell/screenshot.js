@@ -3,6 +3,7 @@
 // (slots-a-2026-12-18-10-15-42.png).
 
 import { tell } from './events.js';
+import { showNote } from './overlay.js';
 import { pictureBlob } from './screen.js';
 
 const two = (n) => String(n).padStart(2, '0');
@@ -35,7 +36,10 @@ export function setUpScreenshot(before, program) {
   b.title = 'Save the picture as a PNG file';
   b.addEventListener('click', (e) => {
     e.currentTarget.blur();
-    save(program).catch((error) => console.warn(`${program}: no screenshot (${error.message})`));
+    save(program).catch((error) => {
+      console.warn(`${program}: no screenshot (${error.message})`);
+      showNote(`No screenshot: ${error.message}`);
+    });
   });
   before.before(b);
 }
