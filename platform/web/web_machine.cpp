@@ -21,8 +21,8 @@ EM_JS(void, slots_js_silence, (), { Module.slots.silence(); });
 // Tones sent to the speaker that have not begun yet.
 EM_JS(int, slots_js_tones_waiting, (), { return Module.slots.tonesWaiting(); });
 EM_JS(void, slots_js_key_wait, (int waiting), { Module.slots.keyWait(waiting); });
-// Resolves after `ms` milliseconds, or at once when a key comes, to the milliseconds a
-// hidden page held the game beyond that.
+// Resolves after `ms` milliseconds, or at once when a key comes, to the milliseconds the
+// page was hidden meanwhile (it resolves only once the page is shown).
 EM_ASYNC_JS(double, slots_js_sleep, (double ms), { return await Module.slots.sleep(ms); });
 // The words for a screen reader (platform/words.h), said in the page's live region.
 EM_JS(void, slots_js_say, (const char* words), { Module.slots.say(UTF8ToString(words)); });

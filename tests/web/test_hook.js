@@ -8,6 +8,7 @@
 //   redraw()        the whole picture drawn again at once
 //   audioState()    the audio's state, or null without audio
 //   soundReady()    0 while the sound starts, 1 once it runs, -1 without sound
+//   screenshot()    the last screenshot's PNG blob, or null
 
 import { events } from './events.js';
 import { muted } from './mute.js';
@@ -32,10 +33,13 @@ const record = {
   muted: muted(), // the sound switched off (said once at load, before this module ran)
   awake: null, // whether the page holds the screen's wake lock
   awakeTaken: 0, // how often it took it
+  look: null, // {look, phosphor}: the monitor's look shown (phosphor null but on slots-b)
+  screenshots: [], // the names of the screenshots saved
   ended: false,
   problem: '',
 };
 let waiting = false;
+let screenshot = null;
 
 const on = (type, take) => events.addEventListener(type, (e) => take(e.detail));
 on('prompt', () => (record.promptMs = performance.now()));
@@ -64,6 +68,11 @@ on('awake', (d) => {
   record.awake = d.held;
   if (d.held) record.awakeTaken++;
 });
+on('look', (d) => (record.look = { ...d }));
+on('screenshot', (d) => {
+  record.screenshots.push(d.name);
+  screenshot = d.blob;
+});
 on('ended', (d) => {
   waiting = false;
   record.ended = true;
@@ -71,4 +80,6 @@ on('ended', (d) => {
 });
 on('failed', (d) => (record.problem = d.problem));
 
-window.slotsTest = { record, waitingForKey: () => waiting, screenRgb, redraw, audioState, soundReady: ready };
+window.slotsTest = {
+  record, waitingForKey: () => waiting, screenRgb, redraw, audioState, soundReady: ready, screenshot: () => screenshot,
+};

@@ -16,6 +16,8 @@ import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser } from './browsers.mjs';
 import { pageFigures, runPageChecks } from './page_checks.mjs';
 import { gamepadChecks } from './gamepad_checks.mjs';
+import { runLookChecks } from './look_checks.mjs';
+import { runPlayChecks } from './play_checks.mjs';
 import { runOfflineChecks } from './offline_checks.mjs';
 import { runTouchChecks } from './touch_checks.mjs';
 
@@ -296,6 +298,8 @@ async function runChecks() {
   await runPageChecks({ browser, testHook, check, evaluate, press, until, keyWaits, sleep, screenshot, webFolder });
   await gamepadChecks({ check, load, evaluate, until, keyWaits, differences, expectSame, sleep, pressKey: press,
     devtools: browser.devtools ? (method, params) => browser.devtools(method, params) : null, browserName: browser.name });
+  await runPlayChecks({ check, load, evaluate, until, keyWaits, sleep, browser: () => browser });
+  await runLookChecks({ check, load, evaluate, press, until, keyWaits, differences, browser: () => browser });
   await runTouchChecks({ check, testHook, evaluate, until, keyWaits, differences, base, sleep, screenshot, webFolder,
     goldenFolder, browser: () => browser, figure: (text) => console.log(`figure ${browser.name} ${text}`) });
   await runOfflineChecks({ check, evaluate, sleep, webFolder, goldenFolder, browser: () => browser,

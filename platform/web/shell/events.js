@@ -3,10 +3,11 @@
 //   prompt                  the start prompt shows
 //   start                   the start key, click or tap came
 //   frame                   the game showed a frame
-//   drawn    {x, y, w, h, outW, outH, scaledW, scaledH, screenW, screenH}
+//   drawn    {x, y, w, h, outW, outH, scaledW, scaledH, screenW, screenH, look, darkening}
 //                           the picture was drawn at x, y, w, h on a canvas of outW x outH
 //                           device pixels, through an intermediate picture of scaledW x
-//                           scaledH, from a screen of screenW x screenH
+//                           scaledH (none, 0 x 0, when smooth), from a screen of screenW x
+//                           screenH, in `look`, its scanlines darkened by `darkening`
 //   keywait  {waiting}      the game waits for a key, or no longer
 //   tone     {frequency, ticks}              the game played a tone
 //   began    {frequency, ticks, latencyMs}   the speaker began it (latencyMs: from the
@@ -17,6 +18,8 @@
 //   muted    {muted}        the sound was switched off or on
 //   awake    {held}         the page took or let go the screen's wake lock
 //   held     {ms}           a hidden page held the game this long
+//   look     {look, phosphor}  the picture shows in this look (and phosphor, on slots-b)
+//   screenshot {name, blob} the picture was saved as a PNG
 //   ended    {problem}      the game ended ('' when the player ended it)
 //   failed   {problem}      the game could not start or go on
 

@@ -45,14 +45,15 @@ export function keyOf(e) {
 }
 
 // The keyboard on the page. `game`: { press(key), started(), over(), focused() } (see
-// play.js); `fullScreen()` and `toggleSound()` are the page's own shortcuts, Alt+Enter and
-// Alt+M.
-export function listenToKeyboard(game, { fullScreen, toggleSound }) {
+// play.js); `fullScreen()`, `toggleSound()` and `cycleLook()` are the page's own shortcuts,
+// Alt+Enter, Alt+M and Alt+L.
+export function listenToKeyboard(game, { fullScreen, toggleSound, cycleLook }) {
   window.addEventListener('keydown', (e) => {
     const page = e.altKey && !e.ctrlKey && !e.metaKey;
-    if (page && (e.key === 'Enter' || e.code === 'KeyM')) {
+    const shortcut = page && (e.key === 'Enter' ? fullScreen : { KeyM: toggleSound, KeyL: cycleLook }[e.code]);
+    if (shortcut) {
       e.preventDefault();
-      if (!e.repeat) (e.key === 'Enter' ? fullScreen : toggleSound)();
+      if (!e.repeat) shortcut();
       return;
     }
     if (game.over() || !game.focused()) return;

@@ -10,10 +10,12 @@ import { askingFirst } from './confirm.js';
 import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
+import { cycleLook, setUpLook } from './look.js';
 import { compile, download, Problem, runScript, scriptAddress } from './loading.js';
 import { toggleMuted } from './mute.js';
 import * as overlay from './overlay.js';
 import * as screen from './screen.js';
+import { setUpScreenshot } from './screenshot.js';
 import * as sound from './sound.js';
 import { setUpTouch } from './touch.js';
 
@@ -90,7 +92,10 @@ const game = {
     return !focused || focused === document.body || focused === screen.canvas || focused === screen.stage;
   },
 };
-listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggleMuted });
+// The monitor's look and the screenshot, beside the sound's button.
+setUpLook(document.getElementById('mute'), program === 'slots-b');
+setUpScreenshot(document.getElementById('mute'), program);
+listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggleMuted, cycleLook });
 setUpTouch(game);
 watchGamepads(game);
 screen.stage.addEventListener('click', begin);
@@ -109,12 +114,22 @@ overlay.onAgain(() => location.reload());
 overlay.onRetry(() => location.reload());
 
 // --- a hidden page --------------------------------------------------------------------
-// A hidden page holds the game: a sleep that ends while the page is hidden resolves only
-// once it is shown again (sound.js suspends the sound meanwhile), so the game goes on where
-// it stood, tones and all.
+// A hidden page holds the game: the time it is hidden does not count for the game's waits.
+// A sleep that ends while the page is hidden resolves only once it is shown again, to the
+// time the page was hidden during it, which the wait in progress goes on for (the sound is
+// suspended meanwhile, see sound.js). So a pause cut by a hidden page lasts what was left of
+// it once shown, tones and all, also when the browser froze the hidden page's timers.
+let hiddenMs = 0; // the time the page was hidden, up to its last showing
+let hiddenSince = document.hidden ? performance.now() : null;
+const hiddenSoFar = () => hiddenMs + (hiddenSince === null ? 0 : performance.now() - hiddenSince);
 let whenShown = []; // the sleeps held
 document.addEventListener('visibilitychange', () => {
-  if (document.hidden) return;
+  if (document.hidden) {
+    if (hiddenSince === null) hiddenSince = performance.now();
+    return;
+  }
+  if (hiddenSince !== null) hiddenMs += performance.now() - hiddenSince;
+  hiddenSince = null;
   const held = whenShown;
   whenShown = [];
   held.forEach((release) => release());
@@ -185,24 +200,22 @@ window.Module = {
       screen.present(new Uint8ClampedArray(globalThis.HEAPU8.buffer, rgba, width * rows * 4), width, first, rows);
       tell('frame');
     },
-    // Resolves after `ms` milliseconds, or at once when a key comes, to the milliseconds a
-    // hidden page held the game beyond that.
+    // Resolves after `ms` milliseconds, or at once when a key comes, to the milliseconds the
+    // page was hidden meanwhile (and not before it is shown).
     sleep(ms) {
       return new Promise((resolve) => {
+        const hiddenBefore = hiddenSoFar();
         const timer = setTimeout(done, ms);
+        function finish() {
+          const heldMs = hiddenSoFar() - hiddenBefore;
+          if (heldMs > 0) tell('held', { ms: heldMs });
+          resolve(heldMs);
+        }
         function done() {
           clearTimeout(timer);
           wake = null;
-          if (!document.hidden) {
-            resolve(0);
-            return;
-          }
-          const from = performance.now();
-          whenShown.push(() => {
-            const heldMs = performance.now() - from;
-            tell('held', { ms: heldMs });
-            resolve(heldMs);
-          });
+          if (document.hidden) whenShown.push(finish);
+          else finish();
         }
         wake = done;
       });

@@ -1,10 +1,17 @@
-// The game's screen on the page's canvas, with the window's sharp scaling, and the page full
-// screen. The screen's pixels are blown up by whole factors to about the 4:3 picture's size
-// (nearest neighbour), then smoothly scaled to the picture, so that no pixel is more than
-// about one pixel blurred and the picture keeps its 4:3 aspect at any size. The factors
-// stop at a few times the screen's size, where more sharpness would not show, so the
-// intermediate picture and its cost do not grow with the display. Each frame redraws only
-// the rows that changed.
+// The game's screen on the page's canvas in one of the monitor's looks, and the page full
+// screen. The picture keeps its 4:3 aspect at any size. The looks:
+//   sharp      the screen's pixels blown up by whole factors to about the picture's size
+//              (nearest neighbour), then smoothly scaled to the picture, so that no pixel is
+//              more than about one pixel blurred. The factors stop at a few times the
+//              screen's size, where more sharpness would not show, so the intermediate
+//              picture and its cost do not grow with the display.
+//   smooth     the screen's pixels scaled linearly to the picture.
+//   scanlines  sharp, with every other row of the canvas darkened from the picture's top;
+//              below two canvas rows to a screen row the darkening weakens, and with one or
+//              fewer it is gone, so that small pictures show no moire.
+// The screen's own pixels stay as the game drew them; the colours the picture shows may be
+// mapped on the way (a monochrome monitor's phosphor). Each frame redraws only the rows that
+// changed.
 
 import { tell } from './events.js';
 
@@ -16,6 +23,26 @@ const native = document.createElement('canvas');
 const nativeContext = native.getContext('2d', { alpha: false });
 const scaled = document.createElement('canvas');
 const scaledContext = scaled.getContext('2d', { alpha: false });
+// The screen's pixels in the colours shown, when they are mapped (setColours).
+const mapped = document.createElement('canvas');
+const mappedContext = mapped.getContext('2d', { alpha: false, willReadFrequently: true });
+let colourMap = null; // the shown colour of each screen colour, by its red: 256 x RGB
+const source = () => (colourMap ? mapped : native);
+
+export const looks = Object.freeze(['sharp', 'smooth', 'scanlines']);
+let look = 'sharp';
+// How much the scanlines darken their rows, at two or more canvas rows to a screen row.
+const kScanlineDarkening = 0.5;
+// Every other row dark, from the pattern's top.
+const scanlines = (() => {
+  const rows = document.createElement('canvas');
+  rows.width = 1;
+  rows.height = 2;
+  const c = rows.getContext('2d');
+  c.fillStyle = '#000';
+  c.fillRect(0, 1, 1, 1);
+  return view.createPattern(rows, 'repeat');
+})();
 
 const kMostScaledFactor = 4;
 const kMostScaledSize = 2048;
@@ -44,7 +71,7 @@ function draw(first = 0, last = native.height) {
     Math.max(1, Math.min(Math.ceil(shown / size), kMostScaledFactor, Math.floor(kMostScaledSize / size)));
   const fx = factor(w, native.width);
   const fy = factor(h, native.height);
-  const now = [outW, outH, native.width, native.height, fx, fy].join();
+  const now = [outW, outH, native.width, native.height, fx, fy, look, !!colourMap].join();
   if (now !== layout) {
     layout = now;
     first = 0;
@@ -56,12 +83,16 @@ function draw(first = 0, last = native.height) {
     scaled.height = native.height * fy;
   }
   if (first >= last) return;
-  scaledContext.imageSmoothingEnabled = false;
-  scaledContext.drawImage(native, 0, first, native.width, last - first, 0, first * fy, scaled.width, (last - first) * fy);
-  // The band of the picture these rows cover, with the two intermediate pixels either side
-  // that the smooth scaling blends in.
+  const from = source();
+  const smooth = look === 'smooth';
+  if (!smooth) {
+    scaledContext.imageSmoothingEnabled = false;
+    scaledContext.drawImage(from, 0, first, native.width, last - first, 0, first * fy, scaled.width, (last - first) * fy);
+  }
+  // The band of the picture these rows cover, with the pixels either side that the smooth
+  // scaling blends in (two of the intermediate picture's, or one of the screen's).
   const perRow = h / native.height;
-  const margin = Math.ceil((2 * h) / scaled.height) + 1;
+  const margin = Math.ceil(smooth ? perRow : (2 * h) / scaled.height) + 1;
   const top = Math.max(y, Math.floor(y + first * perRow) - margin);
   const bottom = Math.min(y + h, Math.ceil(y + last * perRow) + margin);
   view.save();
@@ -70,10 +101,17 @@ function draw(first = 0, last = native.height) {
   view.clip();
   view.imageSmoothingEnabled = true;
   view.imageSmoothingQuality = 'low';
-  view.drawImage(scaled, x, y, w, h);
+  view.drawImage(smooth ? from : scaled, x, y, w, h);
+  const darkening = kScanlineDarkening * Math.min(1, Math.max(0, perRow - 1));
+  if (look === 'scanlines' && darkening > 0) {
+    view.globalAlpha = darkening;
+    view.fillStyle = scanlines;
+    view.translate(0, y); // the picture's top row is a lit one
+    view.fillRect(x, top - y, w, bottom - top);
+  }
   view.restore();
-  picture = { x, y, w, h, outW, outH, scaledW: scaled.width, scaledH: scaled.height,
-    screenW: native.width, screenH: native.height };
+  picture = { x, y, w, h, outW, outH, scaledW: smooth ? 0 : scaled.width, scaledH: smooth ? 0 : scaled.height,
+    screenW: native.width, screenH: native.height, look, darkening };
   tell('drawn', picture);
   canvas.style.cursor = 'none';
 }
@@ -82,12 +120,52 @@ new ResizeObserver(() => draw()).observe(stage);
 export function openScreen(width, height) {
   native.width = width;
   native.height = height;
+  mapped.width = width;
+  mapped.height = height;
+}
+
+// The picture in `name`, one of `looks`.
+export function setLook(name) {
+  if (!looks.includes(name)) throw new Error('no look ' + name);
+  look = name;
+  draw();
+}
+
+// The colours shown: `map` (a function from [r, g, b] to [r, g, b], used only for the
+// screen's own colours, told apart by their red) or null for the screen's own.
+export function setColours(map) {
+  if (map) {
+    colourMap = new Uint8ClampedArray(256 * 3);
+    for (let r = 0; r < 256; r++) colourMap.set(map(r), r * 3);
+  } else {
+    colourMap = null;
+  }
+  if (colourMap && native.width > 0) {
+    const whole = nativeContext.getImageData(0, 0, native.width, native.height);
+    mapColours(whole.data);
+    mappedContext.putImageData(whole, 0, 0);
+  }
+  draw();
+}
+
+function mapColours(rgba) {
+  for (let i = 0; i < rgba.length; i += 4) {
+    const at = rgba[i] * 3;
+    rgba[i] = colourMap[at];
+    rgba[i + 1] = colourMap[at + 1];
+    rgba[i + 2] = colourMap[at + 2];
+  }
 }
 
 // Rows `first` to `first + rows` of the screen changed: `pixels` (a Uint8ClampedArray, which
 // may be a view of the program's memory) holds them, RGBA.
 export function present(pixels, width, first, rows) {
-  nativeContext.putImageData(new ImageData(pixels.slice(), width, rows), 0, first);
+  const rowsNow = new ImageData(pixels.slice(), width, rows);
+  nativeContext.putImageData(rowsNow, 0, first);
+  if (colourMap) {
+    mapColours(rowsNow.data);
+    mappedContext.putImageData(rowsNow, 0, first);
+  }
   draw(first, first + rows);
 }
 
@@ -97,7 +175,24 @@ export function redraw() {
   draw();
 }
 
-// The screen as shown, as RGB rows (before any scaling).
+// The picture as the player sees it, at exactly 4:3 (its canvas region, by at most a pixel
+// scaled to that shape), as a PNG blob; null before the game has drawn.
+export function pictureBlob() {
+  const p = picture;
+  if (!p) return Promise.resolve(null);
+  const height = Math.max(3, Math.round(p.h / 3) * 3);
+  const shot = document.createElement('canvas');
+  shot.width = (height / 3) * 4;
+  shot.height = height;
+  const c = shot.getContext('2d', { alpha: false });
+  c.imageSmoothingEnabled = true;
+  c.imageSmoothingQuality = 'low';
+  c.drawImage(canvas, p.x, p.y, p.w, p.h, 0, 0, shot.width, shot.height);
+  return new Promise((resolve, reject) =>
+    shot.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('the picture could not be made a PNG'))), 'image/png'));
+}
+
+// The screen as the game drew it, as RGB rows (before any scaling or change of colour).
 export function screenRgb() {
   const data = nativeContext.getImageData(0, 0, native.width, native.height).data;
   const rgb = new Uint8Array(native.width * native.height * 3);
