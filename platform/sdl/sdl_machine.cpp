@@ -592,14 +592,19 @@ void SdlMachine::FitScaleToDesktop() {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window_, &w, &h);
+  const SDL_Rect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
   if (size.x != w || size.y != h) {
     SDL_SetWindowSize(window_, size.x, size.y);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // Centred with its frame in the usable area, so that the frame fits as well (the window
+    // manager places the frame where the window is asked to be).
+    const int room_w = usable.w - frame_.left - frame_.right;
+    const int room_h = usable.h - frame_.top - frame_.bottom;
+    SDL_SetWindowPosition(window_, usable.x + std::max(0, room_w - size.x) / 2,
+                          usable.y + std::max(0, room_h - size.y) / 2);
   }
   const SDL_Point native = NativePicture(profile);
   const int asked = options_.scale;
   if (size.x == asked * native.x) return;
-  const SDL_Rect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
   const std::string name = options_.name.empty() ? title_ : options_.name;
   // The scale taken, to two places, without the zeros of a whole one.
   char taken[32];
@@ -773,9 +778,22 @@ bool SdlMachine::ShowRowsByProcessor(int first, int last, const Colours& colours
   const Screen& s = screen();
   const SDL_Rect area = PictureArea(surface->w, surface->h);
   if (cpu_picture_.Fit(s.width(), s.height(), area.w, area.h, look_)) surface_stale_ = true;
-  // A window with nothing new to show (uncovered, moved) is sent whole again.
-  const bool whole = surface_stale_ || first >= last || drawn_.size() != s.pixels().size() ||
-                     drawn_colours_ != colours;
+  // SDL made the window's pixels anew.
+  if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    surface_ = surface;
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+    surface_stale_ = true;
+  }
+  const bool whole =
+      surface_stale_ || drawn_.size() != s.pixels().size() || drawn_colours_ != colours;
+  // A window with nothing new to show (uncovered, moved) is sent again as it is.
+  if (!whole && first >= last) {
+    if (SDL_UpdateWindowSurface(window_) != 0) return false;
+    ++frames_presented_;
+    pixels_sent_ += static_cast<std::uint64_t>(surface->w) * surface->h;
+    return true;
+  }
   // The columns that changed in the changed rows (the reels, not the cabinet around them).
   int changed_left = 0;
   int changed_right = 0;

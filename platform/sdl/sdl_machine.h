@@ -172,7 +172,10 @@ class SdlMachine : public RealTimeMachine {
   Look look_ = Look::Sharp;
   bool processor_drawing_ = false;
   CpuPicture cpu_picture_;
-  bool surface_stale_ = true;        // the window's pixels must be drawn whole again
+  bool surface_stale_ = true;       // the window's pixels must be drawn whole again
+  SDL_Surface* surface_ = nullptr;  // the window's pixels as last drawn, and their size
+  int surface_w_ = 0;
+  int surface_h_ = 0;
   SDL_Surface* staging_ = nullptr;   // the picture's rows, for a window of another format
   std::vector<std::uint8_t> drawn_;  // the screen as the processor last drew it
   Colours drawn_colours_{};

@@ -716,16 +716,30 @@ TEST_P(SdlPictureTest, ChangedPartsAddUpToTheWholePicture) {
       machine_->Present();
     }
     const std::uint64_t in_parts = Fingerprint(ReadWindow(window_));
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
-    const std::uint64_t frames = machine_->frames_presented();
-    machine_->PollKey();  // takes the exposure
-    machine_->Present();
-    ASSERT_EQ(machine_->frames_presented(), frames + 1) << "no whole frame after an exposure";
+    // Three looks on: the same look again, drawn whole.
+    for (int i = 0; i < 3; ++i) {
+      PushKeyDown(SDL_SCANCODE_L, KMOD_LALT);
+      machine_->PollKey();
+      machine_->Present();
+    }
+    ASSERT_EQ(machine_->look(), look);
     EXPECT_EQ(in_parts, Fingerprint(ReadWindow(window_)));
   }
+}
+
+// A window uncovered shows its picture again at once, the screen unchanged.
+TEST_P(SdlPictureTest, AnExposedWindowIsShownAgain) {
+  FillScreen(5);
+  ShowIn(900, 675);
+  const std::uint64_t frames = machine_->frames_presented();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  machine_->PollKey();  // takes the exposure
+  machine_->Present();
+  EXPECT_EQ(machine_->frames_presented(), frames + 1);
+  EXPECT_EQ(ReadWindow(window_).At(450, 337), 0xAA00AAu);
 }
 
 TEST_P(SdlPictureTest, IntermediatePictureIsCappedAndShrinksWithTheWindow) {
