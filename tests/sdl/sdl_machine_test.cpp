@@ -505,8 +505,11 @@ TEST_P(SdlPictureTest, ScalingIsSharp) {
 
 // The renderer's sharp picture is the one it showed before the looks came: fingerprints of
 // what it drew then, for a pattern of every colour at whole and fractional sizes.
-TEST_P(SdlPictureTest, SharpLookIsThePictureAsItWas) {
-  if (GetParam() != PictureDrawing::Renderer) GTEST_SKIP() << "the renderer's picture";
+TEST_F(SdlMachineTest, RenderersSharpPictureIsThePictureAsItWas) {
+  SdlOptions options;
+  options.drawing = PictureDrawing::Renderer;
+  machine_.reset();
+  machine_ = std::make_unique<SdlMachine>("Slots test", options);
   struct Case {
     ProfileId profile;
     int w, h;
@@ -519,7 +522,13 @@ TEST_P(SdlPictureTest, SharpLookIsThePictureAsItWas) {
                                          {ProfileId::C, 700, 500, 0x8f86e88b08a8fa71}}) {
     machine_->OpenScreen(c.profile);
     PaintPattern(machine_->screen());
-    EXPECT_EQ(Fingerprint(ShowIn(c.w, c.h)), c.fingerprint)
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, c.w, c.h);
+    machine_->PollKey();  // takes the resize
+    machine_->Present();
+    EXPECT_EQ(Fingerprint(ReadWindow(window)), c.fingerprint)
         << "profile " << static_cast<int>(c.profile) << " in " << c.w << " x " << c.h;
   }
 }
