@@ -1,9 +1,9 @@
 #pragma once
 // The real machine: an SDL2 window showing the screen at a 4:3 picture aspect in the look
 // the player chose (drawn by the renderer, or by the processor where the renderer is
-// itself software), the audio
-// device playing the tone queue through the square-wave synthesiser, and the keyboard and
-// any gamepads feeding the key buffer; the game keeps real time as RealTimeMachine says.
+// itself software), the audio device playing the tone queue through the square-wave
+// synthesiser, and the keyboard and any gamepads feeding the key buffer; the game keeps
+// real time as RealTimeMachine says.
 // Waiting always sleeps on the window's events.
 
 #include <SDL.h>
