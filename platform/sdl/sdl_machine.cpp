@@ -563,17 +563,7 @@ void SdlMachine::OpenWindow() {
   SDL_SetWindowMinimumSize(window_, least.x, least.y);
   UpdateTitle();
   SetIcon();
-  // No vsync: presenting never blocks; frames are paced here.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    Fail("OpenScreen", std::string("cannot draw in the window: ") + SDL_GetError());
-  }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    max_texture_w_ = info.max_texture_width;
-    max_texture_h_ = info.max_texture_height;
-  }
+  CreateRenderer();
   ChooseDrawing();
   no_window_manager_ = OnX11WithoutWindowManager(window_);
   if (options_.scale > 0) FitScaleToDesktop();
@@ -643,6 +633,20 @@ bool RendererIsSoftware(SDL_Renderer* renderer) {
 
 }  // namespace
 
+void SdlMachine::CreateRenderer() {
+  // No vsync: presenting never blocks; frames are paced here.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    Fail("OpenScreen", std::string("cannot draw in the window: ") + SDL_GetError());
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    max_texture_w_ = info.max_texture_width;
+    max_texture_h_ = info.max_texture_height;
+  }
+}
+
 void SdlMachine::ChooseDrawing() {
   processor_drawing_ =
       options_.drawing == PictureDrawing::Processor ||
@@ -650,10 +654,17 @@ void SdlMachine::ChooseDrawing() {
   if (!processor_drawing_) return;
   SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
-  // The window's own pixels, sent to the display as they are (unless the player asks SDL
-  // otherwise), not through a texture of yet another renderer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X11 the window's own pixels go to the display as they are (unless the player asks
+  // SDL otherwise), not through a texture of yet another renderer.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   surface_stale_ = true;
+  if (SDL_GetWindowSurface(window_) != nullptr) return;
+  // No pixels of its own to draw into: the renderer draws after all.
+  processor_drawing_ = false;
+  CreateRenderer();
 }
 
 void SdlMachine::SetIcon() {

@@ -123,8 +123,10 @@ class SdlMachine : public RealTimeMachine {
   // The processor's way: the picture rows the changed rows reach, straight into the
   // window's pixels, and only those rows sent to the display.
   bool ShowRowsByProcessor(int first, int last, const Colours& colours);
+  // Makes the renderer (failing the screen's opening without one).
+  void CreateRenderer();
   // Chooses who draws (see PictureDrawing) once the renderer is made; drops the renderer
-  // when the processor draws.
+  // when the processor draws, and makes it again when the window has no pixels of its own.
   void ChooseDrawing();
   void UpdateTitle();
   void OpenWindow();
