@@ -16,7 +16,8 @@ inline int RunCasinoProgram(int argc, char** argv, EditionId edition, const char
       name,
       description,
       PlayKeys("the casino service: the cashier, information, play on, end play"),
-      {}};
+      {},
+      edition == EditionId::B};
   SdlOptions options;
   if (const auto status = ReadCommandLine(argc, argv, text, options)) return *status;
   Icon icon = CasinoIcon(edition, kWindowIconSize);

@@ -42,13 +42,17 @@ std::string OptionProblem(int letter, const std::string& given) {
   return "unknown option '-" + std::string(1, static_cast<char>(letter)) + "'";
 }
 
+// The long options without a letter.
+constexpr int kLookOption = 256;
+constexpr int kPhosphorOption = 257;
+
 }  // namespace
 
 // The options are read with the C library's getopt_long, the parser of Unix commands: it
 // gives the conventions players know (-fm, -s2, --scale=2, --scale 2, a long option cut
 // short while it is unambiguous, -- to end the options) with no library to add. CLI11 and
 // cxxopts would bring their own help layout and exit statuses to undo for six options.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool monochrome) {
   static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, 'V'},
                                     {"fullscreen", no_argument, nullptr, 'f'},
@@ -56,6 +60,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                                     {"mute", no_argument, nullptr, 'm'},
                                     {"verbose", no_argument, nullptr, 'v'},
                                     {"no-settings", no_argument, nullptr, kNoSettings},
+                                    {"look", required_argument, nullptr, kLookOption},
+                                    {"phosphor", required_argument, nullptr, kPhosphorOption},
                                     {nullptr, 0, nullptr, 0}};
   // '+': stop at the first argument that is not an option; ':': a missing value is told
   // apart from an unknown option.
@@ -113,7 +119,34 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.options.scale = *scale;
         break;
       }
+      case kLookOption: {
+        const std::optional<Look> look = LookOf(optarg);
+        if (!look) {
+          return refuse("the look must be sharp, smooth or scanlines, not '" + std::string(optarg) +
+                        "'");
+        }
+        line.options.look = *look;
+        line.options.look_given = true;
+        break;
+      }
+      case kPhosphorOption: {
+        if (!monochrome)
+          return refuse("--phosphor is for a monochrome screen; this one has colours");
+        const std::optional<Phosphor> phosphor = PhosphorOf(optarg);
+        if (!phosphor) {
+          return refuse("the phosphor must be amber, green or white, not '" + std::string(optarg) +
+                        "'");
+        }
+        line.options.phosphor = *phosphor;
+        line.options.phosphor_given = true;
+        break;
+      }
       case ':':
+        if (optopt == kLookOption)
+          return refuse("the look needs a value: --look sharp|smooth|scanlines");
+        if (optopt == kPhosphorOption) {
+          return refuse("the phosphor needs a value: --phosphor amber|green|white");
+        }
         return refuse("the scale needs a value: --scale N");
       default:
         return refuse(OptionProblem(optopt, argv[optind - 1]));
@@ -128,7 +161,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::string Usage(const std::string& name) {
+std::string Usage(const std::string& name, bool monochrome) {
   return "Usage: " + name +
          " [OPTION]...\n"
          "\n"
@@ -137,7 +170,12 @@ std::string Usage(const std::string& name) {
          "  -s, --scale N     open the window N times the 4:3 picture's size (1 to " +
          std::to_string(kLargestScale) +
          ";\n"
-         "                    at most the largest that fits the desktop)\n"
+         "                    at most the largest that fits the desktop, fractional\n"
+         "                    if need be)\n"
+         "      --look LOOK   the picture: sharp (the default), smooth or scanlines\n" +
+         (monochrome
+              ? "      --phosphor P  the screen's colour: amber (the default), green or white\n"
+              : "") +
          "  -m, --mute        start with the sound off\n"
          "  -v, --verbose     let the sound library's own messages through to standard\n"
          "                    error, besides the program's one line when there is no sound\n"
@@ -161,7 +199,8 @@ std::string PlayKeys(const std::string& service) {
          "  Alt+M      sound off or on\n"
          "  Pause      hold the game where it stands; again: go on (so does minimising)\n"
          "  F12        save the picture as a PNG file (in $XDG_PICTURES_DIR, ~/Pictures or\n"
-         "             the current folder)\n";
+         "             the current folder)\n"
+         "  Alt+L      the picture's look: sharp, smooth, scanlines\n";
 }
 
 std::string GamepadButtons() {
@@ -175,10 +214,11 @@ std::string GamepadButtons() {
 }
 
 std::string Help(const ProgramText& text) {
-  std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name) +
+  std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name, text.monochrome) +
                      "\nWith no option the game opens in a window with the sound on, or as the\n"
-                     "player left it: the sound, full screen and the window's size are kept\n"
-                     "between runs in $XDG_CONFIG_HOME/slots/settings (~/.config/slots/settings).\n"
+                     "player left it: the sound, full screen, the window's size and the look are\n"
+                     "kept between runs in $XDG_CONFIG_HOME/slots/settings\n"
+                     "(~/.config/slots/settings).\n"
                      "\nKeys:\n" +
                      text.keys +
                      "\nGamepad buttons (by their place; a pad may be plugged in at any time):\n" +
@@ -189,7 +229,8 @@ std::string Help(const ProgramText& text) {
 
 std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& text,
                                    SdlOptions& options) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine line =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), text.monochrome);
   switch (line.action) {
     case CommandLine::Action::Help:
       std::cout << Help(text) << std::flush;
@@ -198,7 +239,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
       std::cout << text.name << ' ' << SLOTS_VERSION << '\n' << std::flush;
       return 0;
     case CommandLine::Action::Refuse:
-      std::cerr << text.name << ": " << line.problem << "\n\n" << Usage(text.name) << std::flush;
+      std::cerr << text.name << ": " << line.problem << "\n\n"
+                << Usage(text.name, text.monochrome) << std::flush;
       return 2;
     case CommandLine::Action::Play:
       break;
@@ -208,6 +250,10 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
   options.mute = line.options.mute;
   options.verbose = line.options.verbose;
   options.no_settings = line.options.no_settings;
+  options.look = line.options.look;
+  options.phosphor = line.options.phosphor;
+  options.look_given = line.options.look_given;
+  options.phosphor_given = line.options.phosphor_given;
   options.name = text.name;
   return std::nullopt;
 }

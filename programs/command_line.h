@@ -1,7 +1,8 @@
 #pragma once
 // The programs' command line, in the manner of Unix games: nothing to play as the period
 // program did; --help and --version to ask; --fullscreen, --scale N and --mute for how the
-// window and the sound start; --verbose for the sound library's own messages.
+// window and the sound start; --look and --phosphor for how the picture is shown; --verbose
+// for the sound library's own messages.
 
 #include <optional>
 #include <string>
@@ -17,23 +18,24 @@ inline constexpr int kLargestScale = 8;
 struct CommandLine {
   enum class Action { Play, Help, Version, Refuse };
   Action action = Action::Play;
-  SdlOptions options;   // fullscreen, scale, mute and verbose as asked
+  SdlOptions options;   // fullscreen, scale, look, phosphor, mute and verbose as asked
   std::string problem;  // when refused: what is wrong, e.g. "unknown option '--fast'"
 };
 
-// Reads the arguments after the program's name.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// Reads the arguments after the program's name; --phosphor only for a `monochrome` screen.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool monochrome = false);
 
 // What a program says about itself in its help.
 struct ProgramText {
-  std::string name;     // "slots-a"
-  std::string summary;  // one line
-  std::string keys;     // lines of "  KEY  what it does"
-  std::string notes;    // more paragraphs, or none
+  std::string name;         // "slots-a"
+  std::string summary;      // one line
+  std::string keys;         // lines of "  KEY  what it does"
+  std::string notes;        // more paragraphs, or none
+  bool monochrome = false;  // the screen is monochrome: its phosphor's colour may be chosen
 };
 
 // The usage line and the options.
-std::string Usage(const std::string& name);
+std::string Usage(const std::string& name, bool monochrome = false);
 // The whole help: the summary, the usage, the keys and the notes.
 std::string Help(const ProgramText& text);
 // The keys of slots-a and slots-b; `service` is what C calls.

@@ -171,8 +171,14 @@ void ApplySettings(const Settings& settings, SdlOptions& options) {
     options.window_width = *settings.width;
     options.window_height = *settings.height;
   }
-  if (options.look.empty() && settings.look) options.look = *settings.look;
-  if (options.phosphor.empty() && settings.phosphor) options.phosphor = *settings.phosphor;
+  if (!options.look_given && settings.look) {
+    if (const std::optional<Look> look = LookOf(*settings.look)) options.look = *look;
+  }
+  if (!options.phosphor_given && settings.phosphor) {
+    if (const std::optional<Phosphor> phosphor = PhosphorOf(*settings.phosphor)) {
+      options.phosphor = *phosphor;
+    }
+  }
 }
 
 SettingsFile::SettingsFile(std::string program, fs::path path)

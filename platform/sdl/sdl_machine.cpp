@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <span>
 #include <string_view>
@@ -176,18 +177,17 @@ SDL_Rect PictureArea(int output_w, int output_h) {
   return {(output_w - w) / 2, (output_h - h) / 2, w, h};
 }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
-// The intermediate picture of the sharp scaling is at most this many times the screen's
-// pixels in each direction, and no more than this wide or high (unless one whole pixel
-// already is).
-constexpr int kMostScaledFactor = 4;
-constexpr int kMostScaledSize = 2048;
-
 }  // namespace
 
 SdlMachine::SdlMachine(std::string title, SdlOptions options)
     : title_(std::move(title)), options_(std::move(options)), synth_(kSampleRate) {
+  look_ = options_.look;
+  // The drawing may be chosen from outside, to compare the two ways on one machine.
+  if (const char* drawing = SDL_getenv("SLOTS_DRAWING");
+      drawing != nullptr && options_.drawing == PictureDrawing::Automatic) {
+    if (std::strcmp(drawing, "renderer") == 0) options_.drawing = PictureDrawing::Renderer;
+    if (std::strcmp(drawing, "processor") == 0) options_.drawing = PictureDrawing::Processor;
+  }
   muted_.store(options_.mute, std::memory_order_relaxed);
   gain_ = options_.mute ? 0.0f : 1.0f;
   StartVideo();
@@ -243,6 +243,7 @@ SdlMachine::~SdlMachine() {
   KeepWindowSize(true);
   CloseAudioDevice(true);
   DestroyTextures();
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   gamepads_.CloseAll();
@@ -362,6 +363,14 @@ void SdlMachine::DoPlayTone(int frequency, double ticks) {
     PresentIfDue();
   } while (!tones_.TryPushFor(tone, kToneQueueWait));
   ResetDrawingAccount();
+}
+
+void SdlMachine::NextLookShown() {
+  look_ = NextLook(look_);
+  SettingChanged("look", NameOf(look_));
+  scaled_stale_ = true;
+  surface_stale_ = true;
+  Redraw(true);
 }
 
 void SdlMachine::ToggleMute() {
@@ -495,6 +504,7 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Shown at the new size at once, not a frame later.
+          surface_stale_ = true;
           Redraw(true);
           NoteWindowSize(event.window.data1, event.window.data2);
           break;
@@ -531,7 +541,7 @@ void SdlMachine::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const Uint16 modifiers = key.keysym.mod;
   drop_text_ = false;
-  // Alt+Enter and Alt+M belong to the window, not to the game.
+  // Alt+Enter, Alt+M and Alt+L belong to the window, not to the game.
   if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT)) {
     if (key.repeat == 0) ToggleFullscreen();
     return;
@@ -554,6 +564,11 @@ void SdlMachine::HandleKeyDown(const SDL_KeyboardEvent& key) {
       screenshot_wanted_ = true;
       Redraw(true);
     }
+    return;
+  }
+  if (code == SDL_SCANCODE_L && (modifiers & KMOD_ALT)) {
+    if (key.repeat == 0) NextLookShown();
+    drop_text_ = true;
     return;
   }
   // A held game takes no keys: it goes on as it stood.
@@ -615,15 +630,18 @@ SDL_Point SdlMachine::WindowSize(const Profile& profile) const {
             std::clamp(options_.window_height, native.y, std::max(native.y, usable.h))};
   }
   if (options_.scale <= 0) return InitialWindowSize(profile, 0, usable);
-  // A scale larger than the desktop gives way to the largest whole one whose window, with
-  // its frame, fits (at least the native picture, the window's least size anyway).
+  // A scale larger than the desktop gives way to the largest 4:3 window that fits with its
+  // frame, fractional if need be (the sharp scaling keeps its pixels sharp), and at least
+  // the native picture, the window's least size anyway.
   const SDL_Point native = NativePicture(profile);
-  int scale = options_.scale;
-  while (scale > 1 && (scale * native.x + frame_.left + frame_.right > usable.w ||
-                       scale * native.y + frame_.top + frame_.bottom > usable.h)) {
-    --scale;
-  }
-  return InitialWindowSize(profile, scale, usable);
+  const SDL_Point asked = InitialWindowSize(profile, options_.scale, usable);
+  const int room_w = usable.w - frame_.left - frame_.right;
+  const int room_h = usable.h - frame_.top - frame_.bottom;
+  if (asked.x <= room_w && asked.y <= room_h) return asked;
+  int h = std::min(room_h, room_w * 3 / 4);
+  h -= h % 3;
+  if (h * 4 / 3 < native.x) return native;
+  return {h * 4 / 3, h};
 }
 
 void SdlMachine::OpenWindow() {
@@ -642,17 +660,8 @@ void SdlMachine::OpenWindow() {
   SDL_SetWindowMinimumSize(window_, least.x, least.y);
   UpdateTitle();
   SetIcon();
-  // No vsync: presenting never blocks; frames are paced here.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    throw ProgramError(std::string("cannot draw in the window: ") + SDL_GetError());
-  }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    max_texture_w_ = info.max_texture_width;
-    max_texture_h_ = info.max_texture_height;
-  }
+  CreateRenderer();
+  ChooseDrawing();
   no_window_manager_ = OnX11WithoutWindowManager(window_);
   if (options_.scale > 0) FitScaleToDesktop();
   if (options_.fullscreen) SetFullscreen(true);
@@ -670,20 +679,89 @@ void SdlMachine::FitScaleToDesktop() {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window_, &w, &h);
+  const SDL_Rect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
   if (size.x != w || size.y != h) {
     SizeWindow(size.x, size.y);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // Centred with its frame in the usable area, so that the frame fits as well (the window
+    // manager places the frame where the window is asked to be).
+    const int room_w = usable.w - frame_.left - frame_.right;
+    const int room_h = usable.h - frame_.top - frame_.bottom;
+    SDL_SetWindowPosition(window_, usable.x + std::max(0, room_w - size.x) / 2,
+                          usable.y + std::max(0, room_h - size.y) / 2);
   }
   const SDL_Point native = NativePicture(profile);
   const int asked = options_.scale;
   if (size.x == asked * native.x) return;
-  const SDL_Rect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
   const std::string& name = Name();
+  // The scale taken, to two places, without the zeros of a whole one.
+  char taken[32];
+  std::snprintf(taken, sizeof taken, "%.2f", static_cast<double>(size.y) / native.y);
+  std::string scale = taken;
+  while (scale.back() == '0') scale.pop_back();
+  if (scale.back() == '.') scale.pop_back();
   std::fprintf(stderr,
                "%s: --scale %d (a %d x %d window) does not fit the %d x %d desktop; "
-               "opening the window at --scale %d (%d x %d), the largest that fits\n",
+               "opening the window at --scale %s (%d x %d), the largest that fits\n",
                name.c_str(), asked, asked * native.x, asked * native.y, usable.w, usable.h,
-               size.x / native.x, size.x, size.y);
+               scale.c_str(), size.x, size.y);
+}
+
+namespace {
+
+// The renderer draws with the processor: SDL's software renderer, or OpenGL on Mesa's
+// software rasterisers.
+bool RendererIsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is the current one.
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  if (name == nullptr) return false;
+  const std::string_view gl(name);
+  return gl.find("llvmpipe") != std::string_view::npos ||
+         gl.find("softpipe") != std::string_view::npos ||
+         gl.find("Software Rasterizer") != std::string_view::npos;
+}
+
+}  // namespace
+
+void SdlMachine::CreateRenderer() {
+  // No vsync: presenting never blocks; frames are paced here.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    throw ProgramError(std::string("cannot draw in the window: ") + SDL_GetError());
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    max_texture_w_ = info.max_texture_width;
+    max_texture_h_ = info.max_texture_height;
+  }
+}
+
+void SdlMachine::ChooseDrawing() {
+  processor_drawing_ =
+      options_.drawing == PictureDrawing::Processor ||
+      (options_.drawing == PictureDrawing::Automatic && RendererIsSoftware(renderer_));
+  if (!processor_drawing_) return;
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  // On X11 the window's own pixels go to the display as they are (unless the player asks
+  // SDL otherwise), not through a texture of yet another renderer.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  surface_stale_ = true;
+  if (SDL_GetWindowSurface(window_) != nullptr) return;
+  // No pixels of its own to draw into: the renderer draws after all.
+  processor_drawing_ = false;
+  CreateRenderer();
 }
 
 void SdlMachine::SetIcon() {
@@ -702,6 +780,7 @@ void SdlMachine::DestroyTextures() {
   native_ = scaled_ = nullptr;
   scaled_w_ = scaled_h_ = 0;
   scaled_stale_ = true;
+  surface_stale_ = true;
   RedrawWhole();
 }
 
@@ -741,7 +820,24 @@ void SdlMachine::SaveScreenshot(const SDL_Rect& area) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(area.w) * area.h * 3);
   std::string problem;
   SavedPicture saved;
-  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, rgb.data(), area.w * 3) != 0) {
+  // The picture as shown: the renderer's output, or the window's own pixels where the
+  // processor draws them.
+  bool read = false;
+  if (processor_drawing_) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface != nullptr && (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
+      const auto* from = static_cast<const Uint8*>(surface->pixels) +
+                         static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel;
+      read = SDL_ConvertPixels(area.w, area.h, surface->format->format, from, surface->pitch,
+                               SDL_PIXELFORMAT_RGB24, rgb.data(), area.w * 3) == 0;
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+  } else {
+    read =
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, rgb.data(), area.w * 3) == 0;
+  }
+  if (!read) {
     problem = SDL_GetError();
   } else {
     const std::time_t now = std::time(nullptr);
@@ -821,13 +917,8 @@ bool SdlMachine::UpdateNativeRows(int& first, int& last, const Colours& colours)
 int SdlMachine::FitScaledTexture(const SDL_Rect& area) {
   const int w = screen().width();
   const int h = screen().height();
-  const auto factor = [](int shown, int native, int max_texture) {
-    int most = std::min(kMostScaledFactor, kMostScaledSize / native);
-    if (max_texture > 0) most = std::min(most, max_texture / native);
-    return std::max(1, std::min(CeilDiv(shown, native), most));
-  };
-  const int fx = factor(area.w, w, max_texture_w_);
-  const int fy = factor(area.h, h, max_texture_h_);
+  const int fx = SharpFactor(area.w, w, max_texture_w_);
+  const int fy = SharpFactor(area.h, h, max_texture_h_);
   if (scaled_ == nullptr || scaled_w_ != w * fx || scaled_h_ != h * fy) {
     if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     scaled_w_ = w * fx;
@@ -845,40 +936,158 @@ int SdlMachine::FitScaledTexture(const SDL_Rect& area) {
 }
 
 bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
+  Colours shown = colours;
+  if (screen().profile().id == ProfileId::B) {
+    const auto phosphor = PhosphorColours(options_.phosphor);
+    shown[0] = phosphor[0];
+    shown[1] = phosphor[1];
+  }
+  return processor_drawing_ ? ShowRowsByProcessor(first, last, shown)
+                            : ShowRowsByRenderer(first, last, shown);
+}
+
+bool SdlMachine::ShowRowsByProcessor(int first, int last, const Colours& colours) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return false;
+  const Screen& s = screen();
+  const SDL_Rect area = PictureArea(surface->w, surface->h);
+  if (cpu_picture_.Fit(s.width(), s.height(), area.w, area.h, look_)) surface_stale_ = true;
+  // SDL made the window's pixels anew.
+  if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    surface_ = surface;
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+    surface_stale_ = true;
+  }
+  const bool whole =
+      surface_stale_ || drawn_.size() != s.pixels().size() || drawn_colours_ != colours;
+  // A window with nothing new to show (uncovered, moved) is sent again as it is.
+  if (!whole && first >= last) {
+    if (SDL_UpdateWindowSurface(window_) != 0) return false;
+    ++frames_presented_;
+    pixels_sent_ += static_cast<std::uint64_t>(surface->w) * surface->h;
+    return true;
+  }
+  // The columns that changed in the changed rows (the reels, not the cabinet around them).
+  int changed_left = 0;
+  int changed_right = 0;
+  if (!whole) {
+    const int w = s.width();
+    changed_left = w;
+    for (int y = first; y < last; ++y) {
+      const std::uint8_t* now = s.pixels().data() + static_cast<std::size_t>(y) * w;
+      const std::uint8_t* was = drawn_.data() + static_cast<std::size_t>(y) * w;
+      int x = 0;
+      while (x < changed_left && now[x] == was[x]) ++x;
+      changed_left = x;
+      x = w;
+      while (x > changed_right && now[x - 1] == was[x - 1]) --x;
+      changed_right = x;
+    }
+  }
+  const auto [top, bottom] = cpu_picture_.RowsShowing(whole ? 0 : first, whole ? 0 : last);
+  const auto [left, right] =
+      cpu_picture_.ColumnsShowing(whole ? 0 : changed_left, whole ? 0 : changed_right);
+  const Uint32 format = surface->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (!direct && (staging_ == nullptr || staging_->w != area.w || staging_->h != area.h)) {
+    if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (staging_ == nullptr) return false;
+  }
+  if (direct && staging_ != nullptr) {
+    SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_Surface* target = direct ? surface : staging_;
+  auto* pixels = static_cast<Uint8*>(target->pixels);
+  if (direct) pixels += area.y * surface->pitch + area.x * 4;
+  cpu_picture_.Draw(s.pixels().data(), colours, top, bottom, left, right,
+                    reinterpret_cast<std::uint32_t*>(pixels), target->pitch / 4);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_Rect rows{area.x + left, area.y + top, right - left, bottom - top};
+  if (!direct) {
+    SDL_Rect from{left, top, right - left, bottom - top};
+    SDL_BlitSurface(staging_, &from, surface, &rows);
+  }
+  if (screenshot_wanted_) SaveScreenshot(area);
+  const int sent =
+      whole ? SDL_UpdateWindowSurface(window_)
+            : (rows.w > 0 && rows.h > 0 ? SDL_UpdateWindowSurfaceRects(window_, &rows, 1) : 0);
+  if (sent != 0) return false;
+  surface_stale_ = false;
+  drawn_.assign(s.pixels().begin(), s.pixels().end());
+  drawn_colours_ = colours;
+  ++frames_presented_;
+  pixels_sent_ += whole ? static_cast<std::uint64_t>(surface->w) * surface->h
+                        : static_cast<std::uint64_t>(rows.w) * rows.h;
+  return true;
+}
+
+bool SdlMachine::ShowRowsByRenderer(int first, int last, const Colours& colours) {
   if (!UpdateNativeRows(first, last, colours)) return false;
-  // Sharp bilinear: blow the pixels up by whole factors to about the picture's size, then
-  // let the linear filter take that to the picture, blending at most about one pixel. The
-  // factors stop at a few times the native size, where more sharpness would not show, so
-  // the intermediate picture's memory does not grow with the window.
   int out_w = 0;
   int out_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
     return false;
   }
   const SDL_Rect area = PictureArea(out_w, out_h);
-  const int fy = FitScaledTexture(area);
   SDL_Texture* shown = native_;
-  if (scaled_ != nullptr) {
-    // Only the rows that changed are blown up again.
-    if (scaled_stale_) {
-      first = 0;
-      last = screen().height();
+  if (look_ == Look::Smooth) {
+    // Plain linear filtering of the screen's own texture; no intermediate picture.
+    SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+    if (scaled_ != nullptr) {
+      SDL_DestroyTexture(scaled_);
+      scaled_ = nullptr;
+      scaled_w_ = scaled_h_ = 0;
+      scaled_stale_ = true;
     }
-    if (first < last && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-      const SDL_Rect from{0, first, screen().width(), last - first};
-      const SDL_Rect to{0, first * fy, scaled_w_, (last - first) * fy};
-      SDL_RenderCopy(renderer_, native_, &from, &to);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      scaled_stale_ = false;
+  } else {
+    // Sharp bilinear: blow the pixels up by whole factors to about the picture's size, then
+    // let the linear filter take that to the picture, blending at most about one pixel. The
+    // factors stop at a few times the native size, where more sharpness would not show, so
+    // the intermediate picture's memory does not grow with the window.
+    SDL_SetTextureScaleMode(native_, SDL_ScaleModeNearest);
+    const int fy = FitScaledTexture(area);
+    if (scaled_ != nullptr) {
+      // Only the rows that changed are blown up again.
+      if (scaled_stale_) {
+        first = 0;
+        last = screen().height();
+      }
+      if (first < last && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+        const SDL_Rect from{0, first, screen().width(), last - first};
+        const SDL_Rect to{0, first * fy, scaled_w_, (last - first) * fy};
+        SDL_RenderCopy(renderer_, native_, &from, &to);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        scaled_stale_ = false;
+      }
+      if (!scaled_stale_) shown = scaled_;
     }
-    if (!scaled_stale_) shown = scaled_;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, shown, nullptr, &area);
+  if (look_ == Look::Scanlines) {
+    // Every other row of the picture keeps only part of its light.
+    const int light = ScanlineLight(static_cast<double>(area.h) / screen().height());
+    if (light < 256) {
+      std::vector<SDL_Rect> lines;
+      lines.reserve(static_cast<std::size_t>(area.h / 2));
+      for (int y = 1; y < area.h; y += 2) lines.push_back({area.x, area.y + y, area.w, 1});
+      const auto level = static_cast<Uint8>(std::min(255, light));
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
+      SDL_SetRenderDrawColor(renderer_, level, level, level, 255);
+      SDL_RenderFillRects(renderer_, lines.data(), static_cast<int>(lines.size()));
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
+  }
   if (screenshot_wanted_) SaveScreenshot(area);
   SDL_RenderPresent(renderer_);
   ++frames_presented_;
+  pixels_sent_ += static_cast<std::uint64_t>(out_w) * out_h;
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The real machine: an SDL2 window showing the screen at a 4:3 picture aspect, the audio
-// device playing the tone queue through the square-wave synthesiser, and the keyboard and
-// any gamepads feeding the key buffer; the game keeps real time as RealTimeMachine says.
+// The real machine: an SDL2 window showing the screen at a 4:3 picture aspect in the look
+// the player chose (drawn by the renderer, or by the processor where the renderer is
+// itself software), the audio device playing the tone queue through the square-wave
+// synthesiser, and the keyboard and any gamepads feeding the key buffer; the game keeps
+// real time as RealTimeMachine says.
 // Waiting always sleeps on the window's events.
 
 #include <SDL.h>
@@ -15,20 +17,35 @@
 #include <vector>
 
 #include "platform/real_time_machine.h"
+#include "platform/sdl/cpu_picture.h"
 #include "platform/sdl/gamepad.h"
+#include "platform/sdl/look.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/synth.h"
 #include "platform/tone_queue.h"
 
 namespace slots {
 
+// Who draws the picture: the renderer (on a graphics card: scaling and filtering cost
+// nothing), or the processor into the window's own pixels, only the rows that changed and
+// scaled once (for a renderer that is itself software, where the renderer's full-window
+// filtering every frame would cost a core).
+enum class PictureDrawing {
+  Automatic,  // the processor when the renderer turns out to be software, else the renderer
+  Renderer,
+  Processor,
+};
+
 // How the player asked the window and the sound to start.
 struct SdlOptions {
   bool fullscreen = false;  // start in desktop full screen
   int scale = 0;            // the window as this whole multiple of the 4:3 picture; 0: default
-  bool mute = false;        // start with the sound off
-  bool verbose = false;     // let the sound library's own messages through to standard error
-  std::string name;         // the program's name, which begins its notes on standard error
+  Look look = Look::Sharp;  // how the picture is shown
+  Phosphor phosphor = Phosphor::Amber;  // the monochrome screen's colour
+  PictureDrawing drawing = PictureDrawing::Automatic;
+  bool mute = false;     // start with the sound off
+  bool verbose = false;  // let the sound library's own messages through to standard error
+  std::string name;      // the program's name, which begins its notes on standard error
   // The window's icon: icon_size x icon_size RGBA pixels, 8 bits each, row by row; none
   // when empty.
   int icon_size = 0;
@@ -36,9 +53,9 @@ struct SdlOptions {
   // The window's size kept from an earlier run (used when no scale is asked for); 0: none.
   int window_width = 0;
   int window_height = 0;
-  // The picture's look and slots-b's phosphor by name; empty: the default.
-  std::string look;
-  std::string phosphor;
+  // The look and the phosphor were named on the command line (a kept setting gives way).
+  bool look_given = false;
+  bool phosphor_given = false;
   // The program runs without reading or writing its settings file.
   bool no_settings = false;
   // Told of each setting the player changes in play: ("mute", "yes"), ("fullscreen",
@@ -73,12 +90,18 @@ class SdlMachine : public RealTimeMachine {
   // The size of the sharp scaling's intermediate picture, 0 x 0 when there is none.
   int scaled_width() const { return scaled_w_; }
   int scaled_height() const { return scaled_h_; }
+  Look look() const { return look_; }
+  // The picture is drawn by the processor into the window's own pixels (see PictureDrawing).
+  bool drawn_by_processor() const { return processor_drawing_; }
   // Tones waiting to play (the one sounding not counted).
   std::size_t waiting_tones() const { return tones_.size(); }
   // Tones the synthesiser has taken from the queue, since the machine started.
   std::uint64_t tones_taken() const { return tones_.taken(); }
   // Frames shown since the window opened.
   std::uint64_t frames_presented() const { return frames_presented_; }
+  // Pixels of the window sent to the display since it opened: every one each frame when
+  // the renderer draws, only the rows that changed when the processor does.
+  std::uint64_t pixels_sent() const { return pixels_sent_; }
   // Gamepads plugged in and open.
   std::size_t gamepads_open() const { return gamepads_.open(); }
   // The game is held where it stands: paused with the Pause key, or the window minimised.
@@ -89,8 +112,7 @@ class SdlMachine : public RealTimeMachine {
  protected:
   void DoPlayTone(int frequency, double ticks) override;
   void OpenOutput(ProfileId profile) override;
-  // Sharp scaling: the changed rows into the native texture, blown up by whole factors,
-  // then filtered to the picture's size.
+  // The changed rows shown in the look asked for, by the renderer or by the processor.
   bool ShowRows(int first, int last, const Colours& colours) override;
   // Sleeps on the window's events; closes a silent sound device first.
   Clock::duration SleepUntil(Clock::time_point until) override;
@@ -108,6 +130,20 @@ class SdlMachine : public RealTimeMachine {
   // device costs a thread waking a hundred times a second even when paused.
   void RestAudioWhenSilent();
   void ToggleMute();
+  // Alt+L: the next look, shown at once.
+  void NextLookShown();
+  // The renderer's way: sharp scaling blows the changed rows up by whole factors in an
+  // intermediate texture and filters that to the picture's size; smooth filters the screen's
+  // own texture; scanlines darkens every other row over the sharp picture.
+  bool ShowRowsByRenderer(int first, int last, const Colours& colours);
+  // The processor's way: the picture rows the changed rows reach, straight into the
+  // window's pixels, and only those rows sent to the display.
+  bool ShowRowsByProcessor(int first, int last, const Colours& colours);
+  // Makes the renderer (failing the screen's opening without one).
+  void CreateRenderer();
+  // Chooses who draws (see PictureDrawing) once the renderer is made; drops the renderer
+  // when the processor draws, and makes it again when the window has no pixels of its own.
+  void ChooseDrawing();
   void UpdateTitle();
   // The program's name, which begins every line it writes.
   const std::string& Name() const { return options_.name.empty() ? title_ : options_.name; }
@@ -167,11 +203,22 @@ class SdlMachine : public RealTimeMachine {
   bool fullscreen_ = false;
   // An X display without a window manager: full screen is the window's own doing.
   bool no_window_manager_ = false;
-  SDL_Rect windowed_{};            // where the window was before it covered the display
-  FrameExtents frame_;             // the window manager's frame around the window
-  bool scaled_stale_ = true;       // the intermediate picture must be drawn whole again
+  SDL_Rect windowed_{};       // where the window was before it covered the display
+  FrameExtents frame_;        // the window manager's frame around the window
+  bool scaled_stale_ = true;  // the intermediate picture must be drawn whole again
+  Look look_ = Look::Sharp;
+  bool processor_drawing_ = false;
+  CpuPicture cpu_picture_;
+  bool surface_stale_ = true;       // the window's pixels must be drawn whole again
+  SDL_Surface* surface_ = nullptr;  // the window's pixels as last drawn, and their size
+  int surface_w_ = 0;
+  int surface_h_ = 0;
+  SDL_Surface* staging_ = nullptr;   // the picture's rows, for a window of another format
+  std::vector<std::uint8_t> drawn_;  // the screen as the processor last drew it
+  Colours drawn_colours_{};
   std::vector<Uint32> converted_;  // changed rows on their way to the native texture
   std::uint64_t frames_presented_ = 0;
+  std::uint64_t pixels_sent_ = 0;
   bool quit_requested_ = false;
 
   SDL_AudioDeviceID audio_device_ = 0;

@@ -89,6 +89,53 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
   }
 }
 
+TEST(CommandLine, LookAndPhosphorAreNamedOrRefused) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool monochrome;
+    Look look = Look::Sharp;
+    Phosphor phosphor = Phosphor::Amber;
+    std::string problem = {};  // a part of the refusal, or none
+  } cases[] = {
+      {{}, false},
+      {{"--look", "smooth"}, false, Look::Smooth},
+      {{"--look=scanlines"}, false, Look::Scanlines},
+      {{"--look", "sharp", "--look", "smooth"}, false, Look::Smooth},
+      {{"--phosphor", "green"}, true, Look::Sharp, Phosphor::Green},
+      {{"--phosphor=white", "--look", "scanlines"}, true, Look::Scanlines, Phosphor::White},
+      {{"--phosphor", "amber"}, true},
+      {{"--look", "blurry"},
+       false,
+       Look::Sharp,
+       Phosphor::Amber,
+       "the look must be sharp, smooth or scanlines, not 'blurry'"},
+      {{"--look", "Sharp"}, false, Look::Sharp, Phosphor::Amber, "not 'Sharp'"},
+      {{"--look"}, false, Look::Sharp, Phosphor::Amber, "the look needs a value"},
+      {{"--phosphor", "blue"},
+       true,
+       Look::Sharp,
+       Phosphor::Amber,
+       "the phosphor must be amber, green or white, not 'blue'"},
+      {{"--phosphor"}, true, Look::Sharp, Phosphor::Amber, "the phosphor needs a value"},
+      // The colour screens have no phosphor to choose.
+      {{"--phosphor", "green"}, false, Look::Sharp, Phosphor::Amber, "monochrome"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += " [" + a + "]";
+    SCOPED_TRACE("arguments:" + shown + (c.monochrome ? " monochrome" : ""));
+    const CommandLine line = ParseCommandLine(c.arguments, c.monochrome);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(line.action, Action::Refuse);
+      EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+      continue;
+    }
+    EXPECT_EQ(line.action, Action::Play) << line.problem;
+    EXPECT_EQ(line.options.look, c.look);
+    EXPECT_EQ(line.options.phosphor, c.phosphor);
+  }
+}
+
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
   for (const char* part : {"slots-x - a test",
@@ -109,11 +156,20 @@ TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
                            "Q ",
                            "C          the service",
                            "Alt+Enter",
+                           "Alt+L      the picture's look",
+                           "--look LOOK",
                            "South (A, Cross)     Enter",
                            "Back (Select)        held for a second: Q",
                            "A note."}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
   }
+  // Only a monochrome screen's help offers its phosphor.
+  EXPECT_EQ(help.find("--phosphor"), std::string::npos);
+  ProgramText monochrome{"slots-y", "a test", PlayKeys("the service"), ""};
+  monochrome.monochrome = true;
+  EXPECT_NE(Help(monochrome).find("--phosphor P  the screen's colour: amber (the default), green"),
+            std::string::npos)
+      << Help(monochrome);
 }
 
 }  // namespace

@@ -48,10 +48,12 @@ TEST_F(ProgramsCommandLineTest, HelpAndVersionGoToStandardOutputAndEndAtOnce) {
     EXPECT_EQ(help.status, 0) << help.errors;
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.out.rfind(p.name + " - ", 0), 0u) << help.out;
-    for (const char* part :
-         {"Usage: ", "--fullscreen", "--scale N", "--mute", "Keys:", "Enter", "Alt+Enter"}) {
+    for (const char* part : {"Usage: ", "--fullscreen", "--scale N", "--look LOOK", "--mute",
+                             "Keys:", "Enter", "Alt+Enter", "Alt+L"}) {
       EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
     }
+    // The phosphor is slots-b's alone.
+    EXPECT_EQ(help.out.find("--phosphor") != std::string::npos, p.name == "slots-b") << help.out;
     const ProgramOutcome version = RunProgramIn(p.file, folder_, {"--version"});
     EXPECT_EQ(version.status, 0) << version.errors;
     EXPECT_EQ(version.errors, "");
@@ -79,6 +81,7 @@ TEST_F(ProgramsCommandLineTest, WhatTheyDoNotUnderstandIsRefusedWithTheUsage) {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--scale", "0"}, "the scale must be a whole number from 1 to 8, not '0'"},
       {{"--scale"}, "the scale needs a value: --scale N"},
+      {{"--look", "soft"}, "the look must be sharp, smooth or scanlines, not 'soft'"},
       {{"extra"}, "unexpected argument 'extra'"},
   };
   for (const Program& p : kPrograms) {
@@ -97,12 +100,17 @@ TEST_F(ProgramsCommandLineTest, WhatTheyDoNotUnderstandIsRefusedWithTheUsage) {
 TEST_F(ProgramsCommandLineTest, UnderstoodOptionsGoOnToTheWindow) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
-    const ProgramOutcome outcome =
-        RunProgramIn(p.file, folder_, {"--fullscreen", "--scale", "2", "--mute"});
+    const ProgramOutcome outcome = RunProgramIn(
+        p.file, folder_, {"--fullscreen", "--scale", "2", "--look", "scanlines", "--mute"});
     // Stopped only by the missing display, with one line.
     EXPECT_NE(outcome.status, 0);
     EXPECT_NE(outcome.errors.find("display"), std::string::npos) << outcome.errors;
     EXPECT_EQ(outcome.errors.find("Usage"), std::string::npos) << outcome.errors;
+    // A phosphor for slots-b goes on too; the colour screens refuse one.
+    const ProgramOutcome phosphor = RunProgramIn(p.file, folder_, {"--phosphor", "green"});
+    EXPECT_EQ(phosphor.status, 2);
+    EXPECT_EQ(phosphor.errors.find("Usage") == std::string::npos, p.name == "slots-b")
+        << phosphor.errors;
   }
 }
 

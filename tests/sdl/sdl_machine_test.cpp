@@ -321,7 +321,8 @@ TEST_F(SdlMachineTest, DrawingIsPacedAndIdleTimeIsNotSavedUp) {
   EXPECT_LE(frames, static_cast<std::uint64_t>(painting * 60 * 1.5) + 2) << "frames not paced";
 }
 
-// What the window shows, read back from the renderer.
+// What the window shows, read back from the renderer, or from the window's own pixels when
+// the processor draws.
 struct Shown {
   int w = 0;
   int h = 0;
@@ -329,27 +330,79 @@ struct Shown {
   Uint32 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF; }
 };
 
-class SdlPictureTest : public SdlMachineTest {
+Shown ReadWindow(SDL_Window* window) {
+  Shown shown;
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window); renderer != nullptr) {
+    EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &shown.w, &shown.h), 0);
+    shown.pixels.resize(static_cast<std::size_t>(shown.w) * shown.h);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(),
+                                   shown.w * 4),
+              0)
+        << SDL_GetError();
+    return shown;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) {
+    ADD_FAILURE() << "no renderer and no window surface: " << SDL_GetError();
+    return shown;
+  }
+  shown.w = surface->w;
+  shown.h = surface->h;
+  shown.pixels.resize(static_cast<std::size_t>(shown.w) * shown.h);
+  EXPECT_EQ(
+      SDL_ConvertPixels(shown.w, shown.h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(), shown.w * 4),
+      0)
+      << SDL_GetError();
+  return shown;
+}
+
+// A screen of every colour of its profile, in a pattern that changes along both axes.
+void PaintPattern(Screen& screen) {
+  const int colours = screen.profile().id == ProfileId::A   ? 16
+                      : screen.profile().id == ProfileId::B ? 2
+                                                            : 4;
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      screen.PlotPoint(x, y, (x * 7 + y * 3 + (x / 5) * (y / 3)) % colours);
+    }
+  }
+}
+
+std::uint64_t Fingerprint(const Shown& shown) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (Uint32 p : shown.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
+  return h;
+}
+
+std::string NameOf(PictureDrawing drawing) {
+  return drawing == PictureDrawing::Renderer ? "Renderer" : "Processor";
+}
+
+// The picture tests run with each way of drawing: the renderer (as on a graphics card) and
+// the processor (as it draws for a software renderer).
+class SdlPictureTest : public SdlMachineTest, public ::testing::WithParamInterface<PictureDrawing> {
  protected:
   void SetUp() override {
-    SdlMachineTest::SetUp();
-    window_ = SDL_GetWindowFromID(1);
+    UseHeadlessSdl();
+    Open({});
+  }
+  // A new machine with `options`, drawn the test's way.
+  void Open(SdlOptions options, ProfileId profile = ProfileId::A) {
+    options.drawing = GetParam();
+    machine_.reset();
+    machine_ = std::make_unique<SdlMachine>("Slots test", std::move(options));
+    machine_->OpenScreen(profile);
+    window_ = nullptr;
+    for (Uint32 id = 1; id < 64 && window_ == nullptr; ++id) window_ = SDL_GetWindowFromID(id);
     ASSERT_NE(window_, nullptr);
-    renderer_ = SDL_GetRenderer(window_);
-    ASSERT_NE(renderer_, nullptr);
+    ASSERT_EQ(machine_->drawn_by_processor(), GetParam() == PictureDrawing::Processor);
   }
   Shown ShowIn(int window_w, int window_h) {
     SDL_SetWindowSize(window_, window_w, window_h);
     machine_->PollKey();  // takes the resize
     machine_->Present();
-    Shown shown;
-    EXPECT_EQ(SDL_GetRendererOutputSize(renderer_, &shown.w, &shown.h), 0);
-    shown.pixels.resize(static_cast<std::size_t>(shown.w) * shown.h);
-    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                   shown.pixels.data(), shown.w * 4),
-              0)
-        << SDL_GetError();
-    return shown;
+    return ReadWindow(window_);
   }
   void FillScreen(int colour) {
     Screen& screen = machine_->screen();
@@ -357,10 +410,13 @@ class SdlPictureTest : public SdlMachineTest {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
 };
 
-TEST_F(SdlPictureTest, PictureIsFourByThreeAndLetterboxed) {
+INSTANTIATE_TEST_SUITE_P(Drawings, SdlPictureTest,
+                         ::testing::Values(PictureDrawing::Renderer, PictureDrawing::Processor),
+                         [](const auto& info) { return NameOf(info.param); });
+
+TEST_P(SdlPictureTest, PictureIsFourByThreeAndLetterboxed) {
   FillScreen(1);  // blue
   // A wide window: a 667 x 500 picture in the middle, black bars left and right.
   const Shown wide = ShowIn(1000, 500);
@@ -391,7 +447,7 @@ TEST_F(SdlPictureTest, PictureIsFourByThreeAndLetterboxed) {
   }
 }
 
-TEST_F(SdlPictureTest, ColoursFollowTheProfile) {
+TEST_P(SdlPictureTest, ColoursFollowTheProfile) {
   struct Case {
     ProfileId profile;
     int palette;
@@ -422,7 +478,7 @@ TEST_F(SdlPictureTest, ColoursFollowTheProfile) {
   EXPECT_GT(lit & 0xFF00, dark & 0xFF00);
 }
 
-TEST_F(SdlPictureTest, ScalingIsSharp) {
+TEST_P(SdlPictureTest, ScalingIsSharp) {
   // An edge between black and white blurs over at most one shown pixel, however far the
   // small screen is blown up.
   machine_->OpenScreen(ProfileId::C);
@@ -447,41 +503,313 @@ TEST_F(SdlPictureTest, ScalingIsSharp) {
   EXPECT_EQ(shown.At(100, 790), 0xFFFFFFu);
 }
 
-TEST_F(SdlPictureTest, IntermediatePictureIsCappedAndShrinksWithTheWindow) {
+// The renderer's sharp picture is the one it showed before the looks came: fingerprints of
+// what it drew then, for a pattern of every colour at whole and fractional sizes.
+TEST_F(SdlMachineTest, RenderersSharpPictureIsThePictureAsItWas) {
+  SdlOptions options;
+  options.drawing = PictureDrawing::Renderer;
+  machine_.reset();
+  machine_ = std::make_unique<SdlMachine>("Slots test", options);
+  struct Case {
+    ProfileId profile;
+    int w, h;
+    std::uint64_t fingerprint;
+  };
+  for (const Case& c : std::vector<Case>{{ProfileId::A, 1000, 750, 0x9a0836966135b253},
+                                         {ProfileId::A, 1280, 960, 0x6fb8e3e877ed46f3},
+                                         {ProfileId::B, 1440, 1080, 0xed61ae94918d1f83},
+                                         {ProfileId::C, 1067, 800, 0x2b053d32e7ae2ddf},
+                                         {ProfileId::C, 700, 500, 0x8f86e88b08a8fa71}}) {
+    machine_->OpenScreen(c.profile);
+    PaintPattern(machine_->screen());
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, c.w, c.h);
+    machine_->PollKey();  // takes the resize
+    machine_->Present();
+    EXPECT_EQ(Fingerprint(ReadWindow(window)), c.fingerprint)
+        << "profile " << static_cast<int>(c.profile) << " in " << c.w << " x " << c.h;
+  }
+}
+
+// Each look changes the picture only: the game's screen stays as it was, and the sharp
+// look, the smooth one and the scanlines differ where they should.
+TEST_P(SdlPictureTest, LooksChangeOnlyTheShownPicture) {
+  struct Case {
+    const char* name;
+    ProfileId profile;
+    int w, h;
+    int least_light, most_light;  // of the odd rows against the even ones, out of 256
+  };
+  // The picture is the window's 4:3 size; vertical factors 3.6, 2.74, 1.37 and 1.2.
+  for (const Case& c : std::vector<Case>{{"slots-c at 3x", ProfileId::C, 960, 720, 120, 136},
+                                         {"slots-a at 2x", ProfileId::A, 1280, 960, 120, 136},
+                                         {"slots-a at 1x", ProfileId::A, 640, 480, 220, 250},
+                                         {"slots-c at 1x", ProfileId::C, 320, 240, 256, 256}}) {
+    SCOPED_TRACE(c.name);
+    SdlOptions options;
+    options.look = Look::Scanlines;
+    Open(options, c.profile);
+    Screen& screen = machine_->screen();
+    screen.SetViewport(0, 0, screen.width() - 1, screen.height() - 1,
+                       c.profile == ProfileId::A ? 15 : 3);  // white
+    const std::vector<std::uint8_t> before = screen.pixels();
+    const Shown lines = ShowIn(c.w, c.h);
+    ASSERT_EQ(lines.h, c.h);
+    EXPECT_EQ(screen.pixels(), before);
+    // Every other row of the window keeps the same part of the light, across the row.
+    for (int y = 0; y + 1 < c.h; y += 2) {
+      for (const int x : {0, c.w / 3, c.w - 1}) {
+        const Uint32 bright = lines.At(x, y) & 0xFF;
+        const Uint32 dark = lines.At(x, y + 1) & 0xFF;
+        ASSERT_EQ(bright, 0xFFu) << "row " << y << " column " << x;
+        const double light = 256.0 * dark / bright;
+        ASSERT_GE(light, c.least_light - 1) << "row " << y + 1 << " column " << x;
+        ASSERT_LE(light, c.most_light) << "row " << y + 1 << " column " << x;
+      }
+    }
+  }
+  // The smooth look blends an edge over more than the sharp look's one pixel.
+  Open({}, ProfileId::C);
+  Screen& screen = machine_->screen();
+  screen.SetViewport(160, 0, 319, 199, 3);
+  const std::vector<std::uint8_t> before = screen.pixels();
+  const auto blended = [](const Shown& shown) {
+    int count = 0;
+    for (int x = 0; x < shown.w; ++x) {
+      const Uint32 c = shown.At(x, 300);
+      count += c != 0x000000 && c != 0xFFFFFF;
+    }
+    return count;
+  };
+  EXPECT_LE(blended(ShowIn(1280, 960)), 1);
+  SdlOptions smooth;
+  smooth.look = Look::Smooth;
+  Open(smooth, ProfileId::C);
+  machine_->screen().SetViewport(160, 0, 319, 199, 3);
+  EXPECT_GE(blended(ShowIn(1280, 960)), 2);
+  EXPECT_EQ(machine_->screen().pixels(), before);
+}
+
+TEST_P(SdlPictureTest, PhosphorColoursTheMonochromeScreenOnly) {
+  struct Case {
+    Phosphor phosphor;
+    Uint32 lit;
+  };
+  for (const Case& c : std::vector<Case>{
+           {Phosphor::Amber, 0xFFB400}, {Phosphor::Green, 0x33FF66}, {Phosphor::White, 0xE8EEFF}}) {
+    SdlOptions options;
+    options.phosphor = c.phosphor;
+    Open(options, ProfileId::B);
+    FillScreen(1);
+    const std::vector<std::uint8_t> screen = machine_->screen().pixels();
+    EXPECT_EQ(ShowIn(800, 600).At(400, 300), c.lit) << NameOf(c.phosphor);
+    EXPECT_EQ(machine_->screen().pixels(), screen);
+    // The colour screens keep their colours.
+    machine_->OpenScreen(ProfileId::A);
+    FillScreen(14);
+    EXPECT_EQ(ShowIn(800, 600).At(400, 300), 0xFFFF55u) << NameOf(c.phosphor);
+  }
+}
+
+TEST_P(SdlPictureTest, AltLShowsTheNextLookAndIsNotAKey) {
+  machine_->OpenScreen(ProfileId::C);
+  PaintPattern(machine_->screen());
+  const std::uint64_t sharp = Fingerprint(ShowIn(960, 720));
+  std::vector<std::uint64_t> seen;
+  for (const Look look : {Look::Smooth, Look::Scanlines, Look::Sharp}) {
+    PushKeyDown(SDL_SCANCODE_L, KMOD_LALT);
+    PushText("l");
+    PushKeyDown(SDL_SCANCODE_L, KMOD_LALT, true);  // held: no second change
+    EXPECT_EQ(DrainKeys(), std::vector<std::string>{});
+    EXPECT_EQ(machine_->look(), look);
+    machine_->Pause(0);  // shows what is due; nothing on the screen changed
+    seen.push_back(Fingerprint(ReadWindow(window_)));
+  }
+  EXPECT_NE(seen[0], sharp);
+  EXPECT_NE(seen[1], sharp);
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_EQ(seen[2], sharp);
+}
+
+// The processor draws, in each look, the picture the renderer draws: the same pixels but for
+// rounding in the filter's blends.
+TEST_F(SdlMachineTest, ProcessorDrawsTheRenderersPicture) {
+  struct Case {
+    ProfileId profile;
+    int w, h;
+  };
+  for (const Look look : {Look::Sharp, Look::Smooth, Look::Scanlines}) {
+    for (const Case& c : std::vector<Case>{
+             {ProfileId::A, 1000, 750}, {ProfileId::B, 900, 700}, {ProfileId::C, 1067, 800}}) {
+      SCOPED_TRACE(std::string(NameOf(look)) + " " + std::to_string(c.w) + " x " +
+                   std::to_string(c.h) + " profile " + std::to_string(static_cast<int>(c.profile)));
+      std::vector<Shown> drawn;
+      for (const PictureDrawing drawing : {PictureDrawing::Renderer, PictureDrawing::Processor}) {
+        SdlOptions options;
+        options.look = look;
+        options.drawing = drawing;
+        machine_.reset();
+        machine_ = std::make_unique<SdlMachine>("Slots test", options);
+        machine_->OpenScreen(c.profile);
+        PaintPattern(machine_->screen());
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        for (Uint32 id = 2; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        SDL_SetWindowSize(window, c.w, c.h);
+        machine_->PollKey();
+        machine_->Present();
+        drawn.push_back(ReadWindow(window));
+      }
+      ASSERT_EQ(drawn[0].pixels.size(), drawn[1].pixels.size());
+      // The worst channel's difference, and where.
+      int worst = 0;
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < drawn[0].pixels.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+          const int a = static_cast<int>((drawn[0].pixels[i] >> shift) & 0xFF);
+          const int b = static_cast<int>((drawn[1].pixels[i] >> shift) & 0xFF);
+          if (std::abs(a - b) > worst) {
+            worst = std::abs(a - b);
+            at = i;
+          }
+        }
+      }
+      EXPECT_LE(worst, 8) << "at " << at % drawn[0].w << "," << at / drawn[0].w << ": renderer "
+                          << std::hex << drawn[0].pixels[at] << ", processor "
+                          << drawn[1].pixels[at];
+    }
+  }
+}
+
+// The processor sends only the part of the window that the changed pixels of the screen
+// reach; the renderer, on a graphics card, draws the whole window each frame.
+TEST_P(SdlPictureTest, ProcessorSendsOnlyWhatChanged) {
+  FillScreen(2);
+  ShowIn(1024, 768);
+  const std::uint64_t sent = machine_->pixels_sent();
+  machine_->screen().PlotPoint(100, 100, 4);
+  machine_->Present();
+  const std::uint64_t row = machine_->pixels_sent() - sent;
+  if (GetParam() == PictureDrawing::Renderer) {
+    EXPECT_EQ(row, 1024u * 768u);
+  } else {
+    // One pixel of 640 x 350 is at most 4 x 4 pixels of a 1024 x 768 picture (with the
+    // blends at its edges).
+    EXPECT_GT(row, 0u);
+    EXPECT_LE(row, 4u * 4u);
+  }
+  // Whatever was sent, the window shows the screen.
+  EXPECT_EQ(ReadWindow(window_).At(100 * 1024 / 640, 100 * 768 / 350 + 1), 0xAA0000u);
+}
+
+// Frames that send only what changed add up to the picture drawn whole, in every look, at
+// a fractional scale where the changed pixels' edges blend with their neighbours.
+TEST_P(SdlPictureTest, ChangedPartsAddUpToTheWholePicture) {
+  for (const Look look : {Look::Sharp, Look::Smooth, Look::Scanlines}) {
+    SCOPED_TRACE(NameOf(look));
+    SdlOptions options;
+    options.look = look;
+    Open(options, ProfileId::A);
+    PaintPattern(machine_->screen());
+    ShowIn(1067, 800);
+    Screen& screen = machine_->screen();
+    unsigned seed = 7;
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const int x = static_cast<int>(seed >> 8) % 630;
+      const int y = static_cast<int>(seed >> 4) % 340;
+      screen.FillBox(x, y, x + 1 + i % 9, y + i % 7, i % 16);
+      screen.PlotPoint((x * 3) % 640, (y * 5) % 350, (i + 3) % 16);
+      machine_->Present();
+    }
+    const std::uint64_t in_parts = Fingerprint(ReadWindow(window_));
+    // Three looks on: the same look again, drawn whole.
+    for (int i = 0; i < 3; ++i) {
+      PushKeyDown(SDL_SCANCODE_L, KMOD_LALT);
+      machine_->PollKey();
+      machine_->Present();
+    }
+    ASSERT_EQ(machine_->look(), look);
+    EXPECT_EQ(in_parts, Fingerprint(ReadWindow(window_)));
+  }
+}
+
+// A window uncovered shows its picture again at once, the screen unchanged.
+TEST_P(SdlPictureTest, AnExposedWindowIsShownAgain) {
+  FillScreen(5);
+  ShowIn(900, 675);
+  const std::uint64_t frames = machine_->frames_presented();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  machine_->PollKey();  // takes the exposure
+  machine_->Present();
+  EXPECT_EQ(machine_->frames_presented(), frames + 1);
+  EXPECT_EQ(ReadWindow(window_).At(450, 337), 0xAA00AAu);
+}
+
+TEST_P(SdlPictureTest, IntermediatePictureIsCappedAndShrinksWithTheWindow) {
   FillScreen(1);
   Screen& screen = machine_->screen();
-  // A huge window: the sharp scaling's intermediate picture stays a few times the screen.
+  const bool renderer = GetParam() == PictureDrawing::Renderer;
+  // A huge window: the sharp scaling's intermediate picture stays a few times the screen;
+  // the processor has none.
   const Shown huge = ShowIn(4000, 3000);
   ASSERT_EQ(huge.w, 4000);
   EXPECT_EQ(huge.At(2000, 1500), 0x0000AAu);
-  EXPECT_GT(machine_->scaled_width(), screen.width());
-  EXPECT_LE(machine_->scaled_width(), 2048);
-  EXPECT_LE(machine_->scaled_height(), 4 * screen.height());
+  if (renderer) {
+    EXPECT_GT(machine_->scaled_width(), screen.width());
+    EXPECT_LE(machine_->scaled_width(), 2048);
+    EXPECT_LE(machine_->scaled_height(), 4 * screen.height());
+  } else {
+    EXPECT_EQ(machine_->scaled_width(), 0);
+  }
   // Back to a small window: the intermediate picture is made again at that window's size.
   const Shown small = ShowIn(800, 600);
   EXPECT_EQ(small.At(400, 300), 0x0000AAu);
-  EXPECT_EQ(machine_->scaled_width(), 2 * screen.width());
-  EXPECT_EQ(machine_->scaled_height(), 2 * screen.height());
+  EXPECT_EQ(machine_->scaled_width(), renderer ? 2 * screen.width() : 0);
+  EXPECT_EQ(machine_->scaled_height(), renderer ? 2 * screen.height() : 0);
 }
 
-TEST_F(SdlPictureTest, AResizedWindowIsRedrawnAtOnce) {
+// The process's resident memory, in MB.
+double ResidentMegabytes() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+TEST_P(SdlPictureTest, AResizedWindowIsRedrawnAtOnce) {
   FillScreen(2);
+  machine_->screen().SetViewport(600, 300, 639, 349, 4);  // the bottom right corner red
   ShowIn(800, 600);
-  const std::uint64_t frames = machine_->frames_presented();
-  SDL_SetWindowSize(window_, 1000, 750);
-  machine_->Pause(0);  // takes the resize and shows what is due; nothing on the screen changed
-  EXPECT_EQ(machine_->frames_presented(), frames + 1);
-  int w = 0;
-  int h = 0;
-  ASSERT_EQ(SDL_GetRendererOutputSize(renderer_, &w, &h), 0);
-  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
-  ASSERT_EQ(
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
-  EXPECT_EQ(w, 1000);
-  EXPECT_EQ(pixels[static_cast<std::size_t>(740) * w + 990] & 0xFFFFFF, 0x00AA00u);
+  const double before = ResidentMegabytes();
+  // A huge window and back: each frame after a resize is drawn at the new size, and what the
+  // huge window took is given back with it.
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{8000, 8000}, {1000, 750}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const std::uint64_t frames = machine_->frames_presented();
+    SDL_SetWindowSize(window_, w, h);
+    machine_->Pause(0);  // takes the resize and shows what is due; nothing on the screen changed
+    EXPECT_EQ(machine_->frames_presented(), frames + 1);
+    const Shown shown = ReadWindow(window_);
+    ASSERT_EQ(shown.w, w);
+    ASSERT_EQ(shown.h, h);
+    const int top = (h - w * 3 / 4) / 2;
+    EXPECT_EQ(shown.At(w / 2, top + 5), 0x00AA00u);
+    EXPECT_EQ(shown.At(w - 3, top + w * 3 / 4 - 3), 0xAA0000u);
+    EXPECT_EQ(shown.At(w * 90 / 100, top + w * 3 / 4 * 80 / 100), 0x00AA00u);
+  }
+  EXPECT_LT(ResidentMegabytes(), before + 64) << "the huge window's pixels are still held";
 }
 
-TEST_F(SdlPictureTest, WindowIsNeverSmallerThanTheNativePicture) {
+TEST_P(SdlPictureTest, WindowIsNeverSmallerThanTheNativePicture) {
   struct Case {
     ProfileId profile;
     int least_w, least_h;
@@ -519,8 +847,9 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
   icon.icon_rgba.assign(16 * 16 * 4, 0x80);
   for (const Case& c :
        std::vector<Case>{{"scale 2 C", scale2, ProfileId::C, 640, 480, false, false},
-                         // The offscreen display is 1024 x 768: scale 2 does not fit.
-                         {"scale 2 B, too large", scale2, ProfileId::B, 720, 540, false, false},
+                         // The offscreen display is 1024 x 768: scale 2 does not fit, and
+                         // the window takes the whole display at scale 1.42.
+                         {"scale 2 B, too large", scale2, ProfileId::B, 1024, 768, false, false},
                          {"scale 1 muted", scale1_muted, ProfileId::C, 320, 240, false, true},
                          {"full screen", full, ProfileId::A, 0, 0, true, false},
                          {"icon", icon, ProfileId::A, 0, 0, false, false}}) {

@@ -91,18 +91,20 @@ TEST(SettingsText, TheCommandLineWinsForItsRun) {
   EXPECT_TRUE(plain.fullscreen);
   EXPECT_EQ(plain.window_width, 800);
   EXPECT_EQ(plain.window_height, 600);
-  EXPECT_EQ(plain.look, "smooth");
-  EXPECT_EQ(plain.phosphor, "white");
+  EXPECT_EQ(plain.look, Look::Smooth);
+  EXPECT_EQ(plain.phosphor, Phosphor::White);
   // A scale, a look and a phosphor on the command line: the kept size, look and phosphor
   // give way.
   SdlOptions asked;
   asked.scale = 2;
-  asked.look = "sharp";
-  asked.phosphor = "amber";
+  asked.look = Look::Sharp;
+  asked.look_given = true;
+  asked.phosphor = Phosphor::Amber;
+  asked.phosphor_given = true;
   ApplySettings(kept, asked);
   EXPECT_EQ(asked.window_width, 0);
-  EXPECT_EQ(asked.look, "sharp");
-  EXPECT_EQ(asked.phosphor, "amber");
+  EXPECT_EQ(asked.look, Look::Sharp);
+  EXPECT_EQ(asked.phosphor, Phosphor::Amber);
   // --mute and --fullscreen win over a file that says no.
   Settings off;
   off.mute = false;

@@ -2,7 +2,8 @@
 // starts one) and with a small window manager (openbox): the command line's --fullscreen,
 // --scale and --mute arrive at the window that opens (its place, size, full-screen state
 // and title, read from the X server), Alt+Enter switches full screen in both, and a scale
-// too large for the display gives way to one that fits, with one note on standard error.
+// too large for the display gives way to the largest (fractional) one that fits, with one note
+// on standard error, and a window made huge and small again shows its picture at its size.
 // Every wait has a bound and fails saying what it last saw.
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 // clang-format on
 
 namespace slots {
@@ -103,6 +106,7 @@ bool WaitUntil(const std::function<bool()>& check) {
 
 // A top-level window as the X server has it.
 struct WindowState {
+  Window id = 0;
   std::string title;
   int x = 0, y = 0, w = 0, h = 0;  // the window's inside, on the screen
   bool full_screen = false;        // _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN
@@ -178,6 +182,16 @@ class XDisplay {
     return "";
   }
   const std::string& name() const { return name_; }
+  ::Display* x() const { return display_; }
+
+  // The window's pixels at (x, y) as 0xRRGGBB, or -1 when they cannot be read.
+  long PixelOf(Window window, int x, int y) {
+    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
+  }
 
   // Ends the X server under whatever runs on it, as a crash or a logout would (this test's
   // own connection closed first).
@@ -250,6 +264,7 @@ class XDisplay {
       if (title.rfind(prefix, 0) == 0 && XGetWindowAttributes(display_, window, &attributes) &&
           attributes.map_state == IsViewable) {
         WindowState state;
+        state.id = window;
         state.title = title;
         state.w = attributes.width;
         state.h = attributes.height;
@@ -356,6 +371,13 @@ class RunningProgram {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Its resident memory in MB, or -1 when it cannot be read.
+  double ResidentMegabytes() const {
+    const std::string status = ReadWholeFile("/proc/" + std::to_string(pid_) + "/status");
+    const auto at = status.find("VmRSS:");
+    if (at == std::string::npos) return -1;
+    return std::stod(status.substr(at + 6)) / 1024;
+  }
 
  private:
   static inline int runs_ = 0;
@@ -419,25 +441,37 @@ void ExpectOptionsArrive(bool window_manager) {
             480,
             ""},
            {"slots-c scale 2", SLOTS_C_PROGRAM, {"--scale=2"}, "Slots C", 640, 480, ""},
-           {"slots-a scale 3",
-            SLOTS_A_PROGRAM,
-            {"--scale", "3"},
-            "Slots A",
-            1280,
-            960,
-            "slots-a: --scale 3 (a 1920 x 1440 window) does not fit the 1920 x 1080 desktop; "
-            "opening the window at --scale 2 (1280 x 960), the largest that fits\n"},
-           // Under a window manager the window's frame takes the room of scale 2.
+           // Too large for the desktop: the largest 4:3 window that fits, fractional.
            window_manager
-               ? Case{"slots-b scale 8",
+               ? Case{"slots-a scale 3",
+                      SLOTS_A_PROGRAM,
+                      {"--scale", "3"},
+                      "Slots A",
+                      1404,
+                      1053,
+                      "slots-a: --scale 3 (a 1920 x 1440 window) does not fit the 1920 x 1080 "
+                      "desktop; opening the window at --scale 2.19 (1404 x 1053), the largest "
+                      "that fits\n"}
+               : Case{"slots-a scale 3",
+                      SLOTS_A_PROGRAM,
+                      {"--scale", "3"},
+                      "Slots A",
+                      1440,
+                      1080,
+                      "slots-a: --scale 3 (a 1920 x 1440 window) does not fit the 1920 x 1080 "
+                      "desktop; opening the window at --scale 2.25 (1440 x 1080), the largest "
+                      "that fits\n"},
+           // Under a window manager the window's title bar takes the room of scale 2.
+           window_manager
+               ? Case{"slots-b scale 2",
                       SLOTS_B_PROGRAM,
-                      {"--scale", "8"},
+                      {"--scale", "2"},
                       "Slots B",
-                      720,
-                      540,
-                      "slots-b: --scale 8 (a 5760 x 4320 window) does not fit the 1920 x 1080 "
-                      "desktop; opening the window at --scale 1 (720 x 540), the largest that "
-                      "fits\n"}
+                      1404,
+                      1053,
+                      "slots-b: --scale 2 (a 1440 x 1080 window) does not fit the 1920 x 1080 "
+                      "desktop; opening the window at --scale 1.95 (1404 x 1053), the largest "
+                      "that fits\n"}
                : Case{"slots-b scale 8",
                       SLOTS_B_PROGRAM,
                       {"--scale", "8"},
@@ -482,6 +516,76 @@ void ExpectAltEnterSwitches(bool window_manager) {
   }
   EXPECT_EQ(program.End(), 0) << program.Errors();
   EXPECT_EQ(program.Errors(), "");
+}
+
+// Pixels on a grid over the middle eight tenths of a window's inside (w x h), as the X
+// server has them.
+std::vector<long> GridOf(XDisplay& display, Window window, int w, int h) {
+  std::vector<long> grid;
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 5; ++j) {
+      grid.push_back(
+          display.PixelOf(window, w / 10 + w * 8 / 10 * i / 4, h / 10 + h * 8 / 10 * j / 4));
+    }
+  }
+  return grid;
+}
+
+std::string Describe(const std::vector<long>& grid) {
+  std::ostringstream out;
+  out << std::hex;
+  for (long p : grid) out << p << ' ';
+  return out.str();
+}
+
+// A window made huge and then small again shows the picture at its small size, and gives
+// back what the huge one took.
+TEST(WindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
+  XDisplay display(false);
+  ASSERT_EQ(display.Problem(false), "");
+  RunningProgram program(display, SLOTS_A_PROGRAM, {"--scale", "1", "--mute"});
+  std::optional<WindowState> seen;
+  ASSERT_TRUE(WaitUntil([&] { return (seen = display.Find("Slots A")).has_value(); }))
+      << "no window";
+  const Window window = seen->id;
+  const auto resize = [&](int w, int h) {
+    XMoveWindow(display.x(), window, 0, 0);
+    XResizeWindow(display.x(), window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(display.x(), False);
+    ExpectWindow(display, "Slots A", std::to_string(w) + "x" + std::to_string(h),
+                 [&](const WindowState& s) { return s.w == w && s.h == h; });
+  };
+
+  // The picture at 1000 x 750, once the opening is over and it stays the same.
+  resize(1000, 750);
+  std::vector<long> shown;
+  std::vector<long> again;
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = GridOf(display, window, 1000, 750);
+    std::this_thread::sleep_for(4s);  // longer than the opening's pause
+    again = GridOf(display, window, 1000, 750);
+    return shown == again && shown[12] > 0;
+  })) << "the picture did not settle: "
+      << Describe(shown) << "then " << Describe(again);
+  const double resident = program.ResidentMegabytes();
+  resize(8000, 8000);
+  // Drawn at the huge size: the 8000 x 6000 picture leaves the window's top 1000 rows black,
+  // where the small picture was.
+  std::vector<long> huge;
+  ASSERT_TRUE(WaitUntil([&] {
+    huge = GridOf(display, window, 1000, 750);
+    return std::count(huge.begin(), huge.end(), 0L) == static_cast<long>(huge.size());
+  })) << "not drawn at 8000 x 8000: "
+      << Describe(huge);
+  resize(1000, 750);
+  std::vector<long> now;
+  EXPECT_TRUE(WaitUntil([&] { return (now = GridOf(display, window, 1000, 750)) == shown; }))
+      << "shown at 1000 x 750: " << Describe(shown) << "\nnow: " << Describe(now);
+  // By the time the small picture shows, the huge window's memory is given back.
+  const double after = program.ResidentMegabytes();
+  EXPECT_LT(after, resident + 64) << "resident " << resident << " MB at 1000 x 750 before, "
+                                  << after << " MB after the huge window";
+  EXPECT_EQ(program.End(), 0) << program.Errors();
 }
 
 TEST(WindowTest, OptionsArriveAtTheWindowOnABareDisplay) { ExpectOptionsArrive(false); }
