@@ -5,7 +5,7 @@
 //     browser() }
 
 // The colours the picture shows slots-b's lit dot in, by phosphor.
-const kLit = { amber: [0xff, 0xb4, 0x00], green: [0x33, 0xff, 0x44], white: [0xe8, 0xec, 0xf4] };
+const kLit = { amber: [0xff, 0xb4, 0x00], green: [0x33, 0xff, 0x66], white: [0xe8, 0xee, 0xff] };
 const kSettings = ['slots-look', 'slots-phosphor', 'slots-muted'];
 
 // The canvas's picture, read in the page: for each row of the picture (from its top) the sum

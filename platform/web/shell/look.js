@@ -7,13 +7,13 @@ import { tell } from './events.js';
 import { looks, setColours, setLook } from './screen.js';
 import { keep, kept } from './settings.js';
 
-// Each phosphor's colours (0xRRGGBB): the dark glass and the lit dot. Amber is the
-// monochrome screen's own (platform/palette.cpp); the others take its place in the picture,
-// its shades in between mapped alike.
+// Each phosphor's colours (0xRRGGBB), as the window shows them (platform/sdl/look.cpp): the
+// dark glass and the lit dot. Amber is the monochrome screen's own (platform/palette.cpp);
+// the others take its place in the picture, its shades in between mapped alike.
 const phosphors = {
   amber: { dark: 0x0c0700, lit: 0xffb400 },
-  green: { dark: 0x020c03, lit: 0x33ff44 },
-  white: { dark: 0x0a0a0c, lit: 0xe8ecf4 },
+  green: { dark: 0x020c02, lit: 0x33ff66 },
+  white: { dark: 0x0a0a0c, lit: 0xe8eeff },
 };
 const kAmber = phosphors.amber;
 const channels = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
