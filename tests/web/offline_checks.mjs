@@ -237,7 +237,7 @@ export async function runOfflineChecks(t) {
           return out;
         })()`);
         // Only what the server is asked for: a script run from its fetched bytes has a blob: address.
-        for (const url of named) if (new URL(url).origin === new URL(site).origin) asked.add(new URL(url).pathname);
+        for (const url of named) if (url.startsWith(site)) asked.add(new URL(url).pathname);
       }
     } finally {
       server.close();
