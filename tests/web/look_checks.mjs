@@ -67,7 +67,7 @@ export async function runLookChecks(t) {
 
   // Sharp, smooth and scanlines on slots-a, at pictures of 2, 1.5 and under 1 canvas rows to
   // a screen row (chromium sets the size; firefox checks its window's): the scanlines' odd
-  // rows darkened by half, a quarter and nothing, their even rows as sharp's; the screen's
+  // rows darkened by half, a third and nothing, their even rows as sharp's; the screen's
   // own pixels the same throughout.
   await check('slots-a: each look changes only the picture; scanlines darken every other row, less when small', async () => {
     await clearSettings();
@@ -87,7 +87,7 @@ export async function runLookChecks(t) {
         // Below a canvas row to a screen row, both are the same plain linear scaling.
         const perRow = sharp.picture.h / sharp.picture.screenH;
         if (perRow > 1 && smooth.hash === sharp.hash) throw new Error(`${where}: smooth shows the sharp picture`);
-        const darkening = 0.5 * Math.min(1, Math.max(0, perRow - 1));
+        const darkening = 0.5 * Math.min(1, Math.max(0, (perRow - 1.25) / 0.75));
         let even = 0;
         let odd = 0;
         let oddSharp = 0;

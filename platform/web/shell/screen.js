@@ -31,8 +31,12 @@ const source = () => (colourMap ? mapped : native);
 
 export const looks = Object.freeze(['sharp', 'smooth', 'scanlines']);
 let look = 'sharp';
-// How much the scanlines darken their rows, at two or more canvas rows to a screen row.
+// How much the scanlines darken their rows, at two or more canvas rows to a screen row; below
+// that the darkening fades, to nothing at 1.25 rows, where lines a pixel apart would beat
+// against the screen's rows (as the window does, platform/sdl/look.cpp).
 const kScanlineDarkening = 0.5;
+const kFadeStart = 1.25;
+const kFadeEnd = 2;
 // Every other row dark, from the pattern's top.
 const scanlines = (() => {
   const rows = document.createElement('canvas');
@@ -102,7 +106,7 @@ function draw(first = 0, last = native.height) {
   view.imageSmoothingEnabled = true;
   view.imageSmoothingQuality = 'low';
   view.drawImage(smooth ? from : scaled, x, y, w, h);
-  const darkening = kScanlineDarkening * Math.min(1, Math.max(0, perRow - 1));
+  const darkening = kScanlineDarkening * Math.min(1, Math.max(0, (perRow - kFadeStart) / (kFadeEnd - kFadeStart)));
   if (look === 'scanlines' && darkening > 0) {
     view.globalAlpha = darkening;
     view.fillStyle = scanlines;
