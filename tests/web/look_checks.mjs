@@ -67,7 +67,7 @@ export async function runLookChecks(t) {
 
   // Sharp, smooth and scanlines on slots-a, at pictures of 2, 1.5 and under 1 canvas rows to
   // a screen row (chromium sets the size; firefox checks its window's): the scanlines' odd
-  // rows darkened by half, a third and nothing, their even rows as sharp's; the screen's
+  // rows darkened by half, a sixth and nothing, their even rows as sharp's; the screen's
   // own pixels the same throughout.
   await check('slots-a: each look changes only the picture; scanlines darken every other row, less when small', async () => {
     await clearSettings();
