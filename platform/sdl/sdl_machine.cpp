@@ -963,6 +963,7 @@ bool SdlMachine::ShowRowsByProcessor(int first, int last, const Colours& colours
       surface_stale_ || drawn_.size() != s.pixels().size() || drawn_colours_ != colours;
   // A window with nothing new to show (uncovered, moved) is sent again as it is.
   if (!whole && first >= last) {
+    if (screenshot_wanted_) SaveScreenshot(area);
     if (SDL_UpdateWindowSurface(window_) != 0) return false;
     ++frames_presented_;
     pixels_sent_ += static_cast<std::uint64_t>(surface->w) * surface->h;
