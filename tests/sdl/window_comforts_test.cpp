@@ -73,10 +73,23 @@ class WindowComfortsTest : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+    Open(PictureDrawing::Automatic);
+  }
+  // A machine whose picture is drawn as `drawing` says, its window the newest.
+  void Open(PictureDrawing drawing) {
+    machine_.reset();
     SdlOptions options;
     options.name = "slots-test";
+    options.drawing = drawing;
     machine_ = std::make_unique<SdlMachine>("Slots test", options);
     machine_->OpenScreen(ProfileId::A);
+  }
+  static SDL_Window* Window() {
+    SDL_Window* newest = nullptr;
+    for (Uint32 id = 1; id < 256; ++id) {
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) newest = w;
+    }
+    return newest;
   }
   void TearDown() override {
     machine_.reset();
@@ -94,6 +107,8 @@ class WindowComfortsTest : public ::testing::Test {
     });
     return found;
   }
+
+  void SavesThePictureAsShown();
 
   fs::path folder_;
   std::unique_ptr<SdlMachine> machine_;
@@ -130,10 +145,20 @@ Png ReadPng(const fs::path& file) {
 }
 
 TEST_F(WindowComfortsTest, F12SavesThePictureAsShownAtItsFourByThreeShape) {
+  // Read back from the renderer, or from the window's own pixels where the processor draws.
+  for (const PictureDrawing drawing : {PictureDrawing::Renderer, PictureDrawing::Processor}) {
+    SCOPED_TRACE(drawing == PictureDrawing::Renderer ? "renderer" : "processor");
+    Open(drawing);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+    SavesThePictureAsShown();
+  }
+}
+
+void WindowComfortsTest::SavesThePictureAsShown() {
   // A wide window, so that the picture has black bars beside it that the file leaves out;
   // four coloured quarters and a white frame, so that a picture cropped, shifted, flipped
   // or in the wrong colours does not match.
-  SDL_Window* window = SDL_GetWindowFromID(1);
+  SDL_Window* window = Window();
   ASSERT_NE(window, nullptr);
   SDL_SetWindowSize(window, 1100, 600);
   Screen& screen = machine_->screen();
