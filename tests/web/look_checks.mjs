@@ -192,7 +192,10 @@ export async function runLookChecks(t) {
     } finally {
       await browser().devtools('Page.removeScriptToEvaluateOnNewDocument', { identifier });
     }
-  }, { firefox: 'a page without storage is made through the DevTools protocol of chromium' });
+  }, {
+    firefox: 'a page without storage is made through the DevTools protocol of chromium',
+    webkit: 'a page without storage is made through the DevTools protocol of chromium',
+  });
 
   // The screenshot: a PNG of exactly 4:3, named by program, date and time, showing the
   // picture as seen (slots-b in green).

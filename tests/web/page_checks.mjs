@@ -513,7 +513,10 @@ export async function runPageChecks(t) {
       if (!texts.some((t) => t.includes('$100 MARKER OK'))) throw new Error('the words in the tree: ' + JSON.stringify(texts.slice(-5)));
       const screens = shown.filter((n) => n.role?.value === 'image' || n.role?.value === 'img').map((n) => n.name?.value || '');
       if (!screens.some((name) => /slots-c/.test(name))) throw new Error('the images: ' + JSON.stringify(screens));
-    }, { firefox: 'its accessibility tree is read through the DevTools protocol of chromium' });
+    }, {
+      firefox: 'its accessibility tree is read through the DevTools protocol of chromium',
+      webkit: 'its accessibility tree is read through the DevTools protocol of chromium',
+    });
   } finally {
     server.closeAllConnections();
     server.close();
