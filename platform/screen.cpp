@@ -119,22 +119,9 @@ void Screen::DrawGlyph(int row, int col, std::uint8_t code) {
   const int ch = profile_->cell_h;
   const int x0 = cw * (col - 1);
   const int y0 = ch * (row - 1);
-  const std::uint8_t* glyph = nullptr;
-  std::uint8_t ink = 0;
-  switch (profile_->id) {
-    case ProfileId::A:
-      glyph = GlyphEga(code);
-      ink = static_cast<std::uint8_t>(text_colour_);
-      break;
-    case ProfileId::B:
-      glyph = GlyphMda(code);
-      ink = 1;  // text is always lit on the monochrome screen
-      break;
-    case ProfileId::C:
-      glyph = GlyphCga(code);
-      ink = static_cast<std::uint8_t>(text_colour_);
-      break;
-  }
+  const std::uint8_t* glyph = GlyphOf(profile_->id, code);
+  // Text is always lit on the monochrome screen.
+  const auto ink = static_cast<std::uint8_t>(profile_->id == ProfileId::B ? 1 : text_colour_);
   // The 9th column of the monochrome cell repeats the 8th for the line-drawing codes.
   const bool repeat_ninth = code >= 176 && code <= 223;
   const int rows = std::min(ch, height() - y0);
@@ -150,18 +137,6 @@ void Screen::DrawGlyph(int row, int col, std::uint8_t code) {
 // --- the text it shows -------------------------------------------------------------------
 
 namespace {
-
-const std::uint8_t* GlyphOf(ProfileId id, std::uint8_t code) {
-  switch (id) {
-    case ProfileId::A:
-      return GlyphEga(code);
-    case ProfileId::B:
-      return GlyphMda(code);
-    case ProfileId::C:
-      break;
-  }
-  return GlyphCga(code);
-}
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;

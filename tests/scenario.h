@@ -158,15 +158,7 @@ struct Scenario {
 // --- reading the screen -----------------------------------------------------------------
 
 inline const std::uint8_t* Glyph(const Screen& screen, std::uint8_t code) {
-  switch (screen.profile().id) {
-    case ProfileId::A:
-      return GlyphEga(code);
-    case ProfileId::B:
-      return GlyphMda(code);
-    case ProfileId::C:
-      break;
-  }
-  return GlyphCga(code);
+  return GlyphOf(screen.profile().id, code);
 }
 
 // Whether the cell at (row, col) shows glyph `code` in any colour on black: the lit pixels
