@@ -66,7 +66,7 @@ web: deps
 # frames, its tones, its keys, its end and its full screen.
 test-web: web
 	node --test tests/web/serve_test.mjs tests/web/browsers_test.mjs
-	node tests/web/web_test.mjs $(WEB)/web tests/golden
+	tests/web/run_engines.sh $(WEB)/web tests/golden
 
 # Serves the page on this machine only, gzipped and revalidated by ETag: http://127.0.0.1:$(WEB_PORT)/
 serve: web

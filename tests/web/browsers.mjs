@@ -74,6 +74,12 @@ function answer(state, method, id, replies, problem) {
 
 // CPU seconds used so far by process `pid` and every process under it (Linux's /proc).
 export function treeCpuSeconds(pid) {
+  return Object.values(treeCpuByKind(pid)).reduce((sum, t) => sum + t, 0);
+}
+
+// The same by kind of process: chromium's `--type=` (renderer, gpu-process, utility...), or
+// the command's name.
+export function treeCpuByKind(pid) {
   const parents = new Map();
   const used = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -87,16 +93,26 @@ export function treeCpuSeconds(pid) {
       // the process ended meanwhile
     }
   }
-  let ticks = 0;
+  const kinds = {};
   for (const [p, t] of used) {
     for (let q = p; q > 1; q = parents.get(q) ?? 0) {
       if (q === pid) {
-        ticks += t;
+        let kind = '?';
+        try {
+          // chromium's helpers write their arguments over their first, joined by spaces
+          const line = readFileSync(`/proc/${p}/cmdline`, 'utf8');
+          kind = line.match(/--type=([\w-]+)/)?.[1] || line.split(/[\0 ]/)[0].split('/').pop();
+          if (kind === 'utility') kind += ' ' + (line.match(/--utility-sub-type=[\w-]*\.(\w+)/)?.[1] || '');
+        } catch {
+          // the process ended meanwhile
+        }
+        // clock ticks of 1/100 s, as Linux reports them on this kind of machine
+        kinds[kind] = (kinds[kind] || 0) + t / 100;
         break;
       }
     }
   }
-  return ticks / 100; // clock ticks of 1/100 s, as Linux reports them on this kind of machine
+  return kinds;
 }
 
 // Runs `command`; resolves once `ready(stderr so far)` gives a value, which it resolves to.
@@ -229,25 +245,20 @@ async function openChromium(log, size) {
     slowest: () => state.slowest,
     said: browser.said,
     cpuSeconds: browser.cpuSeconds,
+    pid: browser.child.pid,
     devtools: page, // devtools(method, params): any DevTools command on the page
   };
 }
 
-// Firefox plays sound only through a sound server, and a test machine has no sound card:
-// each firefox gets a PulseAudio server of its own, with a null sink that takes the
-// samples at the real rate, listening on a socket in `folder`.
-async function startSoundServer(folder) {
-  const socket = join(folder, 'pulse-socket');
-  const server = spawn('pulseaudio', [
-    '-n', '--daemonize=no', '--exit-idle-time=-1', '--disallow-exit', '--use-pid-file=no',
-    '--log-target=stderr', '--load=module-null-sink sink_name=speaker',
-    `--load=module-native-protocol-unix auth-anonymous=1 socket=${socket}`,
-  ], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder } });
+// A helper program that serves the browser on a socket in a folder of the test's own: it is
+// ready once the socket is there; it and anything it started end with stop().
+async function startSocketServer(command, args, socket, env) {
+  const server = spawn(command, args, { stdio: ['ignore', 'ignore', 'pipe'], env });
   let said = '';
   server.stderr.on('data', (d) => { said += d; });
   const failed = new Promise((resolve) => {
-    server.on('error', (e) => resolve('pulseaudio: ' + e.message));
-    server.on('exit', (code) => resolve(`pulseaudio ended (${code}): ${said.slice(-300)}`));
+    server.on('error', (e) => resolve(`${command}: ${e.message}`));
+    server.on('exit', (code) => resolve(`${command} ended (${code}): ${said.slice(-300)}`));
   });
   const deadline = Date.now() + 10_000;
   for (;;) {
@@ -256,19 +267,49 @@ async function startSoundServer(folder) {
     if (existsSync(socket)) break;
     if (Date.now() > deadline) {
       server.kill();
-      throw new Error('pulseaudio did not start in 10 s: ' + said.slice(-300));
+      throw new Error(`${command} did not start in 10 s: ${said.slice(-300)}`);
     }
   }
   return {
     socket,
     pid: server.pid,
     async stop() {
+      const under = descendants(server.pid);
       if (server.exitCode === null) {
         server.kill();
         await failed;
       }
+      for (const pid of under) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // ended already
+        }
+      }
     },
   };
+}
+
+// Firefox plays sound only through a sound server, and a test machine has no sound card:
+// each firefox gets a PulseAudio server of its own, with a null sink that takes the
+// samples at the real rate, listening on a socket in `folder`.
+function startSoundServer(folder) {
+  const socket = join(folder, 'pulse-socket');
+  return startSocketServer('pulseaudio', [
+    '-n', '--daemonize=no', '--exit-idle-time=-1', '--disallow-exit', '--use-pid-file=no',
+    '--log-target=stderr', '--load=module-null-sink sink_name=speaker',
+    `--load=module-native-protocol-unix auth-anonymous=1 socket=${socket}`,
+  ], socket, { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder });
+}
+
+// WebKit's processes look for the session's message bus again and again while there is
+// none, and that lookup can end a web process (GLib's check of the process's privileges
+// takes the errno that a signal handler of the JavaScript engine leaves behind: "getauxval
+// () failed: Interrupted system call"). Each webkit gets a bus of its own, found once.
+function startSessionBus(folder) {
+  const socket = join(folder, 'session-bus');
+  return startSocketServer('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--nosyslog',
+    `--address=unix:path=${socket}`], socket, { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder });
 }
 
 // --- firefox: WebDriver BiDi ------------------------------------------------------------
@@ -516,14 +557,17 @@ async function openWebKit(log, size, answerMs) {
     rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
     throw error;
   };
-  let x, sound, driver, port;
+  let x, sound, bus, driver, port;
   try {
     x = await startXServer(size);
     started.push(x);
     sound = await startSoundServer(profile);
     started.push(sound);
+    bus = await startSessionBus(profile);
+    started.push(bus);
     ({ driver, port } = await startWebDriver({
       ...process.env, DISPLAY: x.display, HOME: profile, XDG_RUNTIME_DIR: profile,
+      DBUS_SESSION_BUS_ADDRESS: 'unix:path=' + bus.socket,
       XDG_CACHE_HOME: join(profile, 'cache'), XDG_DATA_HOME: join(profile, 'data'), XDG_CONFIG_HOME: join(profile, 'config'),
       PULSE_SERVER: 'unix:' + sound.socket,
     }, profile));

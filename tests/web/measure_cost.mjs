@@ -16,7 +16,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/serve_web.mjs';
-import { openBrowser, treeCpuSeconds } from './browsers.mjs';
+import { openBrowser, treeCpuByKind, treeCpuSeconds } from './browsers.mjs';
 
 // The tests' hook, which the server puts into the page (see test_hook.js).
 const testHook = fileURLToPath(new URL('./test_hook.js', import.meta.url));
@@ -127,6 +127,7 @@ async function measureSize([w, h], base) {
     for (let i = 0; i < busy; i++) load.push(run('timeout', [String(seconds + 5), 'sh', '-c', 'while :; do :; done']));
     const read = async () => ({
       at: performance.now(), window: treeCpuSeconds(game.pid), browser: browser.cpuSeconds(),
+      kinds: treeCpuByKind(browser.pid),
       metrics: await browser.metrics(), record: await evaluate(
         '({ frames: slotsTest.record.frames, tones: slotsTest.record.queued.length, picture: slotsTest.record.picture })'),
     });
@@ -149,6 +150,8 @@ async function measureSize([w, h], base) {
       `${(mainThread * 100).toFixed(1)} %; ${((b.record.frames - a.record.frames) / wall).toFixed(1)} frames/s, ` +
       `${((b.record.tones - a.record.tones) / wall).toFixed(1)} tones/s; canvas ${p.outW}x${p.outH}, picture ` +
       `${p.w}x${p.h} through ${p.scaledW}x${p.scaledH}`);
+    const kinds = Object.keys(b.kinds).map((k) => [k, (b.kinds[k] || 0) - (a.kinds[k] || 0)]).filter(([, t]) => t > 0);
+    console.log('  the browser by process: ' + kinds.sort((x, y) => y[1] - x[1]).map(([k, t]) => `${k} ${pct(t)} %`).join(', '));
   } finally {
     await browser.close();
     stop(game);

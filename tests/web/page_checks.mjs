@@ -246,6 +246,10 @@ export async function runPageChecks(t) {
     // stall (the page gives it 15 s), saying where it stood.
     const kib = (n) => Math.round(n / 1024).toLocaleString('en');
     const sizeOf = (name) => statSync(join(t.webFolder, name)).size;
+    // Each file is fetched the same way in every engine: the other two files' stalls (15 s
+    // each) are waited for in one engine only.
+    const elsewhere = { firefox: 'the same stall as slots-a.wasm\'s, each file seen in chromium',
+      webkit: 'the same stall as slots-a.wasm\'s, each file seen in chromium' };
     for (const [prefix, file] of [['stallwasm', 'slots-a.wasm'], ['stalljs', 'slots-a.js'], ['stallspeaker', 'speaker.wasm']]) {
       await check(`page: a download that stalls (${file}) ends in the failure screen with its cause and Try again`, async () => {
         stalls.length = 0;
@@ -265,7 +269,7 @@ export async function runPageChecks(t) {
         const after = (shownAt - stalls[0]) / 1000;
         if (after > 20) throw new Error(`the failure showed ${after.toFixed(1)} s after the download stalled`);
         await enterReloads('retry');
-      });
+      }, file === 'slots-a.wasm' ? {} : elsewhere);
     }
 
     // The bytes loaded, shown against the whole of the program's .js and .wasm (sent

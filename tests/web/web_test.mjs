@@ -124,10 +124,11 @@ async function check(what, body, notIn = {}) {
     console.log('skip  ' + name + ': ' + notIn[browser.name]);
     return;
   }
+  const began = performance.now();
   try {
     await body();
     passed++;
-    console.log('ok    ' + name);
+    console.log(`ok    ${name} (${((performance.now() - began) / 1000).toFixed(1)} s)`);
   } catch (error) {
     failed++;
     console.log('FAIL  ' + name + ': ' + error.message);
