@@ -58,10 +58,12 @@ export function configure(given) {
 
 const Context = window.AudioContext || window.webkitAudioContext;
 const worklet = () => !!window.AudioWorkletNode && !options.script;
-// The worklet's rendering costs microseconds on the audio thread, so it asks for the
-// device's shortest buffer; a script processor waits for the page's thread and keeps the
-// browser's usual one.
-const newContext = () => new Context({ latencyHint: worklet() ? 0 : 'interactive' });
+// The worklet asks for the window's buffer, 512 samples at 48 kHz (about 10.7 ms): the
+// device's shortest (128) would wake the browser's audio threads four times as often (most
+// of what the sound costs the browser) to save 8 ms, less than a frame.
+// A script processor waits for the page's thread and keeps the browser's usual one.
+const kWorkletBufferSeconds = 512 / 48000;
+const newContext = () => new Context({ latencyHint: worklet() ? kWorkletBufferSeconds : 'interactive' });
 
 // A browser's first audio context may take seconds to make (chromium starts its audio
 // service then), so the page makes it while the player reads the start prompt; it stays
