@@ -312,6 +312,28 @@ function startSessionBus(folder) {
     `--address=unix:path=${socket}`], socket, { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder });
 }
 
+// Keys and clicks as WebDriver's actions, which its classic (webkit) and BiDi (firefox)
+// forms share; `perform(actions)` sends them.
+function webDriverInput(perform) {
+  const keys = { Enter: '\uE007', ArrowDown: '\uE015' };
+  const alt = '\uE00A';
+  return {
+    async press(name, { alt: withAlt = false } = {}) {
+      const value = keys[name] || name;
+      const down = [{ type: 'keyDown', value }, { type: 'keyUp', value }];
+      const actions = withAlt ? [{ type: 'keyDown', value: alt }, ...down, { type: 'keyUp', value: alt }] : down;
+      await perform([{ type: 'key', id: 'keyboard', actions }]);
+    },
+    async click(x, y) {
+      await perform([{
+        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+        actions: [{ type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y) },
+          { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
+      }]);
+    },
+  };
+}
+
 // --- firefox: WebDriver BiDi ------------------------------------------------------------
 async function openFirefox(log, size) {
   const WebSocket = createRequire(import.meta.url)('ws');
@@ -381,9 +403,8 @@ async function openFirefox(log, size) {
     return contexts[0].context;
   })().catch(abandon);
 
-  const keys = { Enter: '\uE007', ArrowDown: '\uE015' };
-  const perform = (actions) => send('input.performActions', { context, actions });
   return {
+    ...webDriverInput((actions) => send('input.performActions', { context, actions })),
     name: 'firefox',
     navigate: (url) => send('browsingContext.navigate', { context, url, wait: 'interactive' }),
     async evaluate(expression) {
@@ -394,19 +415,6 @@ async function openFirefox(log, size) {
       });
       if (r.type === 'exception') throw new Error(expression + ': ' + r.exceptionDetails.text);
       return r.result.type === 'string' ? JSON.parse(r.result.value) : undefined;
-    },
-    async press(name, { alt = false } = {}) {
-      const value = keys[name] || name;
-      const down = [{ type: 'keyDown', value }, { type: 'keyUp', value }];
-      const actions = alt ? [{ type: 'keyDown', value: '\uE00A' }, ...down, { type: 'keyUp', value: '\uE00A' }] : down;
-      await perform([{ type: 'key', id: 'keyboard', actions }]);
-    },
-    async click(x, y) {
-      await perform([{
-        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-        actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) },
-          { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
-      }]);
     },
     async screenshot() {
       const { data } = await send('browsingContext.captureScreenshot', { context });
@@ -639,9 +647,8 @@ async function openWebKit(log, size, answerMs) {
     return abandon(error);
   }
 
-  const keys = { Enter: '\uE007', ArrowDown: '\uE015' };
-  const perform = (actions) => send('POST', '/actions', { actions });
   return {
+    ...webDriverInput((actions) => send('POST', '/actions', { actions })),
     name: 'webkit',
     navigate: (url) => send('POST', '/url', { url }),
     async evaluate(expression) {
@@ -657,19 +664,6 @@ async function openWebKit(log, size, answerMs) {
       for (const line of r.said) log(line);
       if (r.error !== undefined) throw new Error(expression + ': ' + r.error);
       return r.value === undefined || r.value === null ? undefined : JSON.parse(r.value);
-    },
-    async press(name, { alt = false } = {}) {
-      const value = keys[name] || name;
-      const down = [{ type: 'keyDown', value }, { type: 'keyUp', value }];
-      const actions = alt ? [{ type: 'keyDown', value: '\uE00A' }, ...down, { type: 'keyUp', value: '\uE00A' }] : down;
-      await perform([{ type: 'key', id: 'keyboard', actions }]);
-    },
-    async click(x, y) {
-      await perform([{
-        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-        actions: [{ type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y) },
-          { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
-      }]);
     },
     async screenshot() {
       return Buffer.from(await send('GET', '/screenshot'), 'base64');
