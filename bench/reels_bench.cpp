@@ -8,7 +8,7 @@
 #include "edition_c/reels.h"
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 #include "casino/reels.h"
 
 namespace slots {

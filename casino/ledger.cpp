@@ -2,7 +2,7 @@
 
 #include "casino/play_loop.h"
 #include "platform/format_number.h"
-#include "reels/money_panel.h"
+#include "play/money_panel.h"
 
 namespace slots {
 

@@ -7,7 +7,7 @@
 #include "casino/payoff_chart.h"
 #include "casino/reels.h"
 #include "casino/screens.h"
-#include "reels/money_panel.h"
+#include "play/money_panel.h"
 
 namespace slots {
 

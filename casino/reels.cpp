@@ -3,8 +3,8 @@
 #include <string>
 
 #include "casino/symbols.h"
-#include "reels/spin.h"
-#include "reels/win.h"
+#include "play/spin.h"
+#include "play/win.h"
 
 namespace slots {
 

@@ -9,8 +9,8 @@
 #include "edition_c/play_loop.h"
 #include "edition_c/state.h"
 #include "platform/picture.h"
-#include "reels/keys.h"
-#include "reels/money_panel.h"
+#include "play/keys.h"
+#include "play/money_panel.h"
 
 namespace slots::edition_c {
 

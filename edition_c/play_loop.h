@@ -3,7 +3,7 @@
 // play loop draws in its own shape.
 
 #include "game/game.h"
-#include "reels/play_loop.h"
+#include "play/play_loop.h"
 
 namespace slots::edition_c {
 

@@ -7,8 +7,8 @@
 #include "edition_c/pixel_font.h"
 #include "edition_c/state.h"
 #include "platform/error.h"
-#include "reels/spin.h"
-#include "reels/win.h"
+#include "play/spin.h"
+#include "play/win.h"
 
 namespace slots::edition_c {
 

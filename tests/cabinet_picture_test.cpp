@@ -17,7 +17,7 @@
 #include "edition_c/state.h"
 #include "game/edition.h"
 #include "platform/scripted/scripted_machine.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 
 namespace slots::edition_c {
 namespace {

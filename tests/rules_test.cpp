@@ -1,6 +1,6 @@
 // The rules of the reels on the tables the game loads: stop choice, window, paylines.
 
-#include "reels/rules.h"
+#include "play/rules.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "casino/reels.h"
 #include "edition_c/play_loop.h"
 #include "edition_c/state.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 #include "tests/cabinet_fixture.h"
 #include "tests/scenario.h"
 

@@ -26,7 +26,7 @@
 #include "platform/font.h"
 #include "platform/picture.h"
 #include "platform/scripted/scripted_machine.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 
 namespace slots::edition_c {
 namespace {

@@ -1,4 +1,4 @@
-#include "reels/rules.h"
+#include "play/rules.h"
 
 #include <cmath>
 #include <string>
