@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "casino/reels.h"
 #include "edition_c/reels.h"
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
 #include "play/rules.h"
-#include "casino/reels.h"
 
 namespace slots {
 namespace {
