@@ -128,7 +128,7 @@ GameStep QuickCashierMenu(Game& game) {
   return GameStep::LoopTop;
 }
 
-std::string_view TapKey(const Game& game, int x, int y) {
+std::string_view TapKeyC(const Game& game, int x, int y) {
   if (game.open_menu == OpenMenu::Cashier) {
     if (const std::string_view key = KeyAt(kCashierMenuTaps, x, y); !key.empty()) return key;
   }

@@ -22,7 +22,7 @@ GameStep QuickCashierMenu(Game& game);
 void PayMarkerStep(Game& game);
 // The key a tap on screen pixel (x, y) presses: an entry of the cashier menu while it
 // waits for a key, or a key of the cabinet's key panel; "" for anywhere else.
-std::string_view TapKey(const Game& game, int x, int y);
+std::string_view TapKeyC(const Game& game, int x, int y);
 // A fresh picture, the opening and a new account; gives the loop top.
 GameStep RestartAccount(Game& game);
 

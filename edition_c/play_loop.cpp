@@ -32,21 +32,21 @@ void ShowAutomode(Game& game) {
 
 }  // namespace
 
-const PlayRoutines kPlay{ShowCoinPlate, LightPaylineLamp, ShowAutomode, RaiseMarker};
+const PlayRoutines kPlayC{ShowCoinPlate, LightPaylineLamp, ShowAutomode, RaiseMarker};
 
-const StateRoutines kStates = MakeStateRoutines({
-    {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kPlay); }},
-    {GameStep::Spin, SpinReels},
+const StateRoutines kStatesC = MakeStateRoutines({
+    {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kPlayC); }},
+    {GameStep::Spin, SpinReelsC},
     {GameStep::CashierMenu, QuickCashierMenu},
 });
 
-void StartProgram(Game& game) {
+void StartEditionC(Game& game) {
   game.machine.OpenScreen(ProfileId::C);
   game.machine.SeedRandom(game.machine.SecondsSinceMidnight());
-  edition_c::LoadTables(game);
+  LoadTablesC(game);
   LoadCabinetPicture(game);
   ShowOpening(game);
-  RunStates(game, GameStep::LoopTop, kStates);
+  RunStates(game, GameStep::LoopTop, kStatesC);
 }
 
 }  // namespace slots::edition_c

@@ -107,11 +107,11 @@ void ShowBigWin(Game& game, bool shown) {
   }
 }
 
-constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};
-
 }  // namespace
 
-void LoadTables(Game& game) {
+const WinRoutines kWinC{ShowWinner, ShowPaid, ShowBigWin};
+
+void LoadTablesC(Game& game) {
   slots::LoadTables(game);
   StateOf(game).cashier_item = 1;
 }
@@ -146,11 +146,10 @@ void LightPaylineLamp(Game& game, int coin) {
   LightLamp(s, lamps.right);
 }
 
-void PresentWin(Game& game) { slots::PresentWin(game, kWin); }
+void PresentWinC(Game& game) { PresentWin(game, kWinC); }
 
-GameStep SpinReels(Game& game) {
-  static constexpr SpinRoutines kRoutines{DrawSymbol, PresentWin};
-  return slots::SpinReels(game, kRoutines);
-}
+const SpinRoutines kSpinC{DrawSymbol, PresentWinC};
+
+GameStep SpinReelsC(Game& game) { return SpinReels(game, kSpinC); }
 
 }  // namespace slots::edition_c

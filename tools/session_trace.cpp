@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "casino/play_loop.h"
-#include "edition_c/play_loop.h"
-#include "edition_c/state.h"
+#include "casino/editions.h"
+#include "edition_c/edition.h"
 #include "platform/palette.h"
 #include "platform/scripted/scripted_machine.h"
 
@@ -160,15 +159,13 @@ int main(int argc, char** argv) {
   const int keys = std::atoi(argv[3]);
   TraceMachine machine(seed, keys);
   machine.FixSecondsSinceMidnight(seed);
-  const auto id = static_cast<slots::EditionId>(letter - 'a');
-  slots::Game game(machine, slots::Edition(id));
+  const slots::Edition* const editions[] = {&slots::EditionA(), &slots::EditionB(),
+                                            &slots::EditionC()};
+  const slots::Edition& edition = *editions[letter - 'a'];
+  slots::Game game(machine, edition);
   try {
-    if (id == slots::EditionId::C) {
-      if (argc == 5) slots::edition_c::StateOf(game).cabinet_picture = argv[4];
-      slots::edition_c::StartProgram(game);
-    } else {
-      slots::StartProgram(game);
-    }
+    if (edition.use_picture && argc == 5) edition.use_picture(game, argv[4]);
+    edition.start(game);
     std::printf("END ended %016llx\n",
                 static_cast<unsigned long long>(ScreenHash(machine.screen())));
   } catch (const slots::ScriptExhausted&) {
