@@ -61,7 +61,7 @@ void LoadCabinetPicture(Game& game) {
   }
 }
 
-void ShowOpening(Game& game) {
+void ShowOpeningC(Game& game) {
   ShowBox(game, kOpeningBox, kMagenta);
   DrawPixelText(game, "$IOO", 11, 4, kWhite);
   DrawPixelText(game, "MARKER", 5, 12, kWhite);
@@ -149,7 +149,7 @@ void PayMarkerStep(Game& game) {
 
 GameStep RestartAccount(Game& game) {
   LoadCabinetPicture(game);
-  ShowOpening(game);
+  ShowOpeningC(game);
   return GameStep::LoopTop;
 }
 

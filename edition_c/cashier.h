@@ -12,7 +12,7 @@ namespace slots::edition_c {
 // cover the whole screen stops the program with a report naming the file.
 void LoadCabinetPicture(Game& game);
 // The opening box ($100 MARKER OK), then the account opened at $100 on a $100 marker.
-void ShowOpening(Game& game);
+void ShowOpeningC(Game& game);
 // The cashier advances $100 more on the marker; returns to the caller.
 void RaiseMarker(Game& game);
 // The cashier menu: a state; gives the loop top, or End for QUIT.

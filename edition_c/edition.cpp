@@ -71,7 +71,7 @@ EditionValues MakeC() {
 }
 
 // Start-up without the cabinet picture and the opening, in the palette the picture sets.
-void Sketch(Game& game) {
+void SketchC(Game& game) {
   game.machine.OpenScreen(ProfileId::C);
   game.machine.SeedRandom(game.machine.SecondsSinceMidnight());
   LoadTablesC(game);
@@ -95,7 +95,7 @@ const Edition& EditionC() {
                                edition_c::kSpinC,
                                edition_c::kWinC,
                                edition_c::TapKeyC,
-                               edition_c::Sketch,
+                               edition_c::SketchC,
                                edition_c::FindCabinetPicture,
                                edition_c::UsePicture};
   return edition;

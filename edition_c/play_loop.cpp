@@ -10,13 +10,13 @@ namespace slots::edition_c {
 namespace {
 
 // The coin box, its text, the lamps off.
-void ShowCoinPlate(Game& game) {
+void ShowCoinPlateC(Game& game) {
   const EditionValues& e = game.edition;
   ShowBox(game, kCoinBox, kMagenta);
   PrintAt(game, e.play.coin_message_row, e.play.coin_message_col,
           game.tables.play_messages[static_cast<int>(game.state.coins_played)]);
   game.screen.SelectPalette(1);
-  ClearPaylineLamps(game);
+  ClearPaylineLampsC(game);
 }
 
 // The AUTOMODE label in its box, or the box removed.
@@ -32,7 +32,7 @@ void ShowAutomode(Game& game) {
 
 }  // namespace
 
-const PlayRoutines kPlayC{ShowCoinPlate, LightPaylineLamp, ShowAutomode, RaiseMarker};
+const PlayRoutines kPlayC{ShowCoinPlateC, LightPaylineLampC, ShowAutomode, RaiseMarker};
 
 const StateRoutines kStatesC = MakeStateRoutines({
     {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kPlayC); }},
@@ -45,7 +45,7 @@ void StartEditionC(Game& game) {
   game.machine.SeedRandom(game.machine.SecondsSinceMidnight());
   LoadTablesC(game);
   LoadCabinetPicture(game);
-  ShowOpening(game);
+  ShowOpeningC(game);
   RunStates(game, GameStep::LoopTop, kStatesC);
 }
 

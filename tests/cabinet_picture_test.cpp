@@ -141,10 +141,10 @@ TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
 
   for (int coin = 1; coin <= 3; ++coin) {
     SCOPED_TRACE("lamps of coin " + std::to_string(coin));
-    LightPaylineLamp(game, coin);
+    LightPaylineLampC(game, coin);
     const LampPair pair = LampsOfCoin(coin);
     ExpectOnlyLampsLit(screen, picture, {InsideOf(pair.left), InsideOf(pair.right)});
-    ClearPaylineLamps(game);
+    ClearPaylineLampsC(game);
     EXPECT_EQ(screen.pixels(), picture) << "clearing the lamps does not restore the picture";
   }
 }
@@ -161,7 +161,7 @@ std::optional<int> SymbolIn(const Screen& picture, int row, int reel) {
     const Tables& t = game.tables;
     const Rect cell{t.reel_left[reel], t.row_top[row], t.reel_right[reel], t.row_bottom[row]};
     game.screen.SetViewport(cell.x1, cell.y1, cell.x2, cell.y2, t.symbol_colours[symbol], kBlack);
-    DrawSymbol(game, symbol);
+    DrawSymbolC(game, symbol);
     bool same = true;
     for (int y = cell.y1 - 1; y <= cell.y2 + 1 && same; ++y) {
       for (int x = cell.x1 - 1; x <= cell.x2 + 1 && same; ++x) {

@@ -87,7 +87,7 @@ int BigTextWidth(std::string_view text, int scale) { return (PixelTextWidth(text
 // symbol drawn in it. Leaves the viewport on the cell.
 void DrawCell(Game& game, int x, int y, int symbol) {
   game.screen.SetViewport(x, y, x + 30, y + 22, game.tables.symbol_colours[symbol], kBlack);
-  DrawSymbol(game, symbol);
+  DrawSymbolC(game, symbol);
 }
 
 // --- small symbols for the chart: the reels' drawings at half size ---------------------
@@ -107,7 +107,7 @@ Mini Shrink(int symbol) {
   const int background = game.tables.symbol_colours[symbol];
   game.screen.SetViewport(0, 0, 2 * kMiniW - 1, 2 * kMiniH - 1, background);
   game.screen.SetViewport(0, 0, 30, 22);
-  DrawSymbol(game, symbol);
+  DrawSymbolC(game, symbol);
   Mini mini{};
   for (int y = 0; y < kMiniH; ++y) {
     for (int x = 0; x < kMiniW; ++x) {
