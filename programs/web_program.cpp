@@ -1,7 +1,7 @@
 // One program of the page: slots-a, slots-b or slots-c, chosen when it is built by the
-// edition's record (SLOTS_WEB_EDITION: EditionA, EditionB or EditionC). It starts on the player's
-// first key or click, which also lets the page's sound start, and tells the page when the game has
-// ended.
+// edition's record (SLOTS_WEB_EDITION: EditionA, EditionB or EditionC). It starts on the
+// player's first key or click, which also lets the page's sound start, and tells the page
+// when the game has ended.
 
 #include <emscripten.h>
 
