@@ -1,6 +1,6 @@
 #pragma once
 // The one context every routine works on: the state, the constant tables, the edition's
-// values and the machine with its screen.
+// record with its values, and the machine with its screen.
 
 #include <array>
 #include <cstddef>
@@ -62,6 +62,7 @@ class MenuOpen {
   Game& game_;
 };
 
+// The routines of the states `entries` name; the states they leave out are empty.
 StateRoutines MakeStateRoutines(std::initializer_list<StateEntry> entries);
 
 // An edition as its library hands it out (casino/editions.h: A and B; edition_c/edition.h:

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
       }
     }
     for (const auto& [program, edition] : programs) {
-      const auto draw = [edition](int size) { return slots::EditionIcon(*edition, size); };
+      const slots::Edition& record = *edition;
+      const auto draw = [&record](int size) { return slots::EditionIcon(record, size); };
       const std::filesystem::path web = folder / "web";
       const std::string name = program;
       for (const int size : slots::kWebIconSizes) {
