@@ -113,7 +113,7 @@ format:
 # Emscripten's headers and the font generator FreeType's (it has a build of its own, make
 # fonts): they are left to their builds' warnings.
 tidy: $(BUILD)/CMakeCache.txt
-	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'reels/*.cpp' \
+	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'platform/*.cpp' 'game/*.cpp' 'play/*.cpp' \
 	  'casino/*.cpp' 'edition_c/*.cpp' 'programs/*.cpp' 'tools/*.cpp' ':!platform/web' \
 	  ':!programs/web_program.cpp' ':!tools/fontgen.cpp')
 

@@ -5,18 +5,19 @@
 
 #include <string>
 
-#include "edition_c/reels.h"
+#include "casino/editions.h"
+#include "edition_c/edition.h"
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
-#include "reels/rules.h"
-#include "casino/reels.h"
+#include "play/rules.h"
+#include "play/spin.h"
 
 namespace slots {
 namespace {
 
 void BM_EvaluateAllStopCombinations(benchmark::State& state) {
   ScriptedMachine machine;
-  Game game(machine, Edition(EditionId::A));
+  Game game(machine, EditionA());
   LoadTables(game);
   const Tables& t = game.tables;
   for (auto _ : state) {
@@ -36,26 +37,17 @@ BENCHMARK(BM_EvaluateAllStopCombinations);
 
 // One three-coin spin with random stops, as automatic play runs it.
 void BM_SpinOnTheScriptedMachine(benchmark::State& state) {
-  const auto edition = static_cast<EditionId>(state.range(0));
+  const Edition* const editions[] = {&EditionA(), &EditionB(), &EditionC()};
+  const Edition& edition = *editions[state.range(0)];
   ScriptedMachine machine;
-  Game game(machine, Edition(edition));
-  machine.OpenScreen(game.edition.profile);
-  if (edition == EditionId::C) {
-    edition_c::LoadTables(game);
-  } else {
-    LoadMenuTexts(game);
-    LoadTables(game);
-  }
+  Game game(machine, edition);
+  edition.sketch(game);
   game.state.coins_played = 3;
   for (auto _ : state) {
-    if (edition == EditionId::C) {
-      edition_c::SpinReels(game);
-    } else {
-      SpinReels(game);
-    }
+    SpinReels(game, edition.spin);
     machine.ClearToneLog();
   }
-  state.SetLabel(std::string("edition ") + "ABC"[static_cast<int>(edition)]);
+  state.SetLabel(std::string("edition ") + "ABC"[state.range(0)]);
 }
 BENCHMARK(BM_SpinOnTheScriptedMachine)
     ->Arg(static_cast<int>(EditionId::A))

@@ -4,26 +4,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include "casino/play_loop.h"
-#include "edition_c/play_loop.h"
-#include "edition_c/state.h"
+#include "casino/editions.h"
+#include "edition_c/edition.h"
 #include "platform/scripted/scripted_machine.h"
 
 namespace slots {
 namespace {
 
 void BM_StartUpToCoinEntry(benchmark::State& state) {
-  const auto edition = static_cast<EditionId>(state.range(0));
+  const Edition* const editions[] = {&EditionA(), &EditionB(), &EditionC()};
+  const Edition& edition = *editions[state.range(0)];
   for (auto _ : state) {
     ScriptedMachine machine;
-    Game game(machine, Edition(edition));
+    Game game(machine, edition);
     try {
-      if (edition == EditionId::C) {
-        edition_c::StateOf(game).cabinet_picture = SLOTS_CABINET_PICTURE;
-        edition_c::StartProgram(game);
-      } else {
-        StartProgram(game);
-      }
+      if (edition.use_picture) edition.use_picture(game, SLOTS_CABINET_PICTURE);
+      edition.start(game);
     } catch (const ScriptExhausted&) {
     }
     benchmark::DoNotOptimize(machine.screen().pixels().data());

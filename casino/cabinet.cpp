@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "casino/casino_values.h"
+
 namespace slots {
 
 namespace {
@@ -38,10 +40,12 @@ void DrawReelCells(Game& game) {
 }
 
 void DrawCounterPanels(Game& game) {
-  for (const CounterPanel& p : game.edition.drawing.cabinet.counter_panels) {
+  for (const CounterPanel& p : CasinoOf(game).drawing.cabinet.counter_panels) {
     DrawCounterPanel(game, p.x, p.y, p.row, p.col, p.label);
   }
 }
+
+}  // namespace
 
 // Edition A: a brown cabinet in a grey mitred frame on the colour screen.
 void DrawCabinetA(Game& game) {
@@ -177,13 +181,11 @@ void DrawCabinetB(Game& game) {
   DrawReelCells(game);
 }
 
-}  // namespace
-
-void DrawCabinet(Game& game) { (game.IsA() ? DrawCabinetA : DrawCabinetB)(game); }
+void DrawCabinet(Game& game) { CasinoOf(game).draw_cabinet(game); }
 
 void DrawLogo(Game& game) {
   Screen& s = game.screen;
-  const Rect& field = game.edition.drawing.cabinet.logo_field;
+  const Rect& field = CasinoOf(game).drawing.cabinet.logo_field;
   s.SetViewport(field.x1, field.y1, field.x2, field.y2, 0, 11);
 
   // S: a red block with two black holes, then the notches opened into them.
@@ -215,7 +217,7 @@ void DrawLogo(Game& game) {
 
 void DrawCounterPanel(Game& game, int x, int y, int row, int col, std::string_view label) {
   Screen& s = game.screen;
-  const CabinetLook& look = game.edition.drawing.cabinet;
+  const CabinetLook& look = CasinoOf(game).drawing.cabinet;
   if (look.counter_text_colour) s.SetTextColour(*look.counter_text_colour);
   s.SetViewport(x, y, x + 140, y + 22, 7, 0);
   s.DrawBox(4, 3, 136, 19, 0);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "casino/casino_values.h"
 #include "platform/error.h"
 
 namespace slots {
@@ -15,7 +16,7 @@ void SetLampViewport(Screen& s, const LampLook& look) {
 }  // namespace
 
 void ClearPaylineLamps(Game& game) {
-  const LampLook& look = game.edition.drawing.lamps;
+  const LampLook& look = CasinoOf(game).drawing.lamps;
   Screen& s = game.screen;
   SetLampViewport(s, look);
   if (look.unlit_rim && look.unlit_fill) {
@@ -41,7 +42,7 @@ void LightPaylineLamp(Game& game, int coins_played) {
     Fail("LightPaylineLamp", "coin " + std::to_string(coins_played) + " is not 0..3");
   }
   if (coins_played == 0) return;
-  const LampLook& look = game.edition.drawing.lamps;
+  const LampLook& look = CasinoOf(game).drawing.lamps;
   Screen& s = game.screen;
   SetLampViewport(s, look);
   // A lamp is a circle filled from one pixel right of and below its centre.

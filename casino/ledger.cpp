@@ -1,18 +1,19 @@
 #include "casino/ledger.h"
 
+#include "casino/casino_values.h"
 #include "casino/play_loop.h"
 #include "platform/format_number.h"
-#include "reels/money_panel.h"
+#include "play/money_panel.h"
 
 namespace slots {
 
 void ClearServicePanel(Game& game) {
-  SetBox(game, game.edition.service.panel);
-  if (game.edition.service.panel_shows_automode) ShowAutomodeIndicator(game);
+  SetBox(game, CasinoOf(game).service.panel);
+  if (CasinoOf(game).service.panel_shows_automode) ShowAutomodeIndicator(game);
 }
 
 GameStep IncreaseCredit(Game& game) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   GameState& s = game.state;
   ClearServicePanel(game);
   SetColour(game, e.service.message_colour);
@@ -37,7 +38,7 @@ namespace {
 // The black message box of the account operations, or the cleared panel where an
 // edition prints straight onto it.
 void ShowAccountBox(Game& game, bool set_colour) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   if (e.service.account_boxes.empty()) {
     ClearServicePanel(game);
     return;
@@ -53,7 +54,7 @@ void ShowAccountBox(Game& game, bool set_colour) {
 }  // namespace
 
 GameStep SettleAccount(Game& game) {
-  const auto& texts = game.edition.service.settle_texts;
+  const auto& texts = CasinoOf(game).service.settle_texts;
   const GameState& s = game.state;
   ShowAccountBox(game, true);
   PrintAt(game, 20, 5, " YOUR SLOT CREDITS ARE       ");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "casino/casino_values.h"
 #include "casino/ledger.h"
 #include "casino/play_loop.h"
 
@@ -111,7 +112,7 @@ void SetMenuBox(Game& game, const MenuLook& look, bool filled) {
 }  // namespace
 
 GameStep ServiceMenu(Game& game) {
-  const MenuLook& look = game.edition.menus.service;
+  const MenuLook& look = CasinoOf(game).menus.service;
   ClearServicePanel(game);
   SetMenuBox(game, look, true);
   ShowMenuHint(game);
@@ -124,24 +125,24 @@ GameStep ServiceMenu(Game& game) {
 }
 
 GameStep CashierMenu(Game& game) {
-  const MenuLook& look = game.edition.menus.cashier;
+  const MenuLook& look = CasinoOf(game).menus.cashier;
   ClearServicePanel(game);
   ShowMenuHint(game);
   SetMenuBox(game, look, true);
   SetColour(game, look.heading_colour);
   PrintAt(game, kMenuHeadingRow, kMenuColumn, "CASHIER");
   const int chosen = ChooseEntry(game, OpenMenu::Cashier, look, 5, game.state.cashier_choice,
-                                 kCashierEntries, &game.edition.menus.cashier_key_viewport);
+                                 kCashierEntries, &CasinoOf(game).menus.cashier_key_viewport);
   return kCashierEntries[chosen - 1].target(game);
 }
 
 void ShowMenuHint(Game& game) {
-  for (const Box& box : game.edition.hint.boxes) SetBox(game, box);
-  for (const Label& text : game.edition.hint.texts) PrintLabel(game, text);
+  for (const Box& box : CasinoOf(game).hint.boxes) SetBox(game, box);
+  for (const Label& text : CasinoOf(game).hint.texts) PrintLabel(game, text);
 }
 
-std::string_view TapKey(const Game& game, int x, int y) {
-  const EditionValues& e = game.edition;
+std::string_view CasinoTapKey(const Game& game, int x, int y) {
+  const CasinoValues& e = CasinoOf(game);
   std::string_view key;
   if (game.open_menu == OpenMenu::Service) key = KeyAt(e.taps.service_menu, x, y);
   if (game.open_menu == OpenMenu::Cashier) key = KeyAt(e.taps.cashier_menu, x, y);

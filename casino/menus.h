@@ -17,7 +17,7 @@ GameStep CashierMenu(Game& game);
 void ShowMenuHint(Game& game);
 // The key a tap on screen pixel (x, y) presses: an entry of the menu waiting for a key,
 // or the cashier's button; "" for anywhere else.
-std::string_view TapKey(const Game& game, int x, int y);
+std::string_view CasinoTapKey(const Game& game, int x, int y);
 // Clears the service panel; gives the top of the play loop.
 GameStep ReturnToPlay(Game& game);
 

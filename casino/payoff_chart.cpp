@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "casino/casino_values.h"
 #include "platform/error.h"
 
 namespace slots {
@@ -173,7 +174,7 @@ void DrawPayout(Screen& s, const ChartLook& look, int payout) {
 }  // namespace
 
 void DrawPayoffChart(Game& game) {
-  const ChartLook& look = game.edition.drawing.chart;
+  const ChartLook& look = CasinoOf(game).drawing.chart;
   Screen& s = game.screen;
   for (const FilledRect& f : look.frame) {
     s.SetViewport(f.rect.x1, f.rect.y1, f.rect.x2, f.rect.y2, f.fill, f.border);

@@ -1,20 +1,21 @@
 #include "casino/play_loop.h"
 
 #include "casino/cabinet.h"
+#include "casino/casino_values.h"
 #include "casino/lamps.h"
 #include "casino/ledger.h"
 #include "casino/menus.h"
 #include "casino/payoff_chart.h"
 #include "casino/reels.h"
 #include "casino/screens.h"
-#include "reels/money_panel.h"
+#include "play/money_panel.h"
 
 namespace slots {
 
 namespace {
 
 void ShowCoinPlate(Game& game) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   for (const Box& box : e.play.coin_plate_before_lamps) SetBox(game, box);
   ClearPaylineLamps(game);
   for (const Box& box : e.play.coin_plate_after_lamps) SetBox(game, box);
@@ -34,7 +35,7 @@ const PlayRoutines kCasinoPlay{ShowCoinPlate, LightPaylineLamp, ShowAutomodeIndi
 
 const StateRoutines kCasinoStates = MakeStateRoutines({
     {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kCasinoPlay); }},
-    {GameStep::Spin, SpinReels},
+    {GameStep::Spin, SpinCasinoReels},
     {GameStep::ServiceMenu, ServiceMenu},
     {GameStep::CashierMenu, CashierMenu},
     {GameStep::Information, ShowInformation},
@@ -45,21 +46,28 @@ const StateRoutines kCasinoStates = MakeStateRoutines({
     {GameStep::PayMarker, PayMarker},
 });
 
-void StartProgram(Game& game) {
+void StartCasino(Game& game) {
   game.machine.OpenScreen(game.edition.profile);
+  game.machine.SeedRandom(game.machine.SecondsSinceMidnight());
   LoadMenuTexts(game);
   LoadTables(game);
   game.state.automode = 0;
   DrawCabinet(game);
   DrawPayoffChart(game);
   ShowOpening(game);
-  RunStates(game, GameStep::LoopTop);
+  RunStates(game, GameStep::LoopTop, kCasinoStates);
 }
 
-void RunStates(Game& game, GameStep step) { RunStates(game, step, kCasinoStates); }
+void LoadMenuTexts(Game& game) {
+  const CasinoValues& e = CasinoOf(game);
+  game.state.cashier_choice = 1;
+  game.state.service_choice = 1;
+  game.tables.service_title = e.service_title;
+  for (int i = 1; i <= 9; ++i) game.tables.menu_labels[i] = e.menu_labels[i - 1];
+}
 
 void ShowOpening(Game& game) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   SetBox(game, e.opening.box);
   for (const Label& text : e.opening.texts) PrintLabel(game, text);
   if (e.opening.pause > 0) game.machine.Pause(e.opening.pause);
@@ -68,7 +76,7 @@ void ShowOpening(Game& game) {
 }
 
 void ShowAutomodeIndicator(Game& game) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   const bool on = game.state.automode == 1;
   const auto& box = on ? e.play.automode_on.box : e.play.automode_off.box;
   const auto& label = on ? e.play.automode_on.label : e.play.automode_off.label;

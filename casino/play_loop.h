@@ -3,14 +3,14 @@
 // play loop draws in their own shape.
 
 #include "game/game.h"
-#include "reels/play_loop.h"
+#include "play/play_loop.h"
 
 namespace slots {
 
-// Runs the whole program on `machine`: start-up, then the states until the program ends.
-void StartProgram(Game& game);
-// Runs states from `first` until the program ends; hand-overs never add call depth.
-void RunStates(Game& game, GameStep first);
+// Runs the whole program: start-up, then the states until the program ends.
+void StartCasino(Game& game);
+// Sets the two menu selections and fills the menu texts.
+void LoadMenuTexts(Game& game);
 
 void ShowOpening(Game& game);
 // Draws the AUTOMODE indicator as `automode` says.

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "casino/casino_values.h"
 #include "casino/symbols.h"
-#include "reels/spin.h"
-#include "reels/win.h"
+#include "play/spin.h"
+#include "play/win.h"
 
 namespace slots {
 
@@ -24,7 +25,7 @@ void ShowWinner(Game& game) {
 }
 
 void ShowPaid(Game& game, bool shown) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   if (shown) {
     SetColour(game, e.win.colour);
     PrintAt(game, kWinner.row, kWinner.col, e.win.paid_text);
@@ -35,7 +36,7 @@ void ShowPaid(Game& game, bool shown) {
 
 // The big winners' message, painted over with text or with a box.
 void ShowBigWin(Game& game, bool shown) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   if (shown) {
     SetColour(game, e.win.big_colour);
     PrintAt(game, kBigWin.row, kBigWin.col, " BIG WINNERS PAID BY CASHIER ");
@@ -45,15 +46,14 @@ void ShowBigWin(Game& game, bool shown) {
   if (e.win.big_erase_box) SetBox(game, *e.win.big_erase_box);
 }
 
-constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};
-
 }  // namespace
 
-void PresentWin(Game& game) { slots::PresentWin(game, kWin); }
+const WinRoutines kCasinoWin{ShowWinner, ShowPaid, ShowBigWin};
 
-GameStep SpinReels(Game& game) {
-  static constexpr SpinRoutines kRoutines{DrawSymbol, PresentWin};
-  return SpinReels(game, kRoutines);
-}
+void PresentCasinoWin(Game& game) { PresentWin(game, kCasinoWin); }
+
+const SpinRoutines kCasinoSpin{DrawSymbol, PresentCasinoWin};
+
+GameStep SpinCasinoReels(Game& game) { return SpinReels(game, kCasinoSpin); }
 
 }  // namespace slots

@@ -1,11 +1,12 @@
 #include "casino/screens.h"
 
+#include "casino/casino_values.h"
 #include "casino/ledger.h"
 
 namespace slots {
 
 GameStep ShowInformation(Game& game) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   for (const InformationPage& page : e.information.pages) {
     if (e.information.box) {
       SetBox(game, *e.information.box);
@@ -24,7 +25,7 @@ GameStep ShowInformation(Game& game) {
 }
 
 GameStep EndPlay(Game& game) {
-  const EditionValues& e = game.edition;
+  const CasinoValues& e = CasinoOf(game);
   // No colour of its own: the farewell takes the one the panel's AUTOMODE indicator left.
   ClearServicePanel(game);
   if (e.farewell.box) SetBox(game, *e.farewell.box);

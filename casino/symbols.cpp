@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "casino/casino_values.h"
 #include "platform/error.h"
 
 namespace slots {
@@ -106,7 +107,7 @@ void DrawSymbol(Game& game, int symbol) {
   if (symbol < 1 || symbol > 7) {
     Fail("DrawSymbol", "symbol " + std::to_string(symbol) + " is not 1..7");
   }
-  kDrawings[symbol](game, game.edition.drawing.symbols);
+  kDrawings[symbol](game, CasinoOf(game).drawing.symbols);
 }
 
 }  // namespace slots

@@ -9,8 +9,8 @@
 #include "edition_c/play_loop.h"
 #include "edition_c/state.h"
 #include "platform/picture.h"
-#include "reels/keys.h"
-#include "reels/money_panel.h"
+#include "play/keys.h"
+#include "play/money_panel.h"
 
 namespace slots::edition_c {
 
@@ -61,7 +61,7 @@ void LoadCabinetPicture(Game& game) {
   }
 }
 
-void ShowOpening(Game& game) {
+void ShowOpeningC(Game& game) {
   ShowBox(game, kOpeningBox, kMagenta);
   DrawPixelText(game, "$IOO", 11, 4, kWhite);
   DrawPixelText(game, "MARKER", 5, 12, kWhite);
@@ -128,7 +128,7 @@ GameStep QuickCashierMenu(Game& game) {
   return GameStep::LoopTop;
 }
 
-std::string_view TapKey(const Game& game, int x, int y) {
+std::string_view TapKeyC(const Game& game, int x, int y) {
   if (game.open_menu == OpenMenu::Cashier) {
     if (const std::string_view key = KeyAt(kCashierMenuTaps, x, y); !key.empty()) return key;
   }
@@ -149,7 +149,7 @@ void PayMarkerStep(Game& game) {
 
 GameStep RestartAccount(Game& game) {
   LoadCabinetPicture(game);
-  ShowOpening(game);
+  ShowOpeningC(game);
   return GameStep::LoopTop;
 }
 

@@ -12,7 +12,7 @@ namespace slots::edition_c {
 // cover the whole screen stops the program with a report naming the file.
 void LoadCabinetPicture(Game& game);
 // The opening box ($100 MARKER OK), then the account opened at $100 on a $100 marker.
-void ShowOpening(Game& game);
+void ShowOpeningC(Game& game);
 // The cashier advances $100 more on the marker; returns to the caller.
 void RaiseMarker(Game& game);
 // The cashier menu: a state; gives the loop top, or End for QUIT.
@@ -22,7 +22,7 @@ GameStep QuickCashierMenu(Game& game);
 void PayMarkerStep(Game& game);
 // The key a tap on screen pixel (x, y) presses: an entry of the cashier menu while it
 // waits for a key, or a key of the cabinet's key panel; "" for anywhere else.
-std::string_view TapKey(const Game& game, int x, int y);
+std::string_view TapKeyC(const Game& game, int x, int y);
 // A fresh picture, the opening and a new account; gives the loop top.
 GameStep RestartAccount(Game& game);
 

@@ -10,13 +10,13 @@ namespace slots::edition_c {
 namespace {
 
 // The coin box, its text, the lamps off.
-void ShowCoinPlate(Game& game) {
+void ShowCoinPlateC(Game& game) {
   const EditionValues& e = game.edition;
   ShowBox(game, kCoinBox, kMagenta);
   PrintAt(game, e.play.coin_message_row, e.play.coin_message_col,
           game.tables.play_messages[static_cast<int>(game.state.coins_played)]);
   game.screen.SelectPalette(1);
-  ClearPaylineLamps(game);
+  ClearPaylineLampsC(game);
 }
 
 // The AUTOMODE label in its box, or the box removed.
@@ -32,21 +32,21 @@ void ShowAutomode(Game& game) {
 
 }  // namespace
 
-const PlayRoutines kPlay{ShowCoinPlate, LightPaylineLamp, ShowAutomode, RaiseMarker};
+const PlayRoutines kPlayC{ShowCoinPlateC, LightPaylineLampC, ShowAutomode, RaiseMarker};
 
-const StateRoutines kStates = MakeStateRoutines({
-    {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kPlay); }},
-    {GameStep::Spin, SpinReels},
+const StateRoutines kStatesC = MakeStateRoutines({
+    {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kPlayC); }},
+    {GameStep::Spin, SpinReelsC},
     {GameStep::CashierMenu, QuickCashierMenu},
 });
 
-void StartProgram(Game& game) {
+void StartEditionC(Game& game) {
   game.machine.OpenScreen(ProfileId::C);
   game.machine.SeedRandom(game.machine.SecondsSinceMidnight());
-  edition_c::LoadTables(game);
+  LoadTablesC(game);
   LoadCabinetPicture(game);
-  ShowOpening(game);
-  RunStates(game, GameStep::LoopTop, kStates);
+  ShowOpeningC(game);
+  RunStates(game, GameStep::LoopTop, kStatesC);
 }
 
 }  // namespace slots::edition_c

@@ -3,17 +3,17 @@
 // play loop draws in its own shape.
 
 #include "game/game.h"
-#include "reels/play_loop.h"
+#include "play/play_loop.h"
 
 namespace slots::edition_c {
 
 // Runs the whole program: start-up, then the states until the program ends.
-void StartProgram(Game& game);
+void StartEditionC(Game& game);
 
 // Edition C's part of the play loop: the coin box, its triangular lamps, the AUTOMODE
 // label and the marker raised by the cashier.
-extern const PlayRoutines kPlay;
+extern const PlayRoutines kPlayC;
 // Edition C's states: the play loop, the spin and its cashier menu.
-extern const StateRoutines kStates;
+extern const StateRoutines kStatesC;
 
 }  // namespace slots::edition_c

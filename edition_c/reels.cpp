@@ -7,8 +7,8 @@
 #include "edition_c/pixel_font.h"
 #include "edition_c/state.h"
 #include "platform/error.h"
-#include "reels/spin.h"
-#include "reels/win.h"
+#include "play/spin.h"
+#include "play/win.h"
 
 namespace slots::edition_c {
 
@@ -20,7 +20,7 @@ void Ball(Screen& s, int x, int y, int r, int fill) {
   s.FillArea(x, y, fill, kBlack);
 }
 
-void DrawCherries(Screen& s) {
+void DrawCherriesC(Screen& s) {
   Ball(s, 10, 15, 4, kMagenta);
   Ball(s, 18, 13, 4, kMagenta);
   Ball(s, 12, 9, 4, kMagenta);
@@ -36,7 +36,7 @@ void DrawCherries(Screen& s) {
   s.PlotPoint(11, 7, kWhite);
 }
 
-void DrawBell(Screen& s) {
+void DrawBellC(Screen& s) {
   s.DrawBox(6, 15, 24, 18, kWhite);
   s.DrawEllipse(15, 10, 7, kWhite);
   s.DrawLine(7, 15, 8, 9, kWhite);
@@ -46,21 +46,21 @@ void DrawBell(Screen& s) {
   s.PlotPoint(11, 8, kMagenta);
 }
 
-void DrawRedBall(Screen& s) {
+void DrawRedBallC(Screen& s) {
   Ball(s, 15, 12, 8, kMagenta);
   s.PlotPoint(12, 9, kWhite);
 }
 
-void DrawPlum(Screen& s) { Ball(s, 15, 11, 10, kCyan); }
+void DrawPlumC(Screen& s) { Ball(s, 15, 11, 10, kCyan); }
 
-void DrawBar(Screen& s) {
+void DrawBarC(Screen& s) {
   s.FillBox(5, 5, 25, 17, kBlack);
   s.FillBox(7, 7, 23, 15, kWhite);
   s.FillBox(8, 8, 22, 14, kBlack);
   s.FillBox(10, 10, 20, 12, kWhite);
 }
 
-void DrawSeven(Screen& s) {
+void DrawSevenC(Screen& s) {
   constexpr Point kOutline[] = {{8, 5},  {22, 5}, {22, 7}, {16, 19}, {13, 19},
                                 {19, 7}, {10, 7}, {10, 9}, {8, 9},   {8, 5}};
   for (std::size_t i = 1; i < std::size(kOutline); ++i) {
@@ -69,7 +69,7 @@ void DrawSeven(Screen& s) {
   s.FillArea(12, 6, kMagenta, kBlack);
 }
 
-void SetLampViewport(Screen& s) {
+void SetLampViewportC(Screen& s) {
   s.SetViewport(kLampViewport.x1, kLampViewport.y1, kLampViewport.x2, kLampViewport.y2);
 }
 
@@ -91,44 +91,44 @@ bool ShowOrRemoveBox(Game& game, const Rect& box, bool shown) {
 }
 
 // The win box with WIN; the shared presentation prints the figure in it.
-void ShowWinner(Game& game) {
+void ShowWinnerC(Game& game) {
   ShowOrRemoveBox(game, kWinBox, true);
   DrawPixelText(game, "WIN", 14, 4, kMagenta);
 }
 
-void ShowPaid(Game& game, bool shown) {
+void ShowPaidC(Game& game, bool shown) {
   if (shown) game.screen.SelectPalette(1);
   if (ShowOrRemoveBox(game, kWinBox, shown)) DrawPixelText(game, "PAID", 22, 4, kMagenta);
 }
 
-void ShowBigWin(Game& game, bool shown) {
+void ShowBigWinC(Game& game, bool shown) {
   if (ShowOrRemoveBox(game, kBigWinBox, shown)) {
     PrintAt(game, kBigWinRow, kBigWinCol, "PAID BY CASHIER");
   }
 }
 
-constexpr WinRoutines kWin{ShowWinner, ShowPaid, ShowBigWin};
-
 }  // namespace
 
-void LoadTables(Game& game) {
+const WinRoutines kWinC{ShowWinnerC, ShowPaidC, ShowBigWinC};
+
+void LoadTablesC(Game& game) {
   slots::LoadTables(game);
   StateOf(game).cashier_item = 1;
 }
 
-void DrawSymbol(Game& game, int symbol) {
+void DrawSymbolC(Game& game, int symbol) {
   // The drawing of each symbol by its number; edition C's reels have no lemon.
   constexpr std::array<void (*)(Screen&), 8> kDrawings = {
-      nullptr, nullptr, DrawCherries, DrawRedBall, DrawPlum, DrawBell, DrawBar, DrawSeven};
+      nullptr, nullptr, DrawCherriesC, DrawRedBallC, DrawPlumC, DrawBellC, DrawBarC, DrawSevenC};
   if (symbol < 1 || symbol > 7 || kDrawings[symbol] == nullptr) {
-    Fail("DrawSymbol", "symbol " + std::to_string(symbol) + " is not on edition C's reels");
+    Fail("DrawSymbolC", "symbol " + std::to_string(symbol) + " is not on edition C's reels");
   }
   kDrawings[symbol](game.screen);
 }
 
-void ClearPaylineLamps(Game& game) {
+void ClearPaylineLampsC(Game& game) {
   Screen& s = game.screen;
-  SetLampViewport(s);
+  SetLampViewportC(s);
   for (int coin = 1; coin <= 3; ++coin) {
     const LampPair lamps = LampsOfCoin(coin);
     s.FillArea(lamps.left.inside.x, lamps.left.inside.y, kWhite, kBlack);
@@ -136,21 +136,20 @@ void ClearPaylineLamps(Game& game) {
   }
 }
 
-void LightPaylineLamp(Game& game, int coin) {
+void LightPaylineLampC(Game& game, int coin) {
   if (coin == 0) return;
-  if (coin < 0 || coin > 3) Fail("LightPaylineLamp", "coin " + std::to_string(coin));
+  if (coin < 0 || coin > 3) Fail("LightPaylineLampC", "coin " + std::to_string(coin));
   Screen& s = game.screen;
-  SetLampViewport(s);
+  SetLampViewportC(s);
   const LampPair lamps = LampsOfCoin(coin);
   LightLamp(s, lamps.left);
   LightLamp(s, lamps.right);
 }
 
-void PresentWin(Game& game) { slots::PresentWin(game, kWin); }
+void PresentWinC(Game& game) { PresentWin(game, kWinC); }
 
-GameStep SpinReels(Game& game) {
-  static constexpr SpinRoutines kRoutines{DrawSymbol, PresentWin};
-  return slots::SpinReels(game, kRoutines);
-}
+const SpinRoutines kSpinC{DrawSymbolC, PresentWinC};
+
+GameStep SpinReelsC(Game& game) { return SpinReels(game, kSpinC); }
 
 }  // namespace slots::edition_c

@@ -7,17 +7,22 @@
 
 namespace slots::edition_c {
 
+// Edition C's win messages in small boxes.
+extern const WinRoutines kWinC;
+// Edition C's symbols and win presentation.
+extern const SpinRoutines kSpinC;
+
 // The constant tables, the coin texts, and the cashier menu on its first entry.
-void LoadTables(Game& game);
+void LoadTablesC(Game& game);
 // Draws symbol 2..7 into the current cell viewport (the strips hold no lemon).
-void DrawSymbol(Game& game, int symbol);
+void DrawSymbolC(Game& game, int symbol);
 // Switches all six lamps off (white); leaves the lamp viewport in force.
-void ClearPaylineLamps(Game& game);
+void ClearPaylineLampsC(Game& game);
 // Lights (magenta) the two lamps of the payline of coin `coin` 1..3; 0 does nothing.
-void LightPaylineLamp(Game& game, int coin);
+void LightPaylineLampC(Game& game, int coin);
 // Shows and pays win_coins; leaves win_coins at 0.
-void PresentWin(Game& game);
+void PresentWinC(Game& game);
 // The spin with edition C's symbols and win presentation; gives the loop top.
-GameStep SpinReels(Game& game);
+GameStep SpinReelsC(Game& game);
 
 }  // namespace slots::edition_c

@@ -1,17 +1,16 @@
 #pragma once
-// An edition is data: the values and coordinates in which slots-a, slots-b and slots-c
-// differ. Where an edition draws something structurally different, the routine that draws
-// it is picked by the edition in one place: editions A and B share the casino's routines,
-// edition C has its own (edition_c/), and each program names its start routine.
+// The values in which slots-a, slots-b and slots-c differ, in the groups every edition
+// has: its constant tables, the play loop, the spin, the win and the money panel. Each
+// edition's library makes its own (casino/editions.cpp, edition_c/edition.cpp) and hands
+// them out in its record (game/game.h, Edition) with its routines.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "game/drawing_values.h"
 #include "game/step.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
@@ -20,8 +19,11 @@ namespace slots {
 
 enum class EditionId { A, B, C };
 
-// One item of an edition's ordered constant list: a text or a number.
-using DataItem = std::variant<std::string, int>;
+// A note of a melody: its frequency in Hz (18000 is a rest) and its length in ticks.
+struct MelodyNote {
+  int frequency = 0;
+  int ticks = 0;
+};
 
 // A viewport with optional fill and border, as SetViewport takes it.
 struct Box {
@@ -55,51 +57,21 @@ struct TapArea {
 // The key of the first area holding the screen pixel (x, y); "" when none does.
 std::string_view KeyAt(std::span<const TapArea> areas, int x, int y);
 
-// --- Menus and screens ------------------------------------------------------------------
-
-// The menus' heading row and column; the entries follow on the rows below the heading.
-inline constexpr int kMenuHeadingRow = 19;
-inline constexpr int kMenuColumn = 5;
-
-// One menu: its box, the heading colour and how the entries are drawn. Every entry is
-// printed as `entry_prefix` + label in `entry_colour`; the highlighted one is printed once
-// more over it as `highlight_prefix` + label in `highlight_colour`.
-struct MenuLook {
-  Rect box;  // set filled 0, bordered `frame`
-  int frame = 0;
-  std::optional<int> heading_colour;
-  std::optional<int> entry_colour;
-  std::optional<int> highlight_colour;
-  std::string entry_prefix;
-  std::string highlight_prefix;
-};
-
-// One information page: its texts, then a pause.
-struct InformationPage {
-  std::vector<Label> lines;
-  bool line_ends = false;  // each line is followed by a line end
-  double pause = 0;
-};
-
 // --- The groups of an edition's values ---------------------------------------------------
 
-// The constant list read by LoadMenuTexts and LoadTables, in order: the service menu
-// heading, the nine menu labels, twelve geometry values, seven colours, 57 strip entries
-// and 27 melody pairs (140 items). Edition C's list has no menu texts and starts with the
-// geometry. Beside it, the two tables LoadTables takes from the values.
+// The constant tables every edition loads at start-up (LoadTables): the reel geometry row
+// by row and reel by reel, the symbols' cell colours, the strips, the big-win melody, the
+// coin texts and the payoff table.
 struct ConstantValues {
-  std::vector<DataItem> data;
-  std::size_t tables_item = 11;            // the item (from 1) where the geometry starts
-  std::vector<std::string> play_messages;  // 4 coin texts
-  std::vector<int> payoff_table;           // 7 values
-};
-
-// The opening: a box and its texts, a pause, then the box erased once the account is open.
-struct OpeningValues {
-  Box box;
-  std::vector<Label> texts;
-  double pause = 0;
-  Box erase;
+  std::array<int, 3> row_top{};  // rows 1..3
+  std::array<int, 3> row_bottom{};
+  std::array<int, 3> reel_left{};  // reels 1..3
+  std::array<int, 3> reel_right{};
+  std::array<int, 7> symbol_colours{};          // symbols 1..7
+  std::array<std::array<int, 19>, 3> strips{};  // reel 1..3, positions 1..19
+  std::array<MelodyNote, 27> melody{};          // the big-win melody
+  std::vector<std::string> play_messages;       // 4 coin texts
+  std::vector<int> payoff_table;                // 7 values
 };
 
 // The AUTOMODE indicator in one of its two states: an optional box, then an optional text.
@@ -169,78 +141,28 @@ struct MoneyPanelValues {
   int marker_row = 17;
 };
 
-// The service panel beside the reels and the cashier's messages shown on it.
-struct ServicePanelValues {
-  Box panel;
-  bool panel_shows_automode = false;
-  std::optional<int> message_colour;      // text colour of the cashier's messages
-  std::optional<Box> credit_box;          // IncreaseCredit's box
-  std::vector<Box> account_boxes;         // drawn by SettleAccount and NewAccount first
-  std::vector<std::string> settle_texts;  // paid, new one, balance, check, won, return
-};
-
-// The service menu and the cashier menu.
-struct MenuValues {
-  MenuLook service;
-  MenuLook cashier;
-  Rect cashier_key_viewport;  // set, not filled, while the cashier menu waits for a key
-};
-
-// Taps: the cashier's button and plate, always shown; each menu's entries, while the menu
-// waits for a key (an entry's row across the menu box chooses it by its letter).
-struct TapValues {
-  std::vector<TapArea> cabinet;
-  std::vector<TapArea> service_menu;
-  std::vector<TapArea> cashier_menu;
-};
-
-// The hint box beside the menus: erased and drawn by these boxes, then its texts.
-struct HintValues {
-  std::vector<Box> boxes;
-  std::vector<Label> texts;
-};
-
-// Information: each page is shown on this box (set afresh for every page) or, without
-// one, on the cleared service panel.
-struct InformationValues {
-  std::optional<Box> box;
-  std::optional<int> colour;
-  std::vector<InformationPage> pages;
-};
-
-// Farewell: the box (if any), the texts in the colour ClearServicePanel leaves, a pause,
-// then the black screen, cleared once more where `clears` says so.
-struct FarewellValues {
-  std::optional<Box> box;
-  std::vector<Label> texts;
-  double pause = 0;
-  Box black;
-  bool clears = false;
-};
-
-// An edition's values: who it is, then one group for each thing the values describe.
+// An edition's values: who it is, then one group for each thing every edition's values
+// describe; editions A and B add their own (casino/casino_values.h).
 struct EditionValues {
-  EditionId id;
-  ProfileId profile;
+  EditionValues() = default;
+  EditionValues(const EditionValues&) = default;
+  EditionValues& operator=(const EditionValues&) = default;
+  virtual ~EditionValues() = default;
+
+  EditionId id = EditionId::A;
+  ProfileId profile = ProfileId::A;
   std::string window_title;
 
   ConstantValues constants;
-  OpeningValues opening;
   PlayValues play;
   SpinValues spin;
   WinValues win;
   MoneyPanelValues money;
-  ServicePanelValues service;
-  // Pictures: reel symbols, payoff chart, payline lamps, cabinet parts.
-  DrawingValues drawing;
-  // Menus and screens.
-  MenuValues menus;
-  TapValues taps;
-  HintValues hint;
-  InformationValues information;
-  FarewellValues farewell;
 };
 
-const EditionValues& Edition(EditionId id);
+// The period tables every edition shares: the big-win melody and the tiles of the spin's
+// blur, pass 1..5 (byte values).
+extern const std::array<MelodyNote, 27> kBigWinMelody;
+extern const std::array<std::string_view, 5> kBlurTiles;
 
 }  // namespace slots

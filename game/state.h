@@ -37,7 +37,8 @@ struct GameState {
   Number cashier_choice = 0;
 };
 
-// The constant tables, filled once at start-up by LoadMenuTexts and LoadTables.
+// The constant tables, filled once at start-up by LoadTables (and, on editions A and B,
+// LoadMenuTexts).
 struct Tables {
   std::string service_title;
   std::array<std::string, 10> menu_labels;   // 1..4 service menu, 5..9 cashier menu

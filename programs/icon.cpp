@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/symbols.h"
 #include "platform/error.h"
 #include "platform/palette.h"
 
@@ -26,11 +27,18 @@ constexpr Rgb kGoldDark = {0xA0, 0x74, 0x18};
 
 }  // namespace
 
-Rect SetSymbolCell(Game& game, int row, int reel, int symbol) {
+Icon EditionIcon(const Edition& edition, int size) {
+  constexpr int kRow = 2;
+  constexpr int kReel = 2;
+  SketchMachine machine;
+  Game game(machine, edition);
+  edition.sketch(game);
   const Tables& t = game.tables;
-  const Rect cell{t.reel_left[reel], t.row_top[row], t.reel_right[reel], t.row_bottom[row]};
-  game.screen.SetViewport(cell.x1, cell.y1, cell.x2, cell.y2, t.symbol_colours[symbol], 0);
-  return cell;
+  const Rect cell{t.reel_left[kReel], t.row_top[kRow], t.reel_right[kReel], t.row_bottom[kRow]};
+  const int background = t.symbol_colours[kSeven];
+  game.screen.SetViewport(cell.x1, cell.y1, cell.x2, cell.y2, background, 0);
+  edition.spin.draw_symbol(game, kSeven);
+  return FramedSymbol(game, cell, background, size);
 }
 
 Icon FramedSymbol(const Game& game, const Rect& cell, int background, int size) {

@@ -51,10 +51,6 @@ class SketchMachine : public Machine {
 // in a framed window of the cell's colour.
 Icon FramedSymbol(const Game& game, const Rect& cell, int background, int size);
 
-// The cell of (row, reel) as the spin reveals `symbol` in it: the viewport, filled with the
-// symbol's colour and bordered black. Gives the cell.
-Rect SetSymbolCell(Game& game, int row, int reel, int symbol);
-
 // `art` centred on a square of `size` pixels filled to the edges with the frame's dark rim:
 // an icon for a launcher that cuts icons to a shape of its own, which then cuts only the
 // surround (MaskableArtSize, TouchIconArtSize give the art's size).
@@ -66,9 +62,8 @@ int MaskableArtSize(int size);
 // quarter of the width.
 int TouchIconArtSize(int size);
 
-// The icon of slots-a and slots-b: edition A's or B's seven (A or B only).
-Icon CasinoIcon(EditionId edition, int size);
-// The icon of slots-c: edition C's seven on its four-colour screen.
-Icon EditionCIcon(int size);
+// The icon of `edition`'s program: its seven as its reels show it, on the screen its
+// record sketches.
+Icon EditionIcon(const Edition& edition, int size);
 
 }  // namespace slots

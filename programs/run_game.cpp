@@ -2,9 +2,9 @@
 
 namespace slots {
 
-void RunGame(Game& game, void (*start)(Game& game)) {
+void RunGame(Game& game) {
   try {
-    start(game);
+    game.record.start(game);
   } catch (const QuitRequested&) {
     game.machine.ShutDown();
   }

@@ -6,6 +6,6 @@ namespace slots {
 
 // Runs `game` from its edition's start routine until it ends, or until the player closes
 // the window or page, which shuts the machine down too.
-void RunGame(Game& game, void (*start)(Game& game));
+void RunGame(Game& game);
 
 }  // namespace slots

@@ -4,18 +4,22 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/sdl/sdl_machine.h"
+#include "programs/icon.h"
 #include "programs/run_game.h"
 #include "programs/settings.h"
 
 namespace slots {
 
-int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
-               const SdlOptions& options, const std::function<void(Game&)>& set_up) {
+namespace {
+
+// Plays `edition` on the real machine with `options`, its picture (if any) at `picture`.
+int Play(const Edition& edition, const char* name, const SdlOptions& options,
+         const std::string& picture) {
   try {
-    const EditionValues& values = Edition(edition);
     // The settings kept from earlier runs, where the command line left the choice open;
     // the machine tells the file what the player changes in play.
     SdlOptions chosen = options;
@@ -29,10 +33,10 @@ int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
         };
       }
     }
-    SdlMachine machine(values.window_title, chosen);
-    Game game(machine, values);
-    if (set_up) set_up(game);
-    RunGame(game, start);
+    SdlMachine machine(edition.values.window_title, chosen);
+    Game game(machine, edition);
+    if (edition.use_picture) edition.use_picture(game, picture);
+    RunGame(game);
     return 0;
   } catch (const QuitRequested&) {
     return 0;
@@ -42,6 +46,27 @@ int RunProgram(EditionId edition, void (*start)(Game& game), const char* name,
     std::cerr << name << ": " << error.what() << '\n';
     return 3;
   }
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const Edition& edition, const ProgramText& text) {
+  const char* name = text.name.c_str();
+  SdlOptions options;
+  if (const auto status = ReadCommandLine(argc, argv, text, options)) return *status;
+  // The cabinet picture is found and checked before the window opens.
+  std::string picture;
+  if (edition.find_picture) {
+    try {
+      picture = edition.find_picture();
+    } catch (const ProgramError& error) {
+      return ReportError(name, error.what());
+    }
+  }
+  Icon icon = EditionIcon(edition, kWindowIconSize);
+  options.icon_size = icon.size;
+  options.icon_rgba = std::move(icon.rgba);
+  return Play(edition, name, options, picture);
 }
 
 int ReportError(const char* name, const std::string& problem) {

@@ -1,6 +1,12 @@
-#include "programs/casino_program.h"
+#include "casino/editions.h"
+#include "programs/run_program.h"
 
 int main(int argc, char** argv) {
-  return slots::RunCasinoProgram(argc, argv, slots::EditionId::A, "slots-a",
-                                 "a casino slot machine for one player, on the 16-colour screen");
+  return slots::RunProgram(
+      argc, argv, slots::EditionA(),
+      {"slots-a",
+       "a casino slot machine for one player, on the 16-colour screen",
+       slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
+       {},
+       false});
 }

@@ -1,6 +1,12 @@
-#include "programs/casino_program.h"
+#include "casino/editions.h"
+#include "programs/run_program.h"
 
 int main(int argc, char** argv) {
-  return slots::RunCasinoProgram(argc, argv, slots::EditionId::B, "slots-b",
-                                 "a casino slot machine for one player, on the monochrome screen");
+  return slots::RunProgram(
+      argc, argv, slots::EditionB(),
+      {"slots-b",
+       "a casino slot machine for one player, on the monochrome screen",
+       slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
+       {},
+       true});
 }

@@ -1,6 +1,7 @@
-// One program of the page: slots-a, slots-b or slots-c, chosen when it is built
-// (SLOTS_WEB_EDITION). It starts on the player's first key or click, which also lets the
-// page's sound start, and tells the page when the game has ended.
+// One program of the page: slots-a, slots-b or slots-c, chosen when it is built by the
+// edition's record (SLOTS_WEB_EDITION: EditionA, EditionB or EditionC). It starts on the
+// player's first key or click, which also lets the page's sound start, and tells the page
+// when the game has ended.
 
 #include <emscripten.h>
 
@@ -8,20 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "casino/editions.h"
+#include "edition_c/edition.h"
 #include "game/game.h"
 #include "platform/error.h"
 #include "platform/web/web_machine.h"
 #include "programs/run_game.h"
-
-#if SLOTS_WEB_EDITION == 'c'
-#include "edition_c/cashier.h"
-#include "edition_c/picture_file.h"
-#include "edition_c/play_loop.h"
-#include "edition_c/state.h"
-#else
-#include "casino/menus.h"
-#include "casino/play_loop.h"
-#endif
 
 // Waits for the player's first key or click; gives 1 when the page's speaker runs, 0 when
 // the page plays without sound.
@@ -38,33 +31,14 @@ namespace {
 slots::WebMachine* machine_now = nullptr;
 const slots::Game* game_now = nullptr;
 
-#if SLOTS_WEB_EDITION == 'c'
-constexpr slots::EditionId kEdition = slots::EditionId::C;
-void Start(slots::Game& game) { slots::edition_c::StartProgram(game); }
-std::string_view KeyOfTap(const slots::Game& game, int x, int y) {
-  return slots::edition_c::TapKey(game, x, y);
-}
-#elif SLOTS_WEB_EDITION == 'b'
-constexpr slots::EditionId kEdition = slots::EditionId::B;
-void Start(slots::Game& game) { slots::StartProgram(game); }
-std::string_view KeyOfTap(const slots::Game& game, int x, int y) {
-  return slots::TapKey(game, x, y);
-}
-#else
-constexpr slots::EditionId kEdition = slots::EditionId::A;
-void Start(slots::Game& game) { slots::StartProgram(game); }
-std::string_view KeyOfTap(const slots::Game& game, int x, int y) {
-  return slots::TapKey(game, x, y);
-}
-#endif
+// The edition this program plays; it links only that edition's library.
+const slots::Edition& PageEdition() { return slots::SLOTS_WEB_EDITION(); }
 
 // Runs the game to its end; gives the problem that ended it, "" when the player did.
 std::string Play() {
   try {
-    std::string picture;
-#if SLOTS_WEB_EDITION == 'c'
-    picture = slots::edition_c::FindCabinetPicture();
-#endif
+    const slots::Edition& edition = PageEdition();
+    const std::string picture = edition.find_picture ? edition.find_picture() : "";
     slots::WebMachine machine(slots_js_start() != 0);
     if (const int seconds = slots_js_fixed_seconds(); seconds >= 0) {
       machine.FixSecondsSinceMidnight(static_cast<std::uint32_t>(seconds));
@@ -72,13 +46,11 @@ std::string Play() {
     for (int i = 0; const int stop = slots_js_forced_stop(i); ++i) {
       machine.ForceRandom((stop - 0.5) / 19.0);
     }
-    slots::Game game(machine, slots::Edition(kEdition));
-#if SLOTS_WEB_EDITION == 'c'
-    if (!picture.empty()) slots::edition_c::StateOf(game).cabinet_picture = picture;
-#endif
+    slots::Game game(machine, edition);
+    if (edition.use_picture) edition.use_picture(game, picture);
     machine_now = &machine;
     game_now = &game;
-    slots::RunGame(game, Start);
+    slots::RunGame(game);
     machine_now = nullptr;
     game_now = nullptr;
     return {};
@@ -106,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void slots_key(int kind, int value) {
 // buffer dropped), 0 when nothing there presses one.
 EMSCRIPTEN_KEEPALIVE int slots_tap(int x, int y) {
   if (machine_now == nullptr || game_now == nullptr) return 0;
-  const std::string_view key = KeyOfTap(*game_now, x, y);
+  const std::string_view key = game_now->record.tap_key(*game_now, x, y);
   if (key.empty()) return 0;
   machine_now->KeyPressed(std::string(key));
   return 1;

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "edition_c/cashier.h"
+#include "edition_c/edition.h"
 #include "edition_c/layout.h"
 #include "edition_c/reels.h"
 #include "edition_c/state.h"
 #include "game/edition.h"
 #include "platform/scripted/scripted_machine.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 
 namespace slots::edition_c {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(CabinetPictureTest, CyanUnderEveryBoxAndItsFrame) {
 // The money figures are five cells printed white on black; before the first figure is
 // printed, and around a shorter one, the cells are black already.
 TEST_F(CabinetPictureTest, MoneyFiguresSitOnBlack) {
-  const EditionValues& e = Edition(EditionId::C);
+  const EditionValues& e = EditionC().values;
   for (const int row :
        {e.money.credits_row, e.money.plays_row, e.money.payoffs_row, e.money.marker_row}) {
     const int x1 = 8 * (e.money.col - 1), y1 = 8 * (row - 1);
@@ -120,7 +121,7 @@ void ExpectOnlyLampsLit(const Screen& screen, const std::vector<std::uint8_t>& b
 // it lights the lamp: lighting and clearing the lamps leaves the picture as it was.
 TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
   ScriptedMachine machine;
-  Game game(machine, Edition(EditionId::C));
+  Game game(machine, EditionC());
   machine.OpenScreen(ProfileId::C);
   edition_c::StateOf(game).cabinet_picture = SLOTS_CABINET_PICTURE;
   LoadCabinetPicture(game);
@@ -140,10 +141,10 @@ TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
 
   for (int coin = 1; coin <= 3; ++coin) {
     SCOPED_TRACE("lamps of coin " + std::to_string(coin));
-    LightPaylineLamp(game, coin);
+    LightPaylineLampC(game, coin);
     const LampPair pair = LampsOfCoin(coin);
     ExpectOnlyLampsLit(screen, picture, {InsideOf(pair.left), InsideOf(pair.right)});
-    ClearPaylineLamps(game);
+    ClearPaylineLampsC(game);
     EXPECT_EQ(screen.pixels(), picture) << "clearing the lamps does not restore the picture";
   }
 }
@@ -154,13 +155,13 @@ TEST_F(CabinetPictureTest, LampsAreClosedTrianglesWhereTheProgramLightsThem) {
 std::optional<int> SymbolIn(const Screen& picture, int row, int reel) {
   for (int symbol = 2; symbol <= 7; ++symbol) {
     ScriptedMachine machine;
-    Game game(machine, Edition(EditionId::C));
+    Game game(machine, EditionC());
     machine.OpenScreen(ProfileId::C);
-    edition_c::LoadTables(game);
+    LoadTablesC(game);
     const Tables& t = game.tables;
     const Rect cell{t.reel_left[reel], t.row_top[row], t.reel_right[reel], t.row_bottom[row]};
     game.screen.SetViewport(cell.x1, cell.y1, cell.x2, cell.y2, t.symbol_colours[symbol], kBlack);
-    DrawSymbol(game, symbol);
+    DrawSymbolC(game, symbol);
     bool same = true;
     for (int y = cell.y1 - 1; y <= cell.y2 + 1 && same; ++y) {
       for (int x = cell.x1 - 1; x <= cell.x2 + 1 && same; ++x) {
@@ -184,8 +185,8 @@ TEST_F(CabinetPictureTest, ReelsRestOnAWindowThatPaysNothing) {
     }
   }
   ScriptedMachine machine;
-  Game game(machine, Edition(EditionId::C));
-  edition_c::LoadTables(game);
+  Game game(machine, EditionC());
+  LoadTablesC(game);
   const Tables& t = game.tables;
   for (int reel = 1; reel <= 3; ++reel) {
     bool stops_there = false;

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "edition_c/reels.h"
 #include "game/game.h"
 #include "platform/scripted/scripted_machine.h"
 #include "tests/scenario.h"
@@ -18,14 +17,8 @@
 namespace slots {
 
 struct DrawingGame {
-  explicit DrawingGame(EditionId id) : game(machine, Edition(id)) {
-    machine.OpenScreen(game.edition.profile);
-    if (id == EditionId::C) {
-      edition_c::LoadTables(game);
-    } else {
-      LoadMenuTexts(game);
-      LoadTables(game);
-    }
+  explicit DrawingGame(EditionId id) : game(machine, scenario::EditionOf(id)) {
+    game.record.sketch(game);
   }
   Screen& screen() { return game.screen; }
   int Pixel(int x, int y) const { return machine.screen().Pixel(x, y); }

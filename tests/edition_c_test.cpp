@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_c/edition.h"
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "edition_c/state.h"
@@ -43,7 +44,7 @@ struct Word {
 ::testing::AssertionResult ShowsBox(const Screen& screen, const Rect& box, int frame,
                                     const std::vector<Word>& words) {
   ScriptedMachine scratch_machine;
-  Game scratch(scratch_machine, Edition(EditionId::C));
+  Game scratch(scratch_machine, EditionC());
   scratch_machine.OpenScreen(ProfileId::C);
   scratch.screen.SetViewport(box.x1, box.y1, box.x2, box.y2, kBlack, frame);
   for (const Word& w : words) edition_c::DrawPixelText(scratch, w.text, w.x, w.y, w.colour);

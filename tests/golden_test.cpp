@@ -107,11 +107,7 @@ TEST(Golden, ReelSymbols) {
     for (int symbol = id == EditionId::C ? 2 : 1; symbol <= 7; ++symbol) {
       DrawingGame g(id);
       g.SetCell(2, 2, symbol);
-      if (id == EditionId::C) {
-        edition_c::DrawSymbol(g.game, symbol);
-      } else {
-        DrawSymbol(g.game, symbol);
-      }
+      g.game.record.spin.draw_symbol(g.game, symbol);
       const Rect cell = g.screen().viewport();
       const std::string name =
           std::string("symbols/") + "abc"[static_cast<int>(id)] + "_" + std::to_string(symbol);

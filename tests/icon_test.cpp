@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "casino/editions.h"
+#include "edition_c/edition.h"
 #include "platform/scripted/scripted_machine.h"
 
 namespace slots {
@@ -24,7 +26,7 @@ std::uint32_t At(const Icon& icon, int x, int y) {
   return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
 }
 
-struct EditionIcon {
+struct ProgramIcon {
   const char* program;
   std::function<Icon(int)> draw;
   std::uint32_t cell;   // the colour around the seven
@@ -32,17 +34,17 @@ struct EditionIcon {
   double shown_aspect;  // how much wider than tall a screen pixel shows at 4:3
 };
 
-const EditionIcon kEditions[] = {
-    {"slots-a", [](int size) { return CasinoIcon(EditionId::A, size); }, 0xAAAAAA, 0xAA0000,
+const ProgramIcon kEditions[] = {
+    {"slots-a", [](int size) { return EditionIcon(EditionA(), size); }, 0xAAAAAA, 0xAA0000,
      (4.0 / 640) / (3.0 / 350)},
-    {"slots-b", [](int size) { return CasinoIcon(EditionId::B, size); }, 0xFFB400, 0x0C0700,
+    {"slots-b", [](int size) { return EditionIcon(EditionB(), size); }, 0xFFB400, 0x0C0700,
      (4.0 / 720) / (3.0 / 348)},
-    {"slots-c", [](int size) { return EditionCIcon(size); }, 0x55FFFF, 0xFF55FF,
+    {"slots-c", [](int size) { return EditionIcon(EditionC(), size); }, 0x55FFFF, 0xFF55FF,
      (4.0 / 320) / (3.0 / 200)},
 };
 
 TEST(ProgramIcon, EachSizeIsAFramedSevenInTheCellsColours) {
-  for (const EditionIcon& e : kEditions) {
+  for (const ProgramIcon& e : kEditions) {
     for (const int size : kIconSizes) {
       SCOPED_TRACE(std::string(e.program) + " at " + std::to_string(size));
       const Icon icon = e.draw(size);
@@ -85,7 +87,7 @@ TEST(ProgramIcon, EachSizeIsAFramedSevenInTheCellsColours) {
 }
 
 TEST(ProgramIcon, TheSevenKeepsTheShapeItShowsOnTheScreen) {
-  for (const EditionIcon& e : kEditions) {
+  for (const ProgramIcon& e : kEditions) {
     SCOPED_TRACE(e.program);
     // The seven's extent in the largest icon.
     const Icon icon = e.draw(256);
@@ -150,7 +152,7 @@ TEST(ProgramIcon, PaddedIconsKeepTheFramedSevenWithinWhatLaunchersKeep) {
   }
   cuts.push_back(
       {"touch", kTouchIconSize, TouchIconArtSize(kTouchIconSize), rounded(kTouchIconSize)});
-  for (const EditionIcon& e : kEditions) {
+  for (const ProgramIcon& e : kEditions) {
     for (const Cut& cut : cuts) {
       SCOPED_TRACE(std::string(e.program) + " " + cut.what + " at " + std::to_string(cut.size));
       const Icon icon = Padded(e.draw(cut.art), cut.size);
@@ -175,7 +177,7 @@ TEST(ProgramIcon, PaddedIconsKeepTheFramedSevenWithinWhatLaunchersKeep) {
 
 TEST(ProgramIcon, TheBuildsIconFilesAreTheProgramsDrawing) {
   const std::string folder = SLOTS_ICON_FOLDER;
-  for (const EditionIcon& e : kEditions) {
+  for (const ProgramIcon& e : kEditions) {
     std::vector<std::pair<std::string, Icon>> files;
     for (const int size : kIconSizes) {
       files.emplace_back(folder + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +

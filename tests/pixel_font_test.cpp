@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_c/edition.h"
 #include "edition_c/state.h"
 #include "platform/error.h"
 #include "platform/scripted/scripted_machine.h"
@@ -32,7 +33,7 @@ class PixelFontTest : public ::testing::Test {
   }
 
   ScriptedMachine machine;
-  Game game{machine, Edition(EditionId::C)};
+  Game game{machine, EditionC()};
 };
 
 TEST_F(PixelFontTest, EveryGlyphLightsItsPixelsAndAdvances) {

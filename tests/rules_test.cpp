@@ -1,6 +1,6 @@
 // The rules of the reels on the tables the game loads: stop choice, window, paylines.
 
-#include "reels/rules.h"
+#include "play/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,12 @@
 #include <array>
 #include <string>
 
+#include "casino/casino_values.h"
 #include "game/game.h"
+#include "game/symbols.h"
 #include "platform/error.h"
 #include "platform/scripted/scripted_machine.h"
+#include "tests/scenario.h"
 
 namespace slots {
 
@@ -18,11 +21,9 @@ void PrintTo(EditionId id, std::ostream* os) { *os << "ABC"[static_cast<int>(id)
 
 namespace {
 
-enum Sym { kLemon = 1, kCherries, kBall, kPlum, kBell, kBar, kSeven };
-
 Tables LoadedTables(EditionId id) {
   ScriptedMachine machine;
-  Game game(machine, Edition(id));
+  Game game(machine, scenario::EditionOf(id));
   LoadTables(game);
   return game.tables;
 }
@@ -101,13 +102,13 @@ TEST_P(Rules, LinePayoutsFollowTheOrderedTests) {
       {kSeven, kSeven, kSeven, 500},    {kBar, kBar, kBar, 150},
       {kBell, kBell, kBar, 20},         {kBell, kBell, kBell, 20},
       {kPlum, kPlum, kBar, 14},         {kPlum, kPlum, kPlum, 14},
-      {kBall, kBall, kBar, 10},         {kBall, kBall, kBall, 10},
+      {kRedBall, kRedBall, kBar, 10},   {kRedBall, kRedBall, kRedBall, 10},
       {kCherries, kCherries, 7, 5},     {kCherries, kCherries, 2, 5},
       {kCherries, kPlum, kLemon, 2},    {kCherries, kSeven, kSeven, 2},
       {kBar, kBar, kBell, 0},           {kSeven, kSeven, kBar, 0},
       {kPlum, kCherries, kCherries, 0}, {kLemon, kCherries, kCherries, 0},
-      {kLemon, kLemon, kLemon, 0},      {kBell, kBall, kBar, 0},
-      {kBall, kBall, kPlum, 0},         {kSeven, kSeven, kBell, 0},
+      {kLemon, kLemon, kLemon, 0},      {kBell, kRedBall, kBar, 0},
+      {kRedBall, kRedBall, kPlum, 0},   {kSeven, kSeven, kBell, 0},
       {kBar, kBell, kBell, 0},
   };
   for (const auto& c : cases) {
@@ -121,7 +122,7 @@ TEST_P(Rules, CoinsChooseTheLinesCentreTopBottom) {
   auto row = [&w](int r, int a, int b, int c) { w[r] = {0, Integer(a), Integer(b), Integer(c)}; };
   row(1, kSeven, kSeven, kSeven);
   row(2, kCherries, kBell, kLemon);
-  row(3, kBall, kBall, kBar);
+  row(3, kRedBall, kRedBall, kBar);
   const PayoffTable& pay = tables.payoff_table;
   EXPECT_EQ(EvaluateWindow(w, 0, pay), 0);
   EXPECT_EQ(EvaluateWindow(w, 1, pay), 2);
@@ -185,8 +186,8 @@ TEST(RulesC, StripsReplaceTheLemons) {
   const Tables c = LoadedTables(EditionId::C);
   const struct {
     int position, reel, symbol;
-  } replaced[] = {{2, 1, kPlum},  {4, 1, kBall}, {5, 3, kBall},
-                  {19, 3, kBall}, {8, 3, kPlum}, {11, 3, kPlum}};
+  } replaced[] = {{2, 1, kPlum},     {4, 1, kRedBall}, {5, 3, kRedBall},
+                  {19, 3, kRedBall}, {8, 3, kPlum},    {11, 3, kPlum}};
   Tables expected = a;
   for (const auto& r : replaced) {
     EXPECT_EQ(a.reel_strips[r.position][r.reel], kLemon);
@@ -196,15 +197,16 @@ TEST(RulesC, StripsReplaceTheLemons) {
   // Stop 2 on reel 1 shows, bottom to top, plum, bell and red ball.
   const ReelWindow w = WindowFromStops(c.reel_strips, {2, 1, 1});
   EXPECT_EQ((std::array<int, 3>{w[3][1], w[2][1], w[1][1]}),
-            (std::array<int, 3>{kPlum, kBell, kBall}));
+            (std::array<int, 3>{kPlum, kBell, kRedBall}));
 }
 
-// Edition C's constant list starts with its tables: reading menu texts from it is a
-// programming error with a report, not a crash.
-TEST(RulesC, ItsConstantListHoldsNoMenuTexts) {
+// Edition C has no menu texts nor any other of the casino's values: asking its game for
+// them is a programming error with a report, not a crash.
+TEST(RulesC, ItsGameHasNoCasinoValues) {
   ScriptedMachine machine;
-  Game game(machine, Edition(EditionId::C));
-  EXPECT_THROW(LoadMenuTexts(game), ProgramError);
+  Game game(machine, scenario::EditionOf(EditionId::C));
+  EXPECT_THROW(CasinoOf(game), ProgramError);
+  EXPECT_NO_THROW(CasinoOf(Game(machine, scenario::EditionOf(EditionId::B))));
 }
 
 }  // namespace

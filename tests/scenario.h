@@ -96,40 +96,34 @@ class ScenarioMachine : public ScriptedMachine {
   std::multimap<int, std::string> before_poll_;
 };
 
-// What runs an edition's program: its start routine and its states. Each test program
-// that runs scenarios builds tests/scenario.cpp for the editions it links.
-struct EditionProgram {
-  void (*start)(Game& game);
-  const StateRoutines& states;
-};
-EditionProgram ProgramOf(EditionId id);
-// Edition C's game loads the plain test cabinet (tests/cabinet_fixture.h).
-void UseTestCabinet(Game& game);
+// The edition of `id` among those the test program links: each test program links one of
+// tests/linked_casino.cpp, linked_edition_c.cpp or linked_editions.cpp with the editions'
+// libraries it tests. An edition it does not link fails the test.
+const Edition& EditionOf(EditionId id);
 
-// One run of a program; edition C loads the plain test cabinet.
+// One run of a program; edition C loads the plain test cabinet (tests/cabinet_fixture.h).
 struct Scenario {
-  explicit Scenario(EditionId id) : game(machine, Edition(id)) { UseTestCabinet(game); }
+  explicit Scenario(EditionId id) : Scenario(EditionOf(id)) {}
+  explicit Scenario(const Edition& edition) : game(machine, edition) {
+    if (edition.use_picture) edition.use_picture(game, PlainCabinetPicture());
+  }
 
   // Runs the program from its start with the player answering every wait for a key with
   // the next of `keys`. True when the program ended (End Play or Q), false when it waits
   // for a key after the last one (or stalls, which fails the test).
   bool Run(const std::vector<std::string>& keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
-    return Play([this] { ProgramOf(game.edition.id).start(game); });
+    return Play([this] { game.record.start(game); });
   }
 
   // Opens the screen and loads the tables as start-up does, without the cabinet and the
   // opening; the account is then set up by the test.
-  void SetUp() {
-    machine.OpenScreen(game.edition.profile);
-    LoadMenuTexts(game);
-    LoadTables(game);
-  }
+  void SetUp() { game.record.sketch(game); }
 
   // Runs the states from `first` as Run runs the program; true when the program ended.
   bool RunFrom(GameStep first, const std::vector<std::string>& keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
-    return Play([this, first] { RunStates(game, first, ProgramOf(game.edition.id).states); });
+    return Play([this, first] { RunStates(game, first, game.record.states); });
   }
 
   const GameState& state() const { return game.state; }

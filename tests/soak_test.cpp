@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "reels/rules.h"
+#include "play/rules.h"
 #include "tests/scenario.h"
 
 namespace slots {

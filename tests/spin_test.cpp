@@ -1,6 +1,8 @@
 // The spin on the scripted machine: guard, blur passes and their pace, stops, reveal,
 // clicks, and whole spins started from the coin entry.
 
+#include "play/spin.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +12,7 @@
 #include <set>
 #include <string>
 
-#include "casino/play_loop.h"
-#include "casino/reels.h"
-#include "edition_c/play_loop.h"
-#include "edition_c/state.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 #include "tests/cabinet_fixture.h"
 #include "tests/scenario.h"
 
@@ -65,7 +63,7 @@ class Spin : public ::testing::TestWithParam<EditionId> {
 TEST_P(Spin, WithNoCoinOnThisOrTheLastPlayDoesNothing) {
   run.machine.ForceStops({7});
   const std::uint64_t generation = run.machine.screen().generation();
-  EXPECT_EQ(SpinReels(run.game), GameStep::LoopTop);
+  EXPECT_EQ(SpinReels(run.game, run.game.record.spin), GameStep::LoopTop);
   EXPECT_EQ(run.machine.screen().generation(), generation);
   EXPECT_TRUE(run.machine.tones().empty());
   EXPECT_EQ(run.machine.now(), 0);
@@ -78,7 +76,7 @@ TEST_P(Spin, BlurPassesTakeVisibleTime) {
   run.game.state.coins_played = 1;
   run.machine.ForceStops({1, 1, 1});
   const double start = run.machine.now();
-  SpinReels(run.game);
+  SpinReels(run.game, run.game.record.spin);
   const auto clicks = TonesOf(run.machine, 100);
   ASSERT_EQ(clicks.size(), 15u);
   for (const auto& c : clicks) EXPECT_EQ(c.ticks, 0.25);
@@ -150,7 +148,7 @@ TEST_P(Spin, BlurTilesFillTheCellsAndTheLeftReelStopsFirst) {
       }
     }
   };
-  SpinReels(game);
+  SpinReels(game, game.record.spin);
   EXPECT_TRUE(looked);
 }
 
@@ -158,7 +156,7 @@ TEST_P(Spin, StopsFillTheWindowAndTheReelsStopWithClicks) {
   Game& game = run.game;
   game.state.last_coins = 2;  // a spin runs on the last play's coins too
   run.machine.ForceStops({1, 2, 3, 10});
-  EXPECT_EQ(SpinReels(game), GameStep::LoopTop);
+  EXPECT_EQ(SpinReels(game, game.record.spin), GameStep::LoopTop);
   const auto& w = game.state.reel_window;
   EXPECT_EQ((std::array<int, 3>{w[1][1], w[1][2], w[1][3]}), (std::array<int, 3>{7, 6, 6}));
   EXPECT_EQ((std::array<int, 3>{w[2][1], w[2][2], w[2][3]}), (std::array<int, 3>{3, 4, 3}));
@@ -300,17 +298,14 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
   };
   struct Case {
     EditionId id;
-    void (*start)(Game& game);
     int fill;
     int border;
     std::function<int(int pass, int x, int y)> colour;  // the colour pass 1..5 gives (x, y)
   };
   const Case cases[] = {
-      {EditionId::A, StartProgram, 1, 0,
-       bytes(ProfileId::A, {tile[0], tile[1], tile[2], tile[3], tile[4]})},
-      {EditionId::B, StartProgram, 0, 1,
-       bytes(ProfileId::B, {tile[0], tile[1], tile[2], tile[1], tile[0]})},
-      {EditionId::C, edition_c::StartProgram, 1, 0,
+      {EditionId::A, 1, 0, bytes(ProfileId::A, {tile[0], tile[1], tile[2], tile[3], tile[4]})},
+      {EditionId::B, 0, 1, bytes(ProfileId::B, {tile[0], tile[1], tile[2], tile[1], tile[0]})},
+      {EditionId::C, 1, 0,
        [&](int pass, int x, int y) {
          const Rows& rows = c_tiles[pass - 1];
          return rows[static_cast<std::size_t>(y) % rows.size()][static_cast<std::size_t>(x % 4)] -
@@ -320,9 +315,8 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("edition ") + "ABC"[static_cast<int>(c.id)]);
     FillWatcher machine;
-    Game game(machine, Edition(c.id));
-    if (c.id == EditionId::C)
-      edition_c::StateOf(game).cabinet_picture = scenario::PlainCabinetPicture();
+    Game game(machine, scenario::EditionOf(c.id));
+    if (game.record.use_picture) game.record.use_picture(game, scenario::PlainCabinetPicture());
     const Screen& screen = machine.screen();
     auto cell_of_viewport = [&]() -> std::optional<Rect> {
       const Tables& t = game.tables;
@@ -371,7 +365,7 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
     };
     machine.ForceStops({1, 1, 1});
     machine.Type(" ");
-    EXPECT_THROW(c.start(game), ScriptExhausted);
+    EXPECT_THROW(game.record.start(game), ScriptExhausted);
     EXPECT_EQ(painted, 45);
     const auto clicks = std::count_if(machine.tones().begin(), machine.tones().end(),
                                       [](const LoggedTone& t) { return t.frequency == 100; });

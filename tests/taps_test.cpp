@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "casino/casino_values.h"
 #include "casino/menus.h"
 #include "edition_c/cashier.h"
 #include "edition_c/layout.h"
@@ -21,11 +22,8 @@
 namespace slots::scenario {
 namespace {
 
-// Each edition's routine that tells the key a tap presses, by EditionId.
-std::string_view (*const kTapKey[])(const Game&, int, int) = {TapKey, TapKey, edition_c::TapKey};
-
 std::string KeyOfTap(const Game& game, Point p) {
-  return std::string(kTapKey[static_cast<int>(game.edition.id)](game, p.x, p.y));
+  return std::string(game.record.tap_key(game, p.x, p.y));
 }
 
 // The letter a label chooses: the one between < and >, as a small letter.
@@ -122,7 +120,7 @@ TEST_P(CasinoTaps, EachEntryOfAnOpenMenuPressesItsLetter) {
     s.machine.on_key_wait = [&] {
       if (s.machine.answers_left() > 0) return;
       const MenuLook& look =
-          m.cashier ? s.game.edition.menus.cashier : s.game.edition.menus.service;
+          m.cashier ? CasinoOf(s.game).menus.cashier : CasinoOf(s.game).menus.service;
       entries = EntriesShown(s, m.first, m.count, look);
       for (const auto& [label, at] : entries) pressed[label] = KeyOfTap(s.game, at);
       on_heading = KeyOfTap(s.game, {look.box.x1 + 20, (kMenuHeadingRow - 1) * 14 + 7});
@@ -140,7 +138,7 @@ TEST_P(CasinoTaps, MenuEntriesPressNothingWhileNoMenuWaits) {
   Scenario s(GetParam());
   std::map<std::string, Point> entries;
   s.machine.on_key_wait = [&] {
-    if (entries.empty()) entries = EntriesShown(s, 1, 4, s.game.edition.menus.service);
+    if (entries.empty()) entries = EntriesShown(s, 1, 4, CasinoOf(s.game).menus.service);
   };
   ASSERT_FALSE(s.Run({"c", "p"}));
   ASSERT_EQ(WaitingIn(s, false), Waiting::CoinEntry);
@@ -153,7 +151,7 @@ TEST_P(CasinoTaps, TapsAloneGoThroughBothMenusAndBackToPlay) {
   std::vector<Point> plate;
   std::map<std::string, Point> service, cashier;
   found.machine.on_key_wait = [&] {
-    const EditionValues& e = found.game.edition;
+    const CasinoValues& e = CasinoOf(found.game);
     if (found.machine.answers_left() == 2) plate = CashierButtonPixels(found);
     if (found.machine.answers_left() == 1) service = EntriesShown(found, 1, 4, e.menus.service);
     if (found.machine.answers_left() == 0) cashier = EntriesShown(found, 5, 5, e.menus.cashier);

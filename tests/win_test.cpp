@@ -208,7 +208,7 @@ TEST(PresentWin, WinToneRisesWithTheWinAndBigWinsStartAbove100) {
     run.SetUp();
     run.game.state.slot_credits = 10;
     run.game.state.win_coins = static_cast<Integer>(c.win);
-    PresentWin(run.game);
+    run.game.record.spin.present_win(run.game);
     const auto& tones = run.machine.tones();
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones[0].frequency, c.tone) << c.win;
@@ -229,7 +229,7 @@ TEST(PresentWin, NoWinShowsNothing) {
     Scenario run(id);
     run.SetUp();
     const auto generation = run.machine.screen().generation();
-    PresentWin(run.game);
+    run.game.record.spin.present_win(run.game);
     EXPECT_EQ(run.machine.screen().generation(), generation);
     EXPECT_TRUE(run.machine.tones().empty());
     // Edition A pauses 0.7 s; edition B ends the spin with its own pause instead.

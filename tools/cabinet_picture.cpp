@@ -18,25 +18,20 @@
 #include <utility>
 #include <vector>
 
+#include "edition_c/edition.h"
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "edition_c/reels.h"
 #include "game/game.h"
+#include "game/symbols.h"
 #include "platform/error.h"
 #include "platform/font.h"
 #include "platform/picture.h"
 #include "platform/scripted/scripted_machine.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 
 namespace slots::edition_c {
 namespace {
-
-constexpr int kCherries = 2;
-constexpr int kBall = 3;
-constexpr int kPlum = 4;
-constexpr int kBell = 5;
-constexpr int kBar = 6;
-constexpr int kSeven = 7;
 
 // The white inner border of the body, inclusive corners.
 constexpr Rect kInnerBorder{2, 2, 317, 197};
@@ -92,7 +87,7 @@ int BigTextWidth(std::string_view text, int scale) { return (PixelTextWidth(text
 // symbol drawn in it. Leaves the viewport on the cell.
 void DrawCell(Game& game, int x, int y, int symbol) {
   game.screen.SetViewport(x, y, x + 30, y + 22, game.tables.symbol_colours[symbol], kBlack);
-  DrawSymbol(game, symbol);
+  DrawSymbolC(game, symbol);
 }
 
 // --- small symbols for the chart: the reels' drawings at half size ---------------------
@@ -106,13 +101,13 @@ using Mini = std::array<std::array<std::uint8_t, kMiniW>, kMiniH>;
 // other than the cell's own on a tie.
 Mini Shrink(int symbol) {
   ScriptedMachine machine;
-  Game game(machine, Edition(EditionId::C));
+  Game game(machine, EditionC());
   machine.OpenScreen(ProfileId::C);
-  edition_c::LoadTables(game);
+  LoadTablesC(game);
   const int background = game.tables.symbol_colours[symbol];
   game.screen.SetViewport(0, 0, 2 * kMiniW - 1, 2 * kMiniH - 1, background);
   game.screen.SetViewport(0, 0, 30, 22);
-  DrawSymbol(game, symbol);
+  DrawSymbolC(game, symbol);
   Mini mini{};
   for (int y = 0; y < kMiniH; ++y) {
     for (int x = 0; x < kMiniW; ++x) {
@@ -247,9 +242,12 @@ void DrawChart(Game& game) {
     int a, b, c;  // 0: any symbol
     bool or_bar;  // the third may also be a bar
   };
-  constexpr Line kLines[] = {{kSeven, kSeven, kSeven, false}, {kBar, kBar, kBar, false},
-                             {kBell, kBell, kBell, true},     {kPlum, kPlum, kPlum, true},
-                             {kBall, kBall, kBall, true},     {kCherries, kCherries, 0, false},
+  constexpr Line kLines[] = {{kSeven, kSeven, kSeven, false},
+                             {kBar, kBar, kBar, false},
+                             {kBell, kBell, kBell, true},
+                             {kPlum, kPlum, kPlum, true},
+                             {kRedBall, kRedBall, kRedBall, true},
+                             {kCherries, kCherries, 0, false},
                              {kCherries, 0, 0, false}};
   std::array<Mini, 8> minis{};
   for (int symbol = kCherries; symbol <= kSeven; ++symbol) minis[symbol] = Shrink(symbol);
@@ -272,8 +270,8 @@ void DrawChart(Game& game) {
     }
     // The payout of the line as drawn, with symbols in the "any" places that add nothing;
     // a bar in third place must pay the same.
-    const int b = line.b == 0 ? kBall : line.b;
-    const int c = line.c == 0 ? (line.b == 0 ? kPlum : kBall) : line.c;
+    const int b = line.b == 0 ? kRedBall : line.b;
+    const int c = line.c == 0 ? (line.b == 0 ? kPlum : kRedBall) : line.c;
     const int pay = LinePayout(line.a, b, c, table);
     if (line.or_bar && LinePayout(line.a, b, kBar, table) != pay) {
       Fail("DrawChart", "a bar in third place does not pay " + std::to_string(pay));
@@ -329,9 +327,9 @@ void DrawKeys(Game& game) {
 
 std::vector<std::uint8_t> DrawCabinet() {
   ScriptedMachine machine;
-  Game game(machine, Edition(EditionId::C));
+  Game game(machine, EditionC());
   machine.OpenScreen(ProfileId::C);
-  edition_c::LoadTables(game);
+  LoadTablesC(game);
   DrawBody(game.screen);
   DrawTitle(game);
   DrawMoneyPanel(game);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "casino/editions.h"
+#include "edition_c/edition.h"
 #include "platform/scripted/scripted_machine.h"
 #include "programs/icon.h"
 
@@ -39,19 +41,21 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path folder = argv[1];
+    const std::pair<const char*, const slots::Edition*> programs[] = {
+        {"slots-a", &slots::EditionA()},
+        {"slots-b", &slots::EditionB()},
+        {"slots-c", &slots::EditionC()},
+    };
     for (const int size : slots::kIconSizes) {
       const std::filesystem::path apps =
           folder / "hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
-      WriteIcon(slots::CasinoIcon(slots::EditionId::A, size), apps / "slots-a.png");
-      WriteIcon(slots::CasinoIcon(slots::EditionId::B, size), apps / "slots-b.png");
-      WriteIcon(slots::EditionCIcon(size), apps / "slots-c.png");
+      for (const auto& [program, edition] : programs) {
+        WriteIcon(slots::EditionIcon(*edition, size), apps / (std::string(program) + ".png"));
+      }
     }
-    const std::pair<const char*, slots::Icon (*)(int)> programs[] = {
-        {"slots-a", [](int size) { return slots::CasinoIcon(slots::EditionId::A, size); }},
-        {"slots-b", [](int size) { return slots::CasinoIcon(slots::EditionId::B, size); }},
-        {"slots-c", [](int size) { return slots::EditionCIcon(size); }},
-    };
-    for (const auto& [program, draw] : programs) {
+    for (const auto& [program, edition] : programs) {
+      const slots::Edition& record = *edition;
+      const auto draw = [&record](int size) { return slots::EditionIcon(record, size); };
       const std::filesystem::path web = folder / "web";
       const std::string name = program;
       for (const int size : slots::kWebIconSizes) {

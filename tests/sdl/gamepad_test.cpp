@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "casino/play_loop.h"
+#include "casino/editions.h"
 #include "game/game.h"
 #include "platform/sdl/sdl_machine.h"
 #include "tests/scenario.h"
@@ -270,7 +270,7 @@ TEST_F(GamepadTest, PadsComeAndGoWhileTheGameRuns) {
 TEST_F(GamepadTest, AGamePlayedWithAPad) {
   using scenario::ShowsText;
   WatchedSdlMachine& machine = *machine_;
-  Game game(machine, Edition(EditionId::B));
+  Game game(machine, EditionB());
   VirtualPad pad;
   const GameState& s = game.state;
   const Screen& screen = machine.screen();
@@ -330,7 +330,7 @@ TEST_F(GamepadTest, AGamePlayedWithAPad) {
   };
   Watchdog watchdog(30s);
   try {
-    StartProgram(game);
+    EditionB().start(game);
   } catch (const QuitRequested&) {
     FAIL() << "stopped " << stood;
   }

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "casino/play_loop.h"
+#include "casino/editions.h"
 #include "game/edition.h"
 #include "game/game.h"
 #include "platform/palette.h"
@@ -357,7 +357,7 @@ TEST(HeldGameTest, NothingMovesWhileASpinIsHeld) {
   SdlOptions options;
   options.name = "slots-test";
   KeyedMachine machine("Slots test", options);
-  Game game(machine, Edition(EditionId::B));
+  Game game(machine, EditionB());
   const GameState& s = game.state;
   const auto look = [&] {
     return GameLook{s.slot_credits, s.payoffs, s.coins_played, machine.screen().generation(),
@@ -394,7 +394,7 @@ TEST(HeldGameTest, NothingMovesWhileASpinIsHeld) {
   };
   bool ended = true;
   try {
-    StartProgram(game);
+    EditionB().start(game);
   } catch (const QuitRequested&) {
     ended = false;
   }

@@ -8,17 +8,6 @@
 
 namespace slots {
 
-struct PlayRoutines {
-  // Manual play, before the coin entry: the coin plate and the payline lamps off.
-  void (*show_coin_plate)(Game& game);
-  // Lights the payline lamp of coin 1..3; 0 lights none.
-  void (*light_payline_lamp)(Game& game, int coin);
-  // The AUTOMODE indicator as `automode` says.
-  void (*show_automode)(Game& game);
-  // The credits fell below 1 while playing: the cashier advances more on the marker.
-  void (*extend_credit)(Game& game);
-};
-
 // One pass of the play loop from its top; gives Spin.
 GameStep PlayLoop(Game& game, const PlayRoutines& play);
 // Takes a waiting key, if any, without waiting; only S (AUTOMODE off) acts.

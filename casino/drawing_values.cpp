@@ -1,4 +1,4 @@
-#include "game/drawing_values.h"
+#include "casino/drawing_values.h"
 
 namespace slots {
 

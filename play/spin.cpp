@@ -1,9 +1,9 @@
-#include "reels/spin.h"
+#include "play/spin.h"
 
 #include <string>
 
 #include "platform/error.h"
-#include "reels/rules.h"
+#include "play/rules.h"
 
 namespace slots {
 

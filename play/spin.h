@@ -7,12 +7,6 @@
 
 namespace slots {
 
-// What an edition draws of a spin: the symbols revealed in the cells, and the win.
-struct SpinRoutines {
-  void (*draw_symbol)(Game& game, int symbol);  // into the current cell viewport
-  void (*present_win)(Game& game);              // shows and pays win_coins
-};
-
 // Spins the reels, evaluates the paylines and presents the win with the edition's
 // routines; gives the loop top. With no coin on this spin nor on the last one it draws
 // nothing and gives the loop top.

@@ -1,15 +1,15 @@
-#include "reels/rules.h"
+#include "play/rules.h"
 
 #include <cmath>
 #include <string>
 
+#include "game/symbols.h"
 #include "platform/error.h"
 
 namespace slots {
 
 namespace {
 // The symbols the payout names, by their numbers on the strips.
-enum Symbol : int { kLemon = 1, kCherries = 2, kBar = 6, kSeven = 7 };
 
 // The line_cells entries of reel 1 for the paylines of coins 1, 2 and 3.
 constexpr std::array<int, 4> kLineFirstCell = {0, 4, 7, 1};

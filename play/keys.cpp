@@ -1,4 +1,4 @@
-#include "reels/keys.h"
+#include "play/keys.h"
 
 #include <cctype>
 

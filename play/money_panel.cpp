@@ -1,4 +1,4 @@
-#include "reels/money_panel.h"
+#include "play/money_panel.h"
 
 #include "platform/format_number.h"
 

@@ -1,8 +1,8 @@
-#include "reels/win.h"
+#include "play/win.h"
 
 #include "platform/format_number.h"
-#include "reels/money_panel.h"
-#include "reels/spin.h"
+#include "play/money_panel.h"
+#include "play/spin.h"
 
 namespace slots {
 

@@ -1,7 +1,7 @@
-#include "reels/play_loop.h"
+#include "play/play_loop.h"
 
-#include "reels/keys.h"
-#include "reels/money_panel.h"
+#include "play/keys.h"
+#include "play/money_panel.h"
 
 namespace slots {
 

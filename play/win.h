@@ -8,15 +8,6 @@
 
 namespace slots {
 
-struct WinRoutines {
-  // The winner message beside the win figure.
-  void (*show_winner)(Game& game);
-  // The paid message, or (false) its removal.
-  void (*show_paid)(Game& game, bool shown);
-  // The big winners' message, or (false) its removal.
-  void (*show_big_win)(Game& game, bool shown);
-};
-
 // Shows and pays win_coins with the edition's routines; leaves win_coins at 0.
 void PresentWin(Game& game, const WinRoutines& win);
 
