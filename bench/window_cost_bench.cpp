@@ -8,8 +8,6 @@
 //   build/bench/window_cost_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sdl/child_process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -31,53 +31,12 @@ using namespace std::chrono_literals;
 constexpr auto kPlay = 10s;   // measured play per case
 constexpr auto kSettle = 2s;  // from the first spin to the measuring
 
-struct Variable {
-  std::string name;
-  std::optional<std::string> value;
-};
+using slots::EnvironmentChange;
 
-// Starts `arguments` with the environment changes, no output, and only `keep_fd` open.
-pid_t Start(const std::vector<std::string>& arguments, const std::vector<Variable>& env,
-            int keep_fd = -1) {
-  std::vector<std::string> args = arguments;
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    for (int fd = 3; fd < 256; ++fd) {
-      if (fd != keep_fd) ::close(fd);
-    }
-    for (const Variable& v : env) {
-      if (v.value) {
-        ::setenv(v.name.c_str(), v.value->c_str(), 1);
-      } else {
-        ::unsetenv(v.name.c_str());
-      }
-    }
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
+pid_t Start(const std::vector<std::string>& arguments, const std::vector<EnvironmentChange>& env) {
+  return slots::StartProcess(arguments, env);
 }
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  const auto deadline = Clock::now() + 10s;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-}
+void Stop(pid_t pid) { slots::StopProcess(pid, 10s); }
 
 // The CPU time of a process so far, all its threads, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -105,26 +64,7 @@ double CpuSeconds(pid_t pid) {
 // A virtual X display of the given size, on a number the server picks.
 class Display {
  public:
-  Display(int w, int h) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    server_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                     std::to_string(w) + "x" + std::to_string(h) + "x24", "-nolisten", "tcp"},
-                    {}, fds[1]);
-    ::close(fds[1]);
-    std::string number;
-    const auto deadline = Clock::now() + 30s;
-    for (;;) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (Clock::now() > deadline || ::poll(&p, 1, 100) < 0) break;
-      if ((p.revents & (POLLIN | POLLHUP)) == 0) continue;
-      char c = 0;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
+  Display(int w, int h) { name_ = slots::StartXvfb(w, h, 30s, server_); }
   ~Display() { Stop(server_); }
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;

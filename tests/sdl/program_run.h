@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sdl/child_process.h"
+
 namespace slots {
 
 struct ProgramOutcome {
@@ -33,12 +35,6 @@ inline std::string ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// An environment variable set for the run, or unset when it has no value.
-struct EnvironmentChange {
-  std::string name;
-  std::optional<std::string> value;
-};
 
 inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
                                    const std::filesystem::path& folder,
@@ -64,13 +60,7 @@ inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     // Without a display the X libraries' allocations are no concern of these runs.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    for (const EnvironmentChange& change : environment) {
-      if (change.value) {
-        ::setenv(change.name.c_str(), change.value->c_str(), 1);
-      } else {
-        ::unsetenv(change.name.c_str());
-      }
-    }
+    ApplyEnvironment(environment);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }

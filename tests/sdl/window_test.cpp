@@ -6,9 +6,7 @@
 // on standard error, and a window made huge and small again shows its picture at its size.
 // Every wait has a bound and fails saying what it last saw.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,52 +45,11 @@ constexpr auto kBound = 30s;  // for anything to happen on a busy machine
 constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
 
-// Starts the command `arguments` with the environment changes given, its standard error
-// into `errors` (nowhere when empty) and only `keep_fd` of the test's files left open, and
-// gives its process id.
 pid_t Start(const std::vector<std::string>& arguments, const std::vector<EnvironmentChange>& env,
-            const fs::path& errors = {}, int keep_fd = -1) {
-  std::vector<std::string> args = arguments;
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const char* out = errors.empty() ? "/dev/null" : errors.c_str();
-    if (!std::freopen(out, "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(126);
-    for (int fd = 3; fd < 256; ++fd) {
-      if (fd != keep_fd) ::close(fd);
-    }
-    for (const EnvironmentChange& change : env) {
-      if (change.value) {
-        ::setenv(change.name.c_str(), change.value->c_str(), 1);
-      } else {
-        ::unsetenv(change.name.c_str());
-      }
-    }
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
+            const fs::path& errors = {}) {
+  return StartProcess(arguments, env, errors);
 }
-
-// Ends a process this test started: SIGTERM, then SIGKILL when it outlasts the bound.
-// Gives the exit status, or -1 when it had to be killed or died of a signal.
-int Stop(pid_t pid) {
-  if (pid <= 0) return -1;
-  ::kill(pid, SIGTERM);
-  const auto deadline = Clock::now() + kBound;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Stop(pid_t pid) { return StopProcess(pid, kBound); }
 
 // Polls `check` until it holds or the bound passes; false then.
 bool WaitUntil(const std::function<bool()>& check) {
@@ -127,27 +84,8 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
 class XDisplay {
  public:
   explicit XDisplay(bool window_manager) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    server_ = Start(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-         std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
-        {}, {}, fds[1]);
-    ::close(fds[1]);
-    // The server writes its display number when it is ready.
-    std::string number;
-    const auto deadline = Clock::now() + kBound;
-    for (;;) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (Clock::now() > deadline || ::poll(&p, 1, 100) < 0) break;
-      char c = 0;
-      if ((p.revents & (POLLIN | POLLHUP)) == 0) continue;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (number.empty()) return;
-    name_ = ":" + number;
+    name_ = StartXvfb(kScreenW, kScreenH, kBound, server_);
+    if (name_.empty()) return;
     XSetErrorHandler(IgnoreXError);
     display_ = XOpenDisplay(name_.c_str());
     if (display_ == nullptr || !window_manager) return;
