@@ -359,14 +359,34 @@ Shown ReadWindow(SDL_Window* window) {
 
 // A screen of every colour of its profile, in a pattern that changes along both axes.
 void PaintPattern(Screen& screen) {
-  const int colours = screen.profile().id == ProfileId::A   ? 16
-                      : screen.profile().id == ProfileId::B ? 2
-                                                            : 4;
+  const int colours = screen.profile().colours;
   for (int y = 0; y < screen.height(); ++y) {
     for (int x = 0; x < screen.width(); ++x) {
       screen.PlotPoint(x, y, (x * 7 + y * 3 + (x / 5) * (y / 3)) % colours);
     }
   }
+}
+
+// The machine's window (SDL numbers windows from 1; a new machine's may be a later one).
+SDL_Window* TheWindow() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  return window;
+}
+
+// The pattern on a screen of `profile`, shown in a window of `w` x `h`, as the window has it.
+Shown ShowPatternIn(SdlMachine& machine, ProfileId profile, int w, int h) {
+  machine.OpenScreen(profile);
+  PaintPattern(machine.screen());
+  SDL_Window* window = TheWindow();
+  if (window == nullptr) {
+    ADD_FAILURE() << "the machine has no window";
+    return {};
+  }
+  SDL_SetWindowSize(window, w, h);
+  machine.PollKey();  // takes the resize
+  machine.Present();
+  return ReadWindow(window);
 }
 
 std::uint64_t Fingerprint(const Shown& shown) {
@@ -393,8 +413,7 @@ class SdlPictureTest : public SdlMachineTest, public ::testing::WithParamInterfa
     machine_.reset();
     machine_ = std::make_unique<SdlMachine>("Slots test", std::move(options));
     machine_->OpenScreen(profile);
-    window_ = nullptr;
-    for (Uint32 id = 1; id < 64 && window_ == nullptr; ++id) window_ = SDL_GetWindowFromID(id);
+    window_ = TheWindow();
     ASSERT_NE(window_, nullptr);
     ASSERT_EQ(machine_->drawn_by_processor(), GetParam() == PictureDrawing::Processor);
   }
@@ -520,15 +539,7 @@ TEST_F(SdlMachineTest, RenderersSharpPictureIsThePictureAsItWas) {
                                          {ProfileId::B, 1440, 1080, 0xed61ae94918d1f83},
                                          {ProfileId::C, 1067, 800, 0x2b053d32e7ae2ddf},
                                          {ProfileId::C, 700, 500, 0x8f86e88b08a8fa71}}) {
-    machine_->OpenScreen(c.profile);
-    PaintPattern(machine_->screen());
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
-    ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, c.w, c.h);
-    machine_->PollKey();  // takes the resize
-    machine_->Present();
-    EXPECT_EQ(Fingerprint(ReadWindow(window)), c.fingerprint)
+    EXPECT_EQ(Fingerprint(ShowPatternIn(*machine_, c.profile, c.w, c.h)), c.fingerprint)
         << "profile " << static_cast<int>(c.profile) << " in " << c.w << " x " << c.h;
   }
 }
@@ -652,15 +663,7 @@ TEST_F(SdlMachineTest, ProcessorDrawsTheRenderersPicture) {
         options.drawing = drawing;
         machine_.reset();
         machine_ = std::make_unique<SdlMachine>("Slots test", options);
-        machine_->OpenScreen(c.profile);
-        PaintPattern(machine_->screen());
-        SDL_Window* window = SDL_GetWindowFromID(1);
-        for (Uint32 id = 2; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
-        ASSERT_NE(window, nullptr);
-        SDL_SetWindowSize(window, c.w, c.h);
-        machine_->PollKey();
-        machine_->Present();
-        drawn.push_back(ReadWindow(window));
+        drawn.push_back(ShowPatternIn(*machine_, c.profile, c.w, c.h));
       }
       ASSERT_EQ(drawn[0].pixels.size(), drawn[1].pixels.size());
       // The worst channel's difference, and where.
@@ -857,9 +860,7 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
     machine_.reset();
     machine_ = std::make_unique<SdlMachine>("Slots test", c.options);
     machine_->OpenScreen(c.profile);
-    // The machine's window is the only one.
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    SDL_Window* window = TheWindow();
     ASSERT_NE(window, nullptr);
     if (c.w > 0) {
       int w = 0;
