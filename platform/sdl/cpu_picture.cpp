@@ -69,8 +69,8 @@ bool CpuPicture::Fit(int screen_w, int screen_h, int picture_w, int picture_h, L
   columns_ = Taps(picture_w, screen_w, sharp ? SharpFactor(picture_w, screen_w) : 1);
   rows_ = Taps(picture_h, screen_h, sharp ? SharpFactor(picture_h, screen_h) : 1);
   if (look == Look::Scanlines) {
-    const int light = ScanlineLight(static_cast<double>(picture_h) / screen_h);
-    for (std::size_t y = 1; y < rows_.size(); y += 2) rows_[y].light = light;
+    const std::vector<int> lights = ScanlineLights(picture_h, screen_h);
+    for (std::size_t y = 0; y < rows_.size(); ++y) rows_[y].light = lights[y];
   }
   for (auto& row : scaled_rows_) {
     row.assign(static_cast<std::size_t>(picture_w), 0);

@@ -7,7 +7,7 @@
 //              across or down), then linearly filtered to the picture's size, so an edge
 //              blends over at most one shown pixel; the graphics card's way of it, in numbers
 //   smooth     plain linear filtering of the pixels
-//   scanlines  sharp, every other row of the picture darkened by ScanlineLight
+//   scanlines  sharp, each row of the picture dimmed by ScanlineLights: a band a line
 
 #include <array>
 #include <cstdint>

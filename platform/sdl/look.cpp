@@ -12,10 +12,13 @@ constexpr std::array<std::pair<std::string_view, Look>, 3> kLooks = {
 constexpr std::array<std::pair<std::string_view, Phosphor>, 3> kPhosphors = {
     {{"amber", Phosphor::Amber}, {"green", Phosphor::Green}, {"white", Phosphor::White}}};
 
-// The darkened rows at full strength keep this much of the light, out of 256.
-constexpr int kDarkestLight = 128;
-constexpr double kFadeStart = 1.25;  // no darkening at or below this vertical factor
-constexpr double kFadeEnd = 2.0;     // full darkening from this factor on
+// The gap below each line: its darkest at this share of the line's height from its top,
+// where it keeps this much less of the light (at full strength).
+constexpr double kGapCentre = 0.85;
+constexpr double kGapDepth = 0.75;
+// Rows to a line at which the bands begin to show, and from which they show in full.
+constexpr double kFadeStart = 2.0;
+constexpr double kFadeEnd = 2.6;
 
 }  // namespace
 
@@ -71,10 +74,26 @@ std::array<std::uint32_t, 2> PhosphorColours(Phosphor phosphor) {
   return {0x0C0700, 0xFFB400};
 }
 
-int ScanlineLight(double vertical_factor) {
-  const double strength =
-      std::clamp((vertical_factor - kFadeStart) / (kFadeEnd - kFadeStart), 0.0, 1.0);
-  return 256 - static_cast<int>(std::lround(strength * (256 - kDarkestLight)));
+std::vector<int> ScanlineLights(int picture_rows, int screen_rows) {
+  std::vector<int> lights(static_cast<std::size_t>(std::max(0, picture_rows)), 256);
+  if (picture_rows <= 0 || screen_rows <= 0) return lights;
+  const double rows_per_line = static_cast<double>(picture_rows) / screen_rows;
+  const double fade = std::clamp((rows_per_line - kFadeStart) / (kFadeEnd - kFadeStart), 0.0, 1.0);
+  const double strength = fade * fade * (3 - 2 * fade);
+  if (strength <= 0) return lights;
+  // The gap a raised cosine at the line's bottom, raised to the power of the waves the rows
+  // can show (under half a wave a row): a single dip with no ripple, narrower the more rows
+  // a line has.
+  const int waves = std::max(1, static_cast<int>(std::floor(rows_per_line / 2 - 0.05)));
+  constexpr double kPi = 3.14159265358979323846;
+  for (int y = 0; y < picture_rows; ++y) {
+    // Where the middle of the row lies in the lines of the screen.
+    const double phase = (y + 0.5) / rows_per_line;
+    const double gap = std::pow(0.5 + 0.5 * std::cos(2 * kPi * (phase - kGapCentre)), waves);
+    const double light = 1 - strength * kGapDepth * gap;
+    lights[static_cast<std::size_t>(y)] = static_cast<int>(std::lround(256 * light));
+  }
+  return lights;
 }
 
 }  // namespace slots

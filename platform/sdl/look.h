@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace slots {
 
 enum class Look {
   Sharp,      // whole pixels blown up, blended over at most one shown pixel at their edges
   Smooth,     // plain linear scaling
-  Scanlines,  // sharp, with every other row of the window darkened
+  Scanlines,  // sharp, each line of the screen a lit band with a darker gap below it
 };
 
 enum class Phosphor { Amber, Green, White };
@@ -30,10 +31,12 @@ Look NextLook(Look look);
 // The monochrome screen's dark glass (colour 0) and lit phosphor (colour 1) as 0xRRGGBB.
 std::array<std::uint32_t, 2> PhosphorColours(Phosphor phosphor);
 
-// How much of the light the darkened rows of the scanlines keep, out of 256, when the
-// picture is `vertical_factor` times the screen's pixel rows high: half at twice and more;
-// below that the darkening fades to nothing at 1.25 times, where lines a pixel apart would
-// beat against the screen's rows.
-int ScanlineLight(double vertical_factor);
+// The scanlines' light in each of `picture_rows` rows of a picture showing `screen_rows`
+// lines of the screen, out of 256: each line of the screen a lit band with a darker gap at its
+// bottom, as a period monitor's beam drew it, at any scale, whole or fractional. The bands
+// are kept to what the rows can show (no detail finer than two rows), so that they never
+// beat against the rows; where a line is under about two rows and a half they fade, and at
+// two rows or fewer they are gone.
+std::vector<int> ScanlineLights(int picture_rows, int screen_rows);
 
 }  // namespace slots

@@ -50,6 +50,32 @@ int WindowPicture::FitScaledTexture(const Screen& screen, const SDL_Rect& area) 
   return fy;
 }
 
+bool WindowPicture::FitScanlines(const Screen& screen, const SDL_Rect& area) {
+  if (scanlines_ != nullptr && scanlines_h_ == area.h && scanlines_lines_ == screen.height()) {
+    return scanlines_shown_;
+  }
+  if (scanlines_ != nullptr) SDL_DestroyTexture(scanlines_);
+  scanlines_ = nullptr;
+  scanlines_h_ = area.h;
+  scanlines_lines_ = screen.height();
+  const std::vector<int> lights = ScanlineLights(area.h, screen.height());
+  scanlines_shown_ = std::any_of(lights.begin(), lights.end(), [](int l) { return l < 256; });
+  if (!scanlines_shown_) return false;
+  scanlines_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, area.h);
+  if (scanlines_ == nullptr) return scanlines_shown_ = false;
+  std::vector<Uint32> column(lights.size());
+  for (std::size_t y = 0; y < lights.size(); ++y) {
+    const auto level = static_cast<Uint32>(std::clamp(lights[y], 0, 255));
+    column[y] = 0xFF000000u | level << 16 | level << 8 | level;
+  }
+  SDL_UpdateTexture(scanlines_, nullptr, column.data(), static_cast<int>(sizeof(Uint32)));
+  // Each pixel of the picture times the light of its row.
+  SDL_SetTextureBlendMode(scanlines_, SDL_BLENDMODE_MOD);
+  SDL_SetTextureScaleMode(scanlines_, SDL_ScaleModeNearest);
+  return true;
+}
+
 bool WindowPicture::ShowByRenderer(const Screen& screen, int first, int last,
                                    const Colours& colours) {
   if (!UpdateNativeRows(screen, first, last, colours)) return false;
@@ -95,19 +121,9 @@ bool WindowPicture::ShowByRenderer(const Screen& screen, int first, int last,
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, shown, nullptr, &area);
-  if (look_ == Look::Scanlines) {
-    // Every other row of the picture keeps only part of its light.
-    const int light = ScanlineLight(static_cast<double>(area.h) / screen.height());
-    if (light < 256) {
-      std::vector<SDL_Rect> lines;
-      lines.reserve(static_cast<std::size_t>(area.h / 2));
-      for (int y = 1; y < area.h; y += 2) lines.push_back({area.x, area.y + y, area.w, 1});
-      const auto level = static_cast<Uint8>(std::min(255, light));
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
-      SDL_SetRenderDrawColor(renderer_, level, level, level, 255);
-      SDL_RenderFillRects(renderer_, lines.data(), static_cast<int>(lines.size()));
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    }
+  if (look_ == Look::Scanlines && FitScanlines(screen, area)) {
+    // The bands' light, row by row, over the picture: one column stretched across it.
+    SDL_RenderCopy(renderer_, scanlines_, nullptr, &area);
   }
   if (screenshot_wanted_) SaveScreenshot(area);
   SDL_RenderPresent(renderer_);

@@ -76,7 +76,9 @@ void WindowPicture::Reset() { DestroyTextures(); }
 void WindowPicture::DestroyTextures() {
   if (native_ != nullptr) SDL_DestroyTexture(native_);
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  native_ = scaled_ = nullptr;
+  if (scanlines_ != nullptr) SDL_DestroyTexture(scanlines_);
+  native_ = scaled_ = scanlines_ = nullptr;
+  scanlines_h_ = scanlines_lines_ = 0;
   scaled_w_ = scaled_h_ = 0;
   scaled_stale_ = true;
   surface_stale_ = true;

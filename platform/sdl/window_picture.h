@@ -63,7 +63,7 @@ class WindowPicture {
   void DestroyTextures();
   // The renderer's way: sharp scaling blows the changed rows up by whole factors in an
   // intermediate texture and filters that to the picture's size; smooth filters the
-  // screen's own texture; scanlines darkens every other row over the sharp picture.
+  // screen's own texture; scanlines dims the sharp picture row by row (ScanlineLights).
   bool ShowByRenderer(const Screen& screen, int first, int last, const Colours& colours);
   // The processor's way: the picture rows the changed rows reach, straight into the
   // window's pixels, and only those rows sent to the display.
@@ -74,6 +74,9 @@ class WindowPicture {
   // Makes the sharp scaling's intermediate picture fit the picture `area`; gives its factor
   // down the rows.
   int FitScaledTexture(const Screen& screen, const SDL_Rect& area);
+  // Makes the scanlines' column of light fit the picture `area`; false when they do not
+  // show at its size.
+  bool FitScanlines(const Screen& screen, const SDL_Rect& area);
   // Saves the picture in the window at `area` as a PNG file.
   void SaveScreenshot(const SDL_Rect& area);
 
@@ -88,7 +91,11 @@ class WindowPicture {
   int scaled_h_ = 0;
   int max_texture_w_ = 0;
   int max_texture_h_ = 0;
-  bool scaled_stale_ = true;       // the intermediate picture must be drawn whole again
+  bool scaled_stale_ = true;          // the intermediate picture must be drawn whole again
+  SDL_Texture* scanlines_ = nullptr;  // one column: the scanlines' light of each row
+  int scanlines_h_ = 0;               // the picture's height and the screen's lines it is for
+  int scanlines_lines_ = 0;
+  bool scanlines_shown_ = false;
   std::vector<Uint32> converted_;  // changed rows on their way to the native texture
 
   bool processor_drawing_ = false;

@@ -23,6 +23,7 @@
 
 #include "platform/draw_cost.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/scanline_bands.h"
 #include "tests/sdl/sdl_machine_seam.h"
 
 namespace slots {
@@ -552,13 +553,15 @@ TEST_P(SdlPictureTest, LooksChangeOnlyTheShownPicture) {
     const char* name;
     ProfileId profile;
     int w, h;
-    int least_light, most_light;  // of the odd rows against the even ones, out of 256
+    bool bands;  // one band a line of the screen; else faint or none
   };
-  // The picture is the window's 4:3 size; vertical factors 3.6, 2.74, 1.37 and 1.2.
-  for (const Case& c : std::vector<Case>{{"slots-c at 3x", ProfileId::C, 960, 720, 120, 136},
-                                         {"slots-a at 2x", ProfileId::A, 1280, 960, 120, 136},
-                                         {"slots-a at 1x", ProfileId::A, 640, 480, 220, 250},
-                                         {"slots-c at 1x", ProfileId::C, 320, 240, 256, 256}}) {
+  // The picture is the window's 4:3 size: 2.4 to 4.1 rows a line; 1.8 and 2.06 at 1.5x.
+  for (const Case& c : std::vector<Case>{{"slots-c at 2x", ProfileId::C, 640, 480, true},
+                                         {"slots-c at 3x", ProfileId::C, 960, 720, true},
+                                         {"slots-a at 2x", ProfileId::A, 1280, 960, true},
+                                         {"slots-a at 3x", ProfileId::A, 1920, 1440, true},
+                                         {"slots-c at 1.5x", ProfileId::C, 480, 360, false},
+                                         {"slots-a at 1.5x", ProfileId::A, 960, 720, false}}) {
     SCOPED_TRACE(c.name);
     SdlOptions options;
     options.look.Give(Look::Scanlines);
@@ -570,16 +573,24 @@ TEST_P(SdlPictureTest, LooksChangeOnlyTheShownPicture) {
     const Shown lines = ShowIn(c.w, c.h);
     ASSERT_EQ(lines.h, c.h);
     EXPECT_EQ(screen.pixels(), before);
-    // Every other row of the window keeps the same part of the light, across the row.
-    for (int y = 0; y + 1 < c.h; y += 2) {
-      for (const int x : {0, c.w / 3, c.w - 1}) {
-        const Uint32 bright = lines.At(x, y) & 0xFF;
-        const Uint32 dark = lines.At(x, y + 1) & 0xFF;
-        ASSERT_EQ(bright, 0xFFu) << "row " << y << " column " << x;
-        const double light = 256.0 * dark / bright;
-        ASSERT_GE(light, c.least_light - 1) << "row " << y + 1 << " column " << x;
-        ASSERT_LE(light, c.most_light) << "row " << y + 1 << " column " << x;
+    // Each row keeps the same part of the light across the picture; down a column, a dark
+    // band for each line of the screen, or (at 1.5x) a light all but even.
+    std::vector<int> column;
+    for (int y = 0; y < c.h; ++y) {
+      const int light = static_cast<int>(lines.At(0, y) & 0xFF);
+      for (const int x : {c.w / 3, c.w - 1}) {
+        ASSERT_EQ(static_cast<int>(lines.At(x, y) & 0xFF), light) << "row " << y << " column " << x;
       }
+      column.push_back(light);
+    }
+    const int darkest = *std::min_element(column.begin(), column.end());
+    const int lightest = *std::max_element(column.begin(), column.end());
+    if (c.bands) {
+      EXPECT_NEAR(Bands(column), screen.height(), 3);
+      EXPECT_GE(lightest, 240);
+      EXPECT_LE(darkest, 180);
+    } else {
+      EXPECT_GE(darkest, 240);
     }
   }
   // The smooth look blends an edge over more than the sharp look's one pixel.
