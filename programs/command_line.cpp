@@ -47,6 +47,17 @@ std::string OptionProblem(int letter, const std::string& given) {
 // The long options without a letter.
 constexpr int kLookOption = 256;
 constexpr int kPhosphorOption = 257;
+constexpr int kVolumeOption = 258;
+
+// The volume's value, when it is a whole number from 0 to 100.
+std::optional<int> VolumeOf(const std::string& value) {
+  int volume = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), volume);
+  if (error != std::errc() || end != value.data() + value.size() || volume < 0 || volume > 100) {
+    return std::nullopt;
+  }
+  return volume;
+}
 
 }  // namespace
 
@@ -64,6 +75,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
                                     {"no-settings", no_argument, nullptr, kNoSettings},
                                     {"look", required_argument, nullptr, kLookOption},
                                     {"phosphor", required_argument, nullptr, kPhosphorOption},
+                                    {"volume", required_argument, nullptr, kVolumeOption},
                                     {nullptr, 0, nullptr, 0}};
   // '+': stop at the first argument that is not an option; ':': a missing value is told
   // apart from an unknown option.
@@ -141,7 +153,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
         line.options.phosphor.Give(*phosphor);
         break;
       }
+      case kVolumeOption: {
+        const std::string value = optarg;
+        const std::optional<int> volume = VolumeOf(value);
+        if (!volume)
+          return refuse("the volume must be a whole number from 0 to 100, not '" + value + "'");
+        line.options.volume.Give(*volume);
+        break;
+      }
       case ':':
+        if (optopt == kVolumeOption) return refuse("the volume needs a value: --volume N");
         if (optopt == kLookOption)
           return refuse("the look needs a value: --look sharp|smooth|scanlines");
         if (optopt == kPhosphorOption) {
@@ -177,6 +198,7 @@ std::string Usage(const std::string& name, bool monochrome) {
               ? "      --phosphor P  the screen's colour: amber (the default), green or white\n"
               : "") +
          "  -m, --mute        start with the sound off\n"
+         "      --volume N    the sound's volume, 0 to 100 (the default; kept between runs)\n"
          "  -v, --verbose     let the sound library's own messages through to standard\n"
          "                    error, besides the program's one line when there is no sound\n"
          "      --no-settings\n"
@@ -199,7 +221,20 @@ std::string PlayKeys(const std::string& service) {
          "  Alt+M      sound off or on\n"
          "  Pause      hold the game where it stands; again: go on (so does minimising)\n"
          "  F12        save the picture as a PNG file in the pictures folder (above)\n"
-         "  Alt+L      the picture's look: sharp, smooth, scanlines\n";
+         "  Alt+L      the picture's look: sharp, smooth, scanlines\n"
+         "  F1         the settings: look, window size, full screen, volume, sound, and\n"
+         "             every key; arrows and Enter change them, Esc or F1 closes\n";
+}
+
+std::vector<KeyLine> ScreenKeys(const std::string& service, const std::string& arrows) {
+  std::vector<KeyLine> keys = {{"Enter", "insert a coin"},
+                               {"Space", "spin"},
+                               {"A", "automatic play"},
+                               {"S", "stop automatic play"},
+                               {"C", service}};
+  if (!arrows.empty()) keys.push_back({"Up, Down", arrows});
+  keys.push_back({"Q", "quit at once"});
+  return keys;
 }
 
 std::string GamepadButtons() {
@@ -213,17 +248,19 @@ std::string GamepadButtons() {
 }
 
 std::string Help(const ProgramText& text) {
-  std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name, text.monochrome) +
-                     "\nWith no option the game opens in a window with the sound on, or as the\n"
-                     "player left it: the sound, full screen, the window's size and the look are\n"
-                     "kept between runs in the file \"settings\" in\n  " +
-                     system::SettingsFolderName() + "\nF12 saves its pictures in\n  " +
-                     system::PicturesFolderName() +
-                     "\n"
-                     "\nKeys:\n" +
-                     text.keys +
-                     "\nGamepad buttons (by their place; a pad may be plugged in at any time):\n" +
-                     GamepadButtons();
+  std::string help =
+      text.name + " - " + text.summary + "\n\n" + Usage(text.name, text.monochrome) +
+      "\nWith no option the game opens in a window with the sound on, or as the\n"
+      "player left it: the sound and its volume, full screen, the window's size, the\n"
+      "look and the phosphor are kept between runs (F1 shows and changes them) in\n"
+      "the file \"settings\" in\n  " +
+      system::SettingsFolderName() + "\nF12 saves its pictures in\n  " +
+      system::PicturesFolderName() +
+      "\n"
+      "\nKeys:\n" +
+      text.keys + (text.monochrome ? "  Alt+P      the phosphor: amber, green, white\n" : "") +
+      "\nGamepad buttons (by their place; a pad may be plugged in at any time):\n" +
+      GamepadButtons();
   if (!text.notes.empty()) help += "\n" + text.notes;
   return help;
 }
@@ -248,6 +285,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
   }
   options = std::move(line.options);
   options.name = text.name;
+  options.game_keys = text.screen_keys;
   return std::nullopt;
 }
 

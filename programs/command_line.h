@@ -32,6 +32,7 @@ struct ProgramText {
   std::string keys;         // lines of "  KEY  what it does"
   std::string notes;        // more paragraphs, or none
   bool monochrome = false;  // the screen is monochrome: its phosphor's colour may be chosen
+  std::vector<KeyLine> screen_keys{};  // the game's keys as the settings screen lists them
 };
 
 // The usage line and the options.
@@ -40,6 +41,9 @@ std::string Usage(const std::string& name, bool monochrome = false);
 std::string Help(const ProgramText& text);
 // The keys of slots-a and slots-b; `service` is what C calls.
 std::string PlayKeys(const std::string& service);
+// The keys of the game as the settings screen lists them, in short; `service` is what C
+// calls, and `arrows` what the up and down arrows do, if anything.
+std::vector<KeyLine> ScreenKeys(const std::string& service, const std::string& arrows = "");
 // The gamepad's buttons and the keys they stand for, one line each.
 std::string GamepadButtons();
 

@@ -106,6 +106,16 @@ std::string SetSetting(Settings& settings, std::string_view key, std::string_vie
     settings.phosphor = std::string(value);
     return "";
   }
+  if (key == "volume") {
+    int volume = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), volume);
+    if (value.empty() || value.front() == '-' || error != std::errc() ||
+        end != value.data() + value.size() || volume > 100) {
+      return "volume must be a whole number from 0 to 100, not " + Quoted(value);
+    }
+    settings.volume = volume;
+    return "";
+  }
   return "unknown key " + Quoted(key);
 }
 
@@ -146,6 +156,7 @@ std::string FormatSettings(const Settings& settings) {
   }
   if (settings.look) text += "look = " + *settings.look + "\n";
   if (settings.phosphor) text += "phosphor = " + *settings.phosphor + "\n";
+  if (settings.volume) text += "volume = " + std::to_string(*settings.volume) + "\n";
   return text;
 }
 
@@ -158,6 +169,7 @@ std::optional<fs::path> SettingsPath() {
 void ApplySettings(const Settings& settings, SdlOptions& options) {
   if (settings.fullscreen) options.fullscreen.Keep(*settings.fullscreen);
   if (settings.mute) options.mute.Keep(*settings.mute);
+  if (settings.volume) options.volume.Keep(*settings.volume);
   if (!options.scale.given() && settings.width && settings.height) {
     options.window_width = *settings.width;
     options.window_height = *settings.height;

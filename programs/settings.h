@@ -8,6 +8,7 @@
 //   size = WIDTHxHEIGHT        the window's size, in pixels
 //   look = sharp | smooth | scanlines
 //   phosphor = amber | green | white   (slots-b's monochrome screen)
+//   volume = 0 to 100          the sound's volume (mute stays a switch of its own)
 //
 // Blank lines and lines beginning with '#' are skipped. An option on the command line wins
 // over the file for its run; a change made in play (Alt+M, Alt+Enter, a resized window) is
@@ -35,6 +36,7 @@ struct Settings {
   std::optional<int> height;
   std::optional<std::string> look;
   std::optional<std::string> phosphor;
+  std::optional<int> volume;
   bool operator==(const Settings&) const = default;
 };
 

@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
        "a casino slot machine for one player, on the 16-colour screen",
        slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
        {},
-       false});
+       false,
+       slots::ScreenKeys("the casino service")});
 }

@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
        "a casino slot machine for one player, on the monochrome screen",
        slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
        {},
-       true});
+       true,
+       slots::ScreenKeys("the casino service")});
 }

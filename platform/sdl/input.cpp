@@ -119,6 +119,8 @@ WindowKey WindowKeyOf(SDL_Scancode code, Uint16 modifiers) {
   }
   if (code == SDL_SCANCODE_M && alt) return WindowKey::Mute;
   if (code == SDL_SCANCODE_L && alt) return WindowKey::Look;
+  if (code == SDL_SCANCODE_P && alt) return WindowKey::Phosphor;
+  if (code == SDL_SCANCODE_F1) return WindowKey::Settings;
   if (code == SDL_SCANCODE_PAUSE) return WindowKey::Pause;
   if (code == SDL_SCANCODE_F12) return WindowKey::Screenshot;
   return WindowKey::None;
@@ -142,7 +144,8 @@ WindowKey SdlInput::KeyDown(const SDL_KeyboardEvent& key, bool held, KeyBuffer& 
   drop_text_ = false;
   if (const WindowKey window_key = WindowKeyOf(code, modifiers); window_key != WindowKey::None) {
     // The letter Alt+M or Alt+L may type as well is not the game's.
-    drop_text_ = window_key == WindowKey::Mute || window_key == WindowKey::Look;
+    drop_text_ = window_key == WindowKey::Mute || window_key == WindowKey::Look ||
+                 window_key == WindowKey::Phosphor;
     return key.repeat == 0 ? window_key : WindowKey::None;
   }
   // A held game takes no keys: it goes on as it stood.
@@ -179,6 +182,7 @@ bool SdlInput::GamepadEvent(const SDL_Event& event, bool held, KeyBuffer& keys) 
       gamepads_.Removed(event.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE) settings_wanted_ = true;
       key = gamepads_.Pressed(event.cbutton.which, event.cbutton.button, Clock::now());
       break;
     case SDL_CONTROLLERAXISMOTION:
@@ -192,6 +196,65 @@ bool SdlInput::GamepadEvent(const SDL_Event& event, bool held, KeyBuffer& keys) 
   }
   if (!key.empty() && !held) keys.Push(key);
   return true;
+}
+
+MenuKey SdlInput::MenuKeyOf(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_KP_8:
+      return MenuKey::Up;
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_KP_2:
+      return MenuKey::Down;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_KP_4:
+      return MenuKey::Left;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_KP_6:
+      return MenuKey::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE:
+      return MenuKey::Enter;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_BACKSPACE:
+      return MenuKey::Back;
+    default:
+      return MenuKey::None;
+  }
+}
+
+MenuKey SdlInput::GamepadMenuKey(const SDL_Event& event) {
+  KeyBuffer none;  // the game takes no key meanwhile
+  if (event.type == SDL_CONTROLLERAXISMOTION) {
+    const std::string key = gamepads_.Moved(event.caxis.which, event.caxis.axis, event.caxis.value);
+    if (key == std::string_view("\0\x48", 2)) return MenuKey::Up;  // the arrows it types
+    if (key == std::string_view("\0\x50", 2)) return MenuKey::Down;
+    return MenuKey::None;
+  }
+  GamepadEvent(event, true, none);
+  if (event.type != SDL_CONTROLLERBUTTONDOWN) return MenuKey::None;
+  switch (event.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return MenuKey::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return MenuKey::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return MenuKey::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return MenuKey::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+      return MenuKey::Enter;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      // Not the start of a hold that would quit the game once the screen is closed.
+      gamepads_.Released(event.cbutton.which, SDL_CONTROLLER_BUTTON_BACK);
+      return MenuKey::Back;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START:
+      return MenuKey::Back;
+    default:
+      return MenuKey::None;
+  }
 }
 
 void SdlInput::TakeHeldKey(KeyBuffer& keys) {

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/key_buffer.h"
 #include "platform/sdl/gamepad.h"
+#include "platform/sdl/settings_screen.h"
 
 namespace slots {
 
@@ -20,8 +22,10 @@ enum class WindowKey {
   Fullscreen,  // Alt+Enter
   Mute,        // Alt+M
   Look,        // Alt+L
+  Phosphor,    // Alt+P
   Pause,       // Pause
   Screenshot,  // F12
+  Settings,    // F1, or a gamepad's Guide button
 };
 
 class SdlInput {
@@ -42,6 +46,14 @@ class SdlInput {
   // A gamepad's event, with the keys it types into `keys` unless the game is `held`; false
   // for an event of another kind.
   bool GamepadEvent(const SDL_Event& event, bool held, KeyBuffer& keys);
+  // The settings screen's key a key pressed is (arrows, Enter, Space, Esc, Backspace).
+  static MenuKey MenuKeyOf(const SDL_KeyboardEvent& key);
+  // A gamepad's event while the settings screen is open: its key there (the d-pad and the
+  // left stick move and change, South chooses, East, Back and Start go back), Settings for
+  // the Guide button; nothing reaches the game.
+  MenuKey GamepadMenuKey(const SDL_Event& event);
+  // The Guide button was pressed since the last call: the settings screen is wanted.
+  bool TakeSettingsWanted() { return std::exchange(settings_wanted_, false); }
   // The key a button held long enough types (Back held for a second: Q).
   void TakeHeldKey(KeyBuffer& keys);
   // When a held button is due to type its key.
@@ -50,7 +62,8 @@ class SdlInput {
 
  private:
   bool drop_text_ = false;  // the text of a key the window took is not the game's
-  Gamepads gamepads_;       // they type into the same buffer as the keyboard
+  bool settings_wanted_ = false;
+  Gamepads gamepads_;  // they type into the same buffer as the keyboard
 };
 
 }  // namespace slots

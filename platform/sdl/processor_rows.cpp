@@ -5,11 +5,11 @@
 
 namespace slots {
 
-bool WindowPicture::ShowByProcessor(const Screen& screen, int first, int last,
+bool WindowPicture::ShowByProcessor(const ShownPixels& screen, int first, int last,
                                     const Colours& colours) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return false;
-  const Screen& s = screen;
+  const ShownPixels& s = screen;
   const SDL_Rect area = PictureArea(surface->w, surface->h);
   if (cpu_picture_.Fit(s.width(), s.height(), area.w, area.h, look_)) surface_stale_ = true;
   // SDL made the window's pixels anew.

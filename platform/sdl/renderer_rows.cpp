@@ -7,9 +7,9 @@
 
 namespace slots {
 
-bool WindowPicture::UpdateNativeRows(const Screen& screen, int& first, int& last,
+bool WindowPicture::UpdateNativeRows(const ShownPixels& screen, int& first, int& last,
                                      const Colours& colours) {
-  const Screen& s = screen;
+  const ShownPixels& s = screen;
   const int w = s.width();
   if (native_ == nullptr) {
     native_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
@@ -29,7 +29,7 @@ bool WindowPicture::UpdateNativeRows(const Screen& screen, int& first, int& last
   return true;
 }
 
-int WindowPicture::FitScaledTexture(const Screen& screen, const SDL_Rect& area) {
+int WindowPicture::FitScaledTexture(const ShownPixels& screen, const SDL_Rect& area) {
   const int w = screen.width();
   const int h = screen.height();
   const int fx = SharpFactor(area.w, w, max_texture_w_);
@@ -50,7 +50,7 @@ int WindowPicture::FitScaledTexture(const Screen& screen, const SDL_Rect& area) 
   return fy;
 }
 
-bool WindowPicture::FitScanlines(const Screen& screen, const SDL_Rect& area) {
+bool WindowPicture::FitScanlines(const ShownPixels& screen, const SDL_Rect& area) {
   if (scanlines_ != nullptr && scanlines_h_ == area.h && scanlines_lines_ == screen.height()) {
     return scanlines_shown_;
   }
@@ -76,7 +76,7 @@ bool WindowPicture::FitScanlines(const Screen& screen, const SDL_Rect& area) {
   return true;
 }
 
-bool WindowPicture::ShowByRenderer(const Screen& screen, int first, int last,
+bool WindowPicture::ShowByRenderer(const ShownPixels& screen, int first, int last,
                                    const Colours& colours) {
   if (!UpdateNativeRows(screen, first, last, colours)) return false;
   int out_w = 0;

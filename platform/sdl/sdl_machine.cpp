@@ -12,7 +12,9 @@ SdlMachine::SdlMachine(std::string title, SdlOptions options)
       options_(std::move(options)),
       window_(title_, options_),
       picture_(Name(), options_.drawing, options_.look.value()),
-      sound_(Name(), options_.mute.value()) {
+      sound_(Name(), options_.mute.value(), options_.volume.value()),
+      phosphor_(options_.phosphor.value()),
+      settings_(options_.game_keys) {
   window_.StartVideo();
   QuietAlsaMessages(!options_.verbose);
   input_.StartGamepads(Name());
@@ -98,7 +100,11 @@ SdlMachine::Clock::duration SdlMachine::SleepUntil(Clock::time_point until) {
 }
 
 void SdlMachine::HandleEvent(const SDL_Event& event) {
-  if (input_.GamepadEvent(event, held(), keys())) return;
+  if (settings_.is_open() && SettingsEvent(event)) return;
+  if (input_.GamepadEvent(event, held(), keys())) {
+    if (input_.TakeSettingsWanted()) ToggleSettings();
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       // A display that went away is not the player's wish to quit.
@@ -179,6 +185,16 @@ void SdlMachine::HandleWindowKey(WindowKey key) {
       SettingChanged("look", NameOf(picture_.look()));
       Redraw(true);
       break;
+    case WindowKey::Phosphor:
+      if (screen().profile().id == ProfileId::B) {
+        const std::vector<Phosphor> all = {Phosphor::Amber, Phosphor::Green, Phosphor::White};
+        const auto at = std::find(all.begin(), all.end(), phosphor_);
+        SetPhosphor(at + 1 == all.end() || at == all.end() ? all.front() : *(at + 1));
+      }
+      break;
+    case WindowKey::Settings:
+      ToggleSettings();
+      break;
     case WindowKey::Pause:
       paused_ = !paused_;
       ShowState();
@@ -211,11 +227,14 @@ void SdlMachine::OpenOutput(ProfileId profile) {
 bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
   Colours shown = colours;
   if (screen().profile().id == ProfileId::B) {
-    const auto phosphor = PhosphorColours(options_.phosphor.value());
+    const auto phosphor = PhosphorColours(phosphor_);
     shown[0] = phosphor[0];
     shown[1] = phosphor[1];
   }
-  return picture_.ShowRows(screen(), first, last, shown);
+  if (!settings_.is_open()) return picture_.ShowRows(ShownPixels(screen()), first, last, shown);
+  const std::vector<std::uint8_t>& pixels = WithSettings(shown);
+  return picture_.ShowRows(ShownPixels(pixels, screen().width(), screen().height()), first, last,
+                           shown);
 }
 
 }  // namespace slots

@@ -3,15 +3,18 @@
 // in the look the player chose, the tone queue on the sound device, and the keyboard and
 // any gamepads feeding the key buffer; the game keeps real time as RealTimeMachine says.
 // Each job is a part of its own: the window (window.h), its picture (window_picture.h), the
-// sound (sound.h) and the input (input.h). Waiting always sleeps on the window's events.
+// sound (sound.h), the input (input.h) and the settings screen over the picture
+// (settings_screen.h). Waiting always sleeps on the window's events.
 
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/real_time_machine.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/sdl_options.h"
+#include "platform/sdl/settings_screen.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_picture.h"
@@ -30,8 +33,9 @@ class SdlMachine : public RealTimeMachine {
 
   // A sound device could be opened: tones take their time.
   bool has_audio() const { return sound_.has_audio(); }
-  // The game is held where it stands: paused with the Pause key, or the window minimised.
-  bool held() const { return paused_ || minimized_; }
+  // The game is held where it stands: paused with the Pause key, the window minimised, or
+  // the settings screen open.
+  bool held() const { return paused_ || minimized_ || settings_.is_open(); }
 
  protected:
   void DoPlayTone(int frequency, double ticks) override;
@@ -49,8 +53,21 @@ class SdlMachine : public RealTimeMachine {
 
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
-  // A key of the window's own: full screen, sound, look, pause, picture.
+  // A key of the window's own: full screen, sound, look, phosphor, pause, picture, settings.
   void HandleWindowKey(WindowKey key);
+
+  // The settings screen (sdl_machine_settings.cpp). Opens or closes it.
+  void ToggleSettings();
+  // An event for the open settings screen; true when it took it.
+  bool SettingsEvent(const SDL_Event& event);
+  // A key on the settings screen: what it changes is changed at once, and kept.
+  void TakeMenuKey(MenuKey key);
+  // What the settings screen shows: the window's, the picture's and the sound's state.
+  SettingsValues CurrentSettings() const;
+  // The phosphor after the one showing, on the monochrome screen; kept.
+  void SetPhosphor(Phosphor phosphor);
+  // `colours` with the settings screen's colours, and the pixels it shows over the screen.
+  const std::vector<std::uint8_t>& WithSettings(Colours& colours);
   // Holds the game, taking the window's events, while it is paused or minimised: the sound
   // stops where it is, and the time counts as held.
   void HoldWhilePaused();
@@ -69,6 +86,9 @@ class SdlMachine : public RealTimeMachine {
   bool quit_requested_ = false;
   bool paused_ = false;     // the Pause key holds the game
   bool minimized_ = false;  // the minimised window holds the game
+  Phosphor phosphor_;       // the monochrome screen's colour now
+  SettingsScreen settings_;
+  std::vector<std::uint8_t> composed_;  // the screen with the settings screen over it
 };
 
 }  // namespace slots

@@ -45,15 +45,22 @@ class Choice {
   bool given_ = false;
 };
 
+// A key and what it does, as the settings screen lists it: ("Space", "spin").
+struct KeyLine {
+  std::string key;
+  std::string does;
+};
+
 struct SdlOptions {
   Choice<bool> fullscreen;  // start in desktop full screen
   Choice<int> scale;        // the window as this whole multiple of the 4:3 picture; 0: default
   Choice<Look> look{Look::Sharp};              // how the picture is shown
   Choice<Phosphor> phosphor{Phosphor::Amber};  // the monochrome screen's colour
   PictureDrawing drawing = PictureDrawing::Automatic;
-  Choice<bool> mute;     // start with the sound off
-  bool verbose = false;  // let the sound library's own messages through to standard error
-  std::string name;      // the program's name, which begins its notes on standard error
+  Choice<bool> mute;        // start with the sound off
+  Choice<int> volume{100};  // the sound's volume, 0 to 100 (mute is a switch of its own)
+  bool verbose = false;     // let the sound library's own messages through to standard error
+  std::string name;         // the program's name, which begins its notes on standard error
   // The window's icon: icon_size x icon_size RGBA pixels, 8 bits each, row by row; none
   // when empty.
   int icon_size = 0;
@@ -61,10 +68,12 @@ struct SdlOptions {
   // The window's size kept from an earlier run (used when no scale is asked for); 0: none.
   int window_width = 0;
   int window_height = 0;
+  // The game's own keys, as the settings screen lists them.
+  std::vector<KeyLine> game_keys;
   // The program runs without reading or writing its settings file.
   bool no_settings = false;
   // Told of each setting the player changes in play: ("mute", "yes"), ("fullscreen",
-  // "no"), ("size", "933x700").
+  // "no"), ("size", "933x700"), ("volume", "60"), ("phosphor", "green").
   std::function<void(const std::string& key, const std::string& value)> setting_changed;
 };
 

@@ -21,9 +21,23 @@ constexpr auto kFadeOutWait = 100ms;
 
 }  // namespace
 
-SdlSound::SdlSound(std::string name, bool muted) : name_(std::move(name)), synth_(kSampleRate) {
+SdlSound::SdlSound(std::string name, bool muted, int volume)
+    : name_(std::move(name)), synth_(kSampleRate) {
   muted_.store(muted, std::memory_order_relaxed);
-  gain_ = muted ? 0.0f : 1.0f;
+  SetVolume(volume);
+  gain_ = TargetGain();
+}
+
+void SdlSound::SetVolume(int volume) {
+  volume_.store(std::clamp(volume, 0, kLoudest), std::memory_order_relaxed);
+}
+
+float SdlSound::TargetGain() const {
+  if (muted()) return 0.0f;
+  // The ear hears loudness about as the square of the level: equal steps of the volume
+  // sound about as equal steps.
+  const float share = static_cast<float>(volume()) / kLoudest;
+  return share * share;
 }
 
 SdlSound::~SdlSound() { Stop(); }
@@ -60,7 +74,7 @@ bool SdlSound::OpenDevice() {
   // Nothing sounded while the device was closed: the level starts where it belongs, and
   // does not glide there over the first tone (sound switched off while the device rested
   // would otherwise let the tone's first milliseconds through).
-  gain_ = muted() ? 0.0f : 1.0f;
+  gain_ = TargetGain();
   closing_.store(false, std::memory_order_relaxed);
   faded_.store(false, std::memory_order_relaxed);
   // No changes allowed: SDL converts to whatever the device wants.
@@ -119,9 +133,9 @@ void SdlSound::Callback(void* self, Uint8* stream, int length) {
     sound->silent_since_ = now;
   }
   // Muting glides the level to nothing (and back) in a few milliseconds, without a click;
-  // the tones play on unheard, in time. So does closing the device.
+  // the tones play on unheard, in time. So do a new volume and closing the device.
   const bool closing = sound->closing_.load(std::memory_order_acquire);
-  const float target = closing || sound->muted_.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
+  const float target = closing ? 0.0f : sound->TargetGain();
   float gain = sound->gain_;
   if (gain == target && gain == 1.0f) return;
   for (float& sample : out) {

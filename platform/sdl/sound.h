@@ -2,7 +2,8 @@
 // The window's sound: the audio device playing the tone queue through the square-wave
 // synthesiser on SDL's audio thread. The device is opened on the first tone and closed after
 // a second of silence; muting glides the level to nothing and back, the tones playing on
-// unheard, in time. Without a device the game plays silently.
+// unheard, in time, and a new volume glides the level to it alike. Without a device the game
+// plays silently.
 
 #include <SDL.h>
 
@@ -20,8 +21,12 @@ class SdlSound {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `name` begins the one warning on standard error when there is no sound.
-  SdlSound(std::string name, bool muted);
+  // The loudest volume, the tones at the synthesiser's own level.
+  static constexpr int kLoudest = 100;
+
+  // `name` begins the one warning on standard error when there is no sound; `volume` from 0
+  // to kLoudest.
+  SdlSound(std::string name, bool muted, int volume = kLoudest);
   ~SdlSound();
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
@@ -47,6 +52,11 @@ class SdlSound {
   // Switches the sound off or on.
   void ToggleMute();
   bool muted() const { return muted_.load(std::memory_order_relaxed); }
+  // The volume, 0 to kLoudest (taken into that range); muting is a switch of its own.
+  void SetVolume(int volume);
+  int volume() const { return volume_.load(std::memory_order_relaxed); }
+  // The level the output glides to: nothing when muted, else the volume's.
+  float TargetGain() const;
 
   // The device is open and playing.
   bool running() const { return device_ != 0; }
@@ -78,7 +88,8 @@ class SdlSound {
   std::int64_t silent_since_ = 0;
   std::atomic<Clock::rep> last_onset_{0};
   std::atomic<bool> muted_{false};
-  float gain_ = 1;  // audio thread: the output's level, gliding to 0 or 1 on (un)muting
+  std::atomic<int> volume_{kLoudest};
+  float gain_ = 1;                    // audio thread: the output's level, gliding to TargetGain
   std::atomic<bool> closing_{false};  // the device is about to close: the level glides out
   std::atomic<bool> faded_{false};    // audio thread: closing, and the level reached 0
   ToneQueue tones_;

@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 // A window the player resizes is kept at its size once it has stayed so this long (a drag
 // brings many sizes), or when the program ends.
 constexpr auto kResizeSettles = 500ms;
+// The largest whole scale the settings screen offers.
+constexpr int kMostScale = 8;
 
 // The display's usable area: where the desktop lets a window lie.
 SDL_Rect UsableArea(int display) {
@@ -203,6 +205,46 @@ void SdlWindow::ToggleFullscreen() {
   const bool was = fullscreen_;
   SetFullscreen(!fullscreen_);
   if (fullscreen_ != was) SettingChanged("fullscreen", fullscreen_ ? "yes" : "no");
+}
+
+std::vector<int> SdlWindow::ScalesThatFit(const Profile& profile) const {
+  const SDL_Rect usable = UsableArea(window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0);
+  const SDL_Point native = NativePicture(profile);
+  std::vector<int> scales = {1};
+  for (int scale = 2; scale <= kMostScale; ++scale) {
+    if (scale * native.x > usable.w - frame_.left - frame_.right ||
+        scale * native.y > usable.h - frame_.top - frame_.bottom) {
+      break;
+    }
+    scales.push_back(scale);
+  }
+  return scales;
+}
+
+SDL_Point SdlWindow::size() const {
+  SDL_Point size{};
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &size.x, &size.y);
+  return size;
+}
+
+int SdlWindow::Scale(const Profile& profile) const {
+  const SDL_Point native = NativePicture(profile);
+  const SDL_Point now = size();
+  if (fullscreen_ || native.x <= 0 || now.x % native.x != 0) return 0;
+  const int scale = now.x / native.x;
+  return now.y == scale * native.y ? scale : 0;
+}
+
+void SdlWindow::SetScale(const Profile& profile, int scale) {
+  if (window_ == nullptr || scale < 1) return;
+  if (fullscreen_) ToggleFullscreen();
+  const SDL_Point native = NativePicture(profile);
+  SizeWindow(scale * native.x, scale * native.y);
+  const std::string kept =
+      std::to_string(scale * native.x) + "x" + std::to_string(scale * native.y);
+  resized_to_.clear();
+  if (kept != kept_size_) SettingChanged("size", kept);
+  kept_size_ = kept;
 }
 
 void SdlWindow::SizeWindow(int w, int h) {

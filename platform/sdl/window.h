@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/profile.h"
 #include "platform/sdl/sdl_options.h"
@@ -52,6 +53,13 @@ class SdlWindow {
   std::string driver() const;
 
   void ToggleFullscreen();
+  // The whole scales of the profile's 4:3 picture that fit the desktop with the window's
+  // frame (1 at least), and the window's scale now (0 when it is not a whole one).
+  std::vector<int> ScalesThatFit(const Profile& profile) const;
+  int Scale(const Profile& profile) const;
+  // The window (out of full screen) at `scale` times the picture, kept as its size.
+  void SetScale(const Profile& profile, int scale);
+  SDL_Point size() const;
   // The title with the game's state: "(paused)", "(sound off)".
   void ShowState(bool held, bool muted);
   // The display's refresh interval, 1/60 s when it does not say.

@@ -84,13 +84,14 @@ void WindowPicture::DestroyTextures() {
   surface_stale_ = true;
 }
 
-void WindowPicture::NextLook() {
-  look_ = slots::NextLook(look_);
+void WindowPicture::SetLook(Look look) {
+  look_ = look;
   scaled_stale_ = true;
   surface_stale_ = true;
 }
 
-bool WindowPicture::ShowRows(const Screen& screen, int first, int last, const Colours& colours) {
+bool WindowPicture::ShowRows(const ShownPixels& screen, int first, int last,
+                             const Colours& colours) {
   if (window_ == nullptr) return false;
   return processor_drawing_ ? ShowByProcessor(screen, first, last, colours)
                             : ShowByRenderer(screen, first, last, colours);

@@ -18,6 +18,25 @@
 
 namespace slots {
 
+// The pixels the window shows: the game's screen as it is, or a copy of it with the
+// window's own drawing over it (the settings screen); colour indices, a row of `width` after
+// another.
+class ShownPixels {
+ public:
+  ShownPixels(const std::vector<std::uint8_t>& pixels, int width, int height)
+      : pixels_(pixels), width_(width), height_(height) {}
+  explicit ShownPixels(const Screen& screen)
+      : ShownPixels(screen.pixels(), screen.width(), screen.height()) {}
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  const std::vector<std::uint8_t>& pixels_;
+  int width_;
+  int height_;
+};
+
 class WindowPicture {
  public:
   using Colours = std::array<std::uint32_t, 16>;
@@ -42,11 +61,12 @@ class WindowPicture {
 
   // Shows rows `first` to `last` (not included) of `screen` in `colours`; false when the
   // frame could not be shown.
-  bool ShowRows(const Screen& screen, int first, int last, const Colours& colours);
+  bool ShowRows(const ShownPixels& screen, int first, int last, const Colours& colours);
 
   Look look() const { return look_; }
-  // The next look, shown whole from the next frame.
-  void NextLook();
+  // The next look, or `look`, shown whole from the next frame.
+  void NextLook() { SetLook(slots::NextLook(look_)); }
+  void SetLook(Look look);
   // The next frame shown is saved as a PNG file in the pictures folder.
   void SaveNextFrame() { screenshot_wanted_ = true; }
 
@@ -64,19 +84,19 @@ class WindowPicture {
   // The renderer's way: sharp scaling blows the changed rows up by whole factors in an
   // intermediate texture and filters that to the picture's size; smooth filters the
   // screen's own texture; scanlines dims the sharp picture row by row (ScanlineLights).
-  bool ShowByRenderer(const Screen& screen, int first, int last, const Colours& colours);
+  bool ShowByRenderer(const ShownPixels& screen, int first, int last, const Colours& colours);
   // The processor's way: the picture rows the changed rows reach, straight into the
   // window's pixels, and only those rows sent to the display.
-  bool ShowByProcessor(const Screen& screen, int first, int last, const Colours& colours);
+  bool ShowByProcessor(const ShownPixels& screen, int first, int last, const Colours& colours);
   // The changed rows into the native texture, made first (then with every row) when there
   // is none; false when it cannot be made.
-  bool UpdateNativeRows(const Screen& screen, int& first, int& last, const Colours& colours);
+  bool UpdateNativeRows(const ShownPixels& screen, int& first, int& last, const Colours& colours);
   // Makes the sharp scaling's intermediate picture fit the picture `area`; gives its factor
   // down the rows.
-  int FitScaledTexture(const Screen& screen, const SDL_Rect& area);
+  int FitScaledTexture(const ShownPixels& screen, const SDL_Rect& area);
   // Makes the scanlines' column of light fit the picture `area`; false when they do not
   // show at its size.
-  bool FitScanlines(const Screen& screen, const SDL_Rect& area);
+  bool FitScanlines(const ShownPixels& screen, const SDL_Rect& area);
   // Saves the picture in the window at `area` as a PNG file.
   void SaveScreenshot(const SDL_Rect& area);
 

@@ -138,6 +138,35 @@ TEST(CommandLine, LookAndPhosphorAreNamedOrRefused) {
   }
 }
 
+TEST(CommandLine, TheVolumeIsAWholeNumberFromNoneToAHundred) {
+  const struct {
+    std::vector<std::string> arguments;
+    int volume;  // as asked; -1: refused
+  } cases[] = {
+      {{}, 100},
+      {{"--volume", "0"}, 0},
+      {{"--volume=55"}, 55},
+      {{"--volume", "100"}, 100},
+      {{"--volume", "101"}, -1},
+      {{"--volume", "-5"}, -1},
+      {{"--volume", "loud"}, -1},
+      {{"--volume", "5x"}, -1},
+      {{"--volume"}, -1},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments.back());
+    if (c.volume < 0) {
+      EXPECT_EQ(line.action, CommandLine::Action::Refuse);
+      EXPECT_NE(line.problem.find("volume"), std::string::npos) << line.problem;
+      continue;
+    }
+    EXPECT_EQ(line.action, CommandLine::Action::Play) << line.problem;
+    EXPECT_EQ(line.options.volume.value(), c.volume);
+    EXPECT_EQ(line.options.volume.given(), !c.arguments.empty());
+  }
+}
+
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
   // The folders the system keeps settings and pictures in, as the system names them.

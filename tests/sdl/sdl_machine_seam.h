@@ -9,12 +9,19 @@ class SdlMachineSeam {
  public:
   explicit SdlMachineSeam(const SdlMachine& machine) : m_(machine) {}
 
+  // Hands `event` to the machine as its event loop does, without the loop's hold (a held
+  // game takes its events in a loop of its own until it goes on).
+  static void Handle(SdlMachine& machine, const SDL_Event& event) { machine.HandleEvent(event); }
+
   // The sound device is open and playing; it is closed after a second of silence while no
   // tone waits, and opened again by the next tone.
   bool audio_running() const { return m_.sound_.running(); }
   std::uint64_t audio_resumes() const { return m_.sound_.resumes(); }
   SdlSound::Clock::time_point last_tone_onset() const { return m_.sound_.last_onset(); }
   bool muted() const { return m_.sound_.muted(); }
+  int volume() const { return m_.sound_.volume(); }
+  bool settings_open() const { return m_.settings_.is_open(); }
+  Phosphor phosphor() const { return m_.phosphor_; }
   std::size_t waiting_tones() const { return m_.sound_.waiting(); }
   std::uint64_t tones_taken() const { return m_.sound_.taken(); }
   bool tone_sounding() const { return m_.sound_.sounding(); }

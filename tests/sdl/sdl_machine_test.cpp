@@ -118,7 +118,7 @@ TEST_F(SdlMachineTest, KeysArriveInOrderAsCharactersOrScanCodes) {
       {SDL_SCANCODE_RIGHT, KMOD_NONE, nullptr, Scan(77)},
       {SDL_SCANCODE_HOME, KMOD_NONE, nullptr, Scan(71)},
       {SDL_SCANCODE_PAGEDOWN, KMOD_NONE, nullptr, Scan(81)},
-      {SDL_SCANCODE_F1, KMOD_NONE, nullptr, Scan(59)},
+      {SDL_SCANCODE_F2, KMOD_NONE, nullptr, Scan(60)},
       {SDL_SCANCODE_F10, KMOD_NONE, nullptr, Scan(68)},
       {SDL_SCANCODE_DELETE, KMOD_NONE, nullptr, Scan(83)},
       // The keypad moves with Num Lock off and types digits with it on.
@@ -1020,6 +1020,34 @@ TEST_F(SdlSoundFileTest, MutedTonesKeepTheirTimeUnheard) {
   PlayAndDrain(4, 1);
   machine_->Pause(0.2);
   EXPECT_GT(Loudest(), 0.2f);
+}
+
+// The volume scales what is heard, as the square of its share (equal steps sound about
+// equal); the loudest is the synthesiser's own level, and none is silence with the sound on.
+TEST_F(SdlSoundFileTest, TheVolumeScalesTheToneHeard) {
+  struct Case {
+    int volume;
+    float least, most;  // of the loudest sample, against the full volume's
+  };
+  float full = 0;
+  for (const Case& c : std::vector<Case>{{100, 1, 1}, {50, 0.22f, 0.28f}, {0, 0, 0}}) {
+    SCOPED_TRACE(c.volume);
+    machine_.reset();
+    std::remove(file_.c_str());
+    SdlOptions options;
+    options.volume.Give(c.volume);
+    machine_ = std::make_unique<SdlMachine>("Slots test", options);
+    machine_->OpenScreen(ProfileId::A);
+    ASSERT_TRUE(machine_->has_audio());
+    EXPECT_FALSE(Seen(*machine_).muted());
+    PlayAndDrain(4, 1);
+    machine_->Pause(0.2);
+    const float loudest = Loudest();
+    if (c.volume == 100) full = loudest;
+    ASSERT_GT(full, 0.2f);
+    EXPECT_GE(loudest, c.least * full - 1e-4f);
+    EXPECT_LE(loudest, c.most * full + 1e-4f);
+  }
 }
 
 TEST_F(SdlSoundFileTest, TheDeviceOpensAndClosesInSilence) {

@@ -32,6 +32,7 @@ TEST(SettingsText, EverySettingSurvivesTheRoundTrip) {
   all.height = 700;
   all.look = "scanlines";
   all.phosphor = "green";
+  all.volume = 0;
   for (const Settings& settings : {Settings{}, all}) {
     const ParsedSettings parsed = ParseSettings(FormatSettings(settings));
     EXPECT_EQ(parsed.problem, "");
@@ -65,6 +66,10 @@ TEST(SettingsText, ADamagedLineIsNamedAndNothingIsTaken) {
       {"size = 800x600x2", "line 1: size must be WIDTHxHEIGHT"},
       {"look = blurry", "line 1: look must be sharp, smooth or scanlines, not 'blurry'"},
       {"phosphor = blue", "line 1: phosphor must be amber, green or white, not 'blue'"},
+      {"volume = 101", "line 1: volume must be a whole number from 0 to 100, not '101'"},
+      {"volume = -1", "line 1: volume must be a whole number from 0 to 100"},
+      {"volume = 50%", "line 1: volume must be a whole number from 0 to 100"},
+      {"volume =", "line 1: volume must be a whole number from 0 to 100"},
       // A control character is not put back on the player's terminal.
       {"look = \x1b[2J", "line 1: look must be sharp, smooth or scanlines, not '?[2J'"},
       {"\x01\x02\x03", "line 1: not a 'key = value' line"},

@@ -273,6 +273,7 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
       {"the Pause key", KeyDown(SDL_SCANCODE_PAUSE), KeyDown(SDL_SCANCODE_PAUSE)},
       {"a minimised window", WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
        WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+      {"the settings screen", KeyDown(SDL_SCANCODE_F1), KeyDown(SDL_SCANCODE_F1)},
   };
   // A one-second tone and a one-second pause (18 ticks); 0.1 s into them the game is held
   // for 1.5 s, and a key typed meanwhile is not the game's.
