@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
       argc, argv, slots::EditionC(),
       {"slots-c", "a compact casino slot machine for one player, on the four-colour screen",
        slots::PlayKeys("the cashier menu: MARKER, PLAY, NEW, QUIT (arrows and Enter, or M, P, N)"),
-       PictureNote(), false, slots::ScreenKeys("the cashier menu", "move in the cashier menu")});
+       PictureNote(), false, slots::ScreenKeys("the cashier menu", "move in the menu")});
 }

@@ -84,13 +84,14 @@ void SettingsScreen::Open() {
 }
 
 std::vector<KeyLine> SettingsScreen::WindowKeys(bool monochrome) {
-  std::vector<KeyLine> keys = {{"F1", "these settings; again: close"},
-                               {"Alt+Enter", "window or full screen"},
+  // Short enough for the 40 columns of the four-colour screen.
+  std::vector<KeyLine> keys = {{"F1", "this screen"},
+                               {"Alt+Enter", "full screen or not"},
                                {"Alt+M", "sound off or on"},
                                {"Alt+L", "the picture's look"}};
-  if (monochrome) keys.push_back({"Alt+P", "the phosphor's colour"});
-  keys.push_back({"Pause", "hold the game; again: go on"});
-  keys.push_back({"F12", "save the picture (PNG)"});
+  if (monochrome) keys.push_back({"Alt+P", "the phosphor"});
+  keys.push_back({"Pause", "hold the game"});
+  keys.push_back({"F12", "save the picture"});
   return keys;
 }
 

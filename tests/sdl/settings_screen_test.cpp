@@ -136,7 +136,7 @@ TEST(SettingsScreenTest, DrawsTheScreensOwnGlyphsInABoxOverThePixels) {
                                                {"A", "automatic play"},
                                                {"S", "stop automatic play"},
                                                {"C", "the cashier menu"},
-                                               {"Up, Down", "move in the cashier menu"},
+                                               {"Up, Down", "move in the menu"},
                                                {"Q", "quit at once"}});
     screen.Open();
     SettingsValues v = Values(id == ProfileId::B);
@@ -169,6 +169,16 @@ TEST(SettingsScreenTest, DrawsTheScreensOwnGlyphsInABoxOverThePixels) {
       // Every line fits in the box: the last line's text is drawn (the page's notes).
       const std::vector<SettingsLine> lines = screen.Lines(v, (right - left) / profile.cell_w - 4);
       EXPECT_LE(static_cast<int>(lines.size()) + 2, (bottom - top) / profile.cell_h);
+      // And no line is cut short: each as it would be without a limit fits across.
+      for (SettingsLine line : screen.Lines(v, 1000)) {
+        while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
+        if (line.role != SettingsLine::Role::Text && line.role != SettingsLine::Role::Item &&
+            line.role != SettingsLine::Role::Chosen) {
+          line.text.erase(0, line.text.find_first_not_of(' '));  // centred
+        }
+        EXPECT_LE(static_cast<int>(line.text.size()), (right - left) / profile.cell_w - 4)
+            << "'" << line.text << "'";
+      }
       // The box's top left corner is the code page's double-line corner, in the font.
       const std::uint8_t* corner = GlyphOf(id, 0xC9);
       const int ground = pixels[top * profile.width + left + 1];
