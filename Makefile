@@ -4,6 +4,9 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=]   install the programs
 #   make package                 build the Debian package build/slots_*.deb
 #   make test-package            install the package, play each program, remove it
+# The build's own progress, not make's "Entering directory" lines for each of its steps.
+MAKEFLAGS += --no-print-directory
+
 EDITION ?= a
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)

@@ -69,4 +69,8 @@ NewFile CreateNewFile(const std::filesystem::path& path);
 // The broken-down local time of `when`.
 std::tm LocalTime(std::time_t when);
 
+// Gives the memory freed back to the system, where the C library keeps it for later (a
+// huge window's pixels, freed when it is made small again).
+void ReturnFreedMemory();
+
 }  // namespace slots::system

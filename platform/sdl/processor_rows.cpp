@@ -2,6 +2,7 @@
 // (window_picture.h).
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_picture.h"
+#include "platform/system.h"
 
 namespace slots {
 
@@ -14,6 +15,12 @@ bool WindowPicture::ShowByProcessor(const ShownPixels& screen, int first, int la
   if (cpu_picture_.Fit(s.width(), s.height(), area.w, area.h, look_)) surface_stale_ = true;
   // SDL made the window's pixels anew.
   if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    // Made much smaller: what the larger pixels took is given back.
+    if (static_cast<std::uint64_t>(surface->w) * static_cast<std::uint64_t>(surface->h) *
+            kShrinkToRenew <
+        static_cast<std::uint64_t>(surface_w_) * static_cast<std::uint64_t>(surface_h_)) {
+      system::ReturnFreedMemory();
+    }
     surface_ = surface;
     surface_w_ = surface->w;
     surface_h_ = surface->h;

@@ -4,6 +4,7 @@
 
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_picture.h"
+#include "platform/system.h"
 
 namespace slots {
 
@@ -78,12 +79,27 @@ bool WindowPicture::FitScanlines(const ShownPixels& screen, const SDL_Rect& area
 
 bool WindowPicture::ShowByRenderer(const ShownPixels& screen, int first, int last,
                                    const Colours& colours) {
-  if (!UpdateNativeRows(screen, first, last, colours)) return false;
   int out_w = 0;
   int out_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
     return false;
   }
+  // A window made much smaller than it was: the renderer, whose driver may keep buffers the
+  // size of the largest output it drew, is made anew, and what was freed given back.
+  const auto output = static_cast<std::uint64_t>(out_w) * static_cast<std::uint64_t>(out_h);
+  if (output * kShrinkToRenew < largest_output_) {
+    DestroyTextures();
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    CreateRenderer();
+    system::ReturnFreedMemory();
+    largest_output_ = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
+      return false;
+    }
+  }
+  largest_output_ = std::max(largest_output_, output);
+  if (!UpdateNativeRows(screen, first, last, colours)) return false;
   const SDL_Rect area = PictureArea(out_w, out_h);
   SDL_Texture* shown = native_;
   if (look_ == Look::Smooth) {

@@ -92,9 +92,15 @@ void SdlWindow::Open(const Profile& profile) {
     throw ProgramError(std::string("cannot open a window: ") + SDL_GetError());
   }
   // No smaller: every text stays readable.
-  const SDL_Point least = NativePicture(profile);
-  SDL_SetWindowMinimumSize(window_, least.x, least.y);
+  least_ = NativePicture(profile);
+  SDL_SetWindowMinimumSize(window_, least_.x, least_.y);
   SetIcon();
+  // A kept size below that was raised: the raised one is kept in its place.
+  if (options_.scale.value() <= 0 && options_.window_width > 0 && options_.window_height > 0 &&
+      (options_.window_width < least_.x || options_.window_height < least_.y)) {
+    kept_size_ = std::to_string(size.x) + "x" + std::to_string(size.y);
+    SettingChanged("size", kept_size_);
+  }
 }
 
 void SdlWindow::Show(const Profile& profile) {
@@ -107,8 +113,8 @@ void SdlWindow::Show(const Profile& profile) {
 }
 
 void SdlWindow::Resize(const Profile& profile) {
-  const SDL_Point least = NativePicture(profile);
-  SDL_SetWindowMinimumSize(window_, least.x, least.y);
+  least_ = NativePicture(profile);
+  SDL_SetWindowMinimumSize(window_, least_.x, least_.y);
   if (!fullscreen_) {
     const SDL_Point size = WindowSize(profile);
     SizeWindow(size.x, size.y);
@@ -259,6 +265,13 @@ void SdlWindow::NoteSize(int w, int h) {
     return;
   }
   if (w == asked_size_.x && h == asked_size_.y) return;
+  // The least size is only a hint to a window manager, and a display without one (or a
+  // program resizing the window) may go below it: the window is raised back to it, and the
+  // smaller size is not kept.
+  if (w < least_.x || h < least_.y) {
+    SizeWindow(std::max(w, least_.x), std::max(h, least_.y));
+    return;
+  }
   resized_to_ = std::to_string(w) + "x" + std::to_string(h);
   resized_at_ = Clock::now();
 }

@@ -93,6 +93,7 @@ class SdlWindow {
   SDL_Rect windowed_{};     // where the window was before it covered the display
   FrameExtents frame_;      // the window manager's frame around the window
   SDL_Point asked_size_{};  // the window's size as last asked for here
+  SDL_Point least_{};       // the least size: the native picture
   std::string resized_to_;  // a size the player made, not yet kept
   Clock::time_point resized_at_{};
   std::string kept_size_;  // the size last kept as a setting

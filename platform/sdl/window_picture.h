@@ -117,6 +117,10 @@ class WindowPicture {
   int scanlines_lines_ = 0;
   bool scanlines_shown_ = false;
   std::vector<Uint32> converted_;  // changed rows on their way to the native texture
+  // A window this many times smaller than the largest drawn since the renderer was made
+  // gets a new renderer, and the memory freed is given back.
+  static constexpr std::uint64_t kShrinkToRenew = 4;
+  std::uint64_t largest_output_ = 0;  // pixels
 
   bool processor_drawing_ = false;
   CpuPicture cpu_picture_;

@@ -257,9 +257,10 @@ class XDisplay {
 // One of the programs, running on the display from a folder of its own.
 class RunningProgram {
  public:
-  // Its settings are kept in `config` (XDG_CONFIG_HOME), or in a folder of this run alone.
+  // Its settings are kept in `config` (XDG_CONFIG_HOME), or in a folder of this run alone;
+  // `drawing` chooses who draws the picture ("renderer", "processor"), or the program does.
   RunningProgram(XDisplay& display, const fs::path& program, std::vector<std::string> arguments,
-                 const fs::path& config = {})
+                 const fs::path& config = {}, const std::string& drawing = {})
       : folder_(fs::temp_directory_path() /
                 ("window_test_" + std::to_string(::getpid()) + "_" + std::to_string(++runs_))) {
     fs::remove_all(folder_);
@@ -268,14 +269,16 @@ class RunningProgram {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const fs::path here = fs::current_path();
     fs::current_path(folder_);
-    pid_ = Start(argv,
-                 {{"DISPLAY", display.name()},
-                  {"WAYLAND_DISPLAY", std::nullopt},
-                  {"SDL_VIDEODRIVER", std::nullopt},
-                  {"SDL_AUDIODRIVER", "dummy"},
-                  {"XDG_CONFIG_HOME", (config.empty() ? folder_ / "config" : config).string()},
-                  {"ASAN_OPTIONS", "detect_leaks=0"}},
-                 folder_ / "stderr.txt");
+    pid_ = Start(
+        argv,
+        {{"DISPLAY", display.name()},
+         {"WAYLAND_DISPLAY", std::nullopt},
+         {"SDL_VIDEODRIVER", std::nullopt},
+         {"SDL_AUDIODRIVER", "dummy"},
+         {"XDG_CONFIG_HOME", (config.empty() ? folder_ / "config" : config).string()},
+         {"ASAN_OPTIONS", "detect_leaks=0"},
+         {"SLOTS_DRAWING", drawing.empty() ? std::nullopt : std::optional<std::string>(drawing)}},
+        folder_ / "stderr.txt");
     fs::current_path(here);
   }
   ~RunningProgram() {
@@ -477,11 +480,16 @@ std::string Describe(const std::vector<long>& grid) {
 }
 
 // A window made huge and then small again shows the picture at its small size, and gives
-// back what the huge one took.
-TEST(WindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
+// back what the huge one took within a second, whoever draws the picture (the renderer's
+// driver, here OpenGL drawn by the processor, may keep buffers of the largest size it drew).
+class HugeWindowTest : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Drawings, HugeWindowTest, ::testing::Values("renderer", "processor"));
+
+TEST_P(HugeWindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
   XDisplay display(false);
   ASSERT_EQ(display.Problem(false), "");
-  RunningProgram program(display, SLOTS_A_PROGRAM, {"--scale", "1", "--mute"});
+  RunningProgram program(display, SLOTS_A_PROGRAM, {"--scale", "1", "--mute"}, {}, GetParam());
   std::optional<WindowState> seen;
   ASSERT_TRUE(WaitUntil([&] { return (seen = display.Find("Slots A")).has_value(); }))
       << "no window";
@@ -519,11 +527,40 @@ TEST(WindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
   std::vector<long> now;
   EXPECT_TRUE(WaitUntil([&] { return (now = GridOf(display, window, 1000, 750)) == shown; }))
       << "shown at 1000 x 750: " << Describe(shown) << "\nnow: " << Describe(now);
-  // By the time the small picture shows, the huge window's memory is given back.
+  // Within a second of the small picture showing, the huge window's memory is given back.
+  std::this_thread::sleep_for(1s);
   const double after = program.ResidentMegabytes();
-  EXPECT_LT(after, resident + 64) << "resident " << resident << " MB at 1000 x 750 before, "
-                                  << after << " MB after the huge window";
+  EXPECT_LT(after, resident + 8) << "resident " << resident << " MB at 1000 x 750 before, " << after
+                                 << " MB after the huge window";
   EXPECT_EQ(program.End(), 0) << program.Errors();
+}
+
+// The window is never smaller than the picture's own size: a kept size below it is raised,
+// and a window made smaller from outside (no window manager holds the least size it is
+// given) is raised back at once, the smaller size not kept.
+TEST(WindowTest, TheWindowIsNeverSmallerThanThePicture) {
+  XDisplay display(false);
+  ASSERT_EQ(display.Problem(false), "");
+  const fs::path config =
+      fs::temp_directory_path() / ("window_test_least_" + std::to_string(::getpid()));
+  fs::remove_all(config);
+  fs::create_directories(config / "slots");
+  const fs::path file = config / "slots" / "settings";
+  std::ofstream(file) << "size = 123x600\n";
+  {
+    RunningProgram program(display, SLOTS_A_PROGRAM, {"--mute"}, config);
+    ExpectWindow(display, "Slots A", "the kept 123 x 600 raised to 640 x 600", Windowed(640, 600));
+    const std::optional<WindowState> seen = display.Find("Slots A");
+    ASSERT_TRUE(seen.has_value());
+    XResizeWindow(display.x(), seen->id, 123, 200);
+    XSync(display.x(), False);
+    ExpectWindow(display, "Slots A", "made 123 x 200, raised to 640 x 480", Windowed(640, 480));
+    EXPECT_EQ(program.End(), 0) << program.Errors();
+  }
+  const ParsedSettings kept = ParseSettings(ReadWholeFile(file));
+  EXPECT_EQ(kept.settings.width, 640) << "the raised size is kept in place of the one below it";
+  EXPECT_EQ(kept.settings.height, 600) << "the size made from outside is not kept";
+  fs::remove_all(config);
 }
 
 TEST(WindowTest, OptionsArriveAtTheWindowOnABareDisplay) { ExpectOptionsArrive(false); }
