@@ -4,9 +4,11 @@
 //   { check, load(program, extra, { start }), evaluate, press, until, keyWaits, differences,
 //     browser() }
 
+import { scanlineLights } from '../../platform/web/shell/scanlines.js';
+
 // The colours the picture shows slots-b's lit dot in, by phosphor.
 const kLit = { amber: [0xff, 0xb4, 0x00], green: [0x33, 0xff, 0x66], white: [0xe8, 0xee, 0xff] };
-const kSettings = ['slots-look', 'slots-phosphor', 'slots-muted'];
+const kSettings = ['slots-look', 'slots-phosphor', 'slots-muted', 'slots-volume'];
 
 // The canvas's picture, read in the page: for each row of the picture (from its top) the sum
 // of its pixels' channels, the count of pixels of each phosphor's lit colour, and a hash of
@@ -65,14 +67,14 @@ export async function runLookChecks(t) {
     await until(`a picture ${h} rows high`, `slotsTest.record.picture?.h === ${h}`, 5000);
   }
 
-  // Sharp, smooth and scanlines on slots-a, at pictures of 2, 1.5 and under 1 canvas rows to
-  // a screen row (chromium sets the size; firefox checks its window's): the scanlines' odd
-  // rows darkened by half, a sixth and nothing, their even rows as sharp's; the screen's
-  // own pixels the same throughout.
-  await check('slots-a: each look changes only the picture; scanlines darken every other row, less when small', async () => {
+  // Sharp, smooth and scanlines on slots-a, at pictures of 3, 2 and under 1 canvas rows to a
+  // screen row (chromium sets the size; firefox checks its window's): each row of the
+  // scanlines keeps the part of sharp's light the window's rule gives it (scanlines.js), a
+  // band a line at 3 and none at 2 or under; the screen's own pixels the same throughout.
+  await check('slots-a: each look changes only the picture; scanlines a band a line, none when small', async () => {
     await clearSettings();
     await load('slots-a');
-    const sizes = browser().setViewport ? [700, 525, 300] : [null];
+    const sizes = browser().setViewport ? [1050, 700, 300] : [null];
     try {
       for (const h of sizes) {
         if (h) await pictureHigh(h);
@@ -87,20 +89,21 @@ export async function runLookChecks(t) {
         // Below a canvas row to a screen row, both are the same plain linear scaling.
         const perRow = sharp.picture.h / sharp.picture.screenH;
         if (perRow > 1 && smooth.hash === sharp.hash) throw new Error(`${where}: smooth shows the sharp picture`);
-        const darkening = 0.5 * Math.min(1, Math.max(0, (perRow - 1.25) / 0.75));
-        let even = 0;
-        let odd = 0;
-        let oddSharp = 0;
+        const lights = scanlineLights(sharp.picture.h, sharp.picture.screenH);
+        let worst = 0;
+        let worstRow = 0;
         for (let r = 0; r < sharp.rows.length; r++) {
-          if (r % 2 === 0) even += Math.abs(lines.rows[r] - sharp.rows[r]);
-          else [odd, oddSharp] = [odd + lines.rows[r], oddSharp + sharp.rows[r]];
+          if (sharp.rows[r] < 1000) continue; // a dark row keeps no light to measure
+          const off = Math.abs(lines.rows[r] / sharp.rows[r] - Math.min(255, lights[r]) / 255);
+          if (off > worst) [worst, worstRow] = [off, r];
         }
-        const kept = odd / oddSharp;
-        if (even !== 0) throw new Error(`${where}: the even rows differ from sharp's by ${even}`);
-        if (Math.abs(kept - (1 - darkening)) > 0.02) {
-          throw new Error(`${where} (${perRow.toFixed(2)} rows to a screen row): the odd rows keep ${kept.toFixed(3)} ` +
-            `of their light, not ${(1 - darkening).toFixed(3)}`);
+        if (worst > 0.03) {
+          throw new Error(`${where} (${perRow.toFixed(2)} rows to a screen row): row ${worstRow} keeps ` +
+            `${(lines.rows[worstRow] / sharp.rows[worstRow]).toFixed(3)} of its light, not ` +
+            `${(Math.min(255, lights[worstRow]) / 255).toFixed(3)}`);
         }
+        if (perRow >= 3 && lines.picture.darkening < 0.5) throw new Error(`${where}: no bands`);
+        if (perRow <= 2 && lines.picture.darkening !== 0) throw new Error(`${where}: bands below two rows a line`);
         if ((await evaluate(kScreenHash)) !== screen) throw new Error(`${where}: a look changed the screen's own pixels`);
       }
       await showLook('sharp');
@@ -151,9 +154,9 @@ export async function runLookChecks(t) {
     }
   });
 
-  // The look, the phosphor and the sound's switch as the player left them, after a reload;
-  // then storage holding nonsense: the defaults, and a game that plays.
-  await check('slots-b: the look, phosphor and mute kept over a reload; damaged settings ignored', async () => {
+  // The look, the phosphor, the sound's switch and its volume as the player left them, after
+  // a reload; then storage holding nonsense: the defaults, and a game that plays.
+  await check('slots-b: the look, phosphor, mute and volume kept over a reload; damaged settings ignored', async () => {
     await clearSettings();
     try {
       await load('slots-b');
@@ -161,17 +164,20 @@ export async function runLookChecks(t) {
       await showPhosphor('white');
       await press('m', { alt: true });
       await until('the sound off', 'slotsTest.record.muted === true', 5000);
+      await evaluate(`(() => { const v = document.getElementById('volume'); v.value = '40';
+        v.dispatchEvent(new Event('input')); return 1; })()`);
       const chosen = async (when, want) => {
         const got = await evaluate(`JSON.stringify([slotsTest.record.look, slotsTest.record.muted,
-          document.getElementById('look').textContent, document.getElementById('phosphor').textContent])`);
-        if (got !== JSON.stringify(want)) throw new Error(`${when}: look, muted, buttons ${got}`);
+          document.getElementById('look').textContent, document.getElementById('phosphor').textContent,
+          document.getElementById('volume').value])`);
+        if (got !== JSON.stringify(want)) throw new Error(`${when}: look, muted, buttons, volume ${got}`);
       };
       await load('slots-b');
-      await chosen('after a reload', [{ look: 'scanlines', phosphor: 'white' }, true, 'Look: scanlines', 'Phosphor: white']);
+      await chosen('after a reload', [{ look: 'scanlines', phosphor: 'white' }, true, 'Look: scanlines', 'Phosphor: white', '40']);
       await evaluate(`(localStorage.setItem('slots-look', 'wide'), localStorage.setItem('slots-phosphor', '{"'),
-        localStorage.setItem('slots-muted', 'perhaps'), 1)`);
+        localStorage.setItem('slots-muted', 'perhaps'), localStorage.setItem('slots-volume', 'loud'), 1)`);
       await load('slots-b');
-      await chosen('with damaged settings', [{ look: 'sharp', phosphor: 'amber' }, false, 'Look: sharp', 'Phosphor: amber']);
+      await chosen('with damaged settings', [{ look: 'sharp', phosphor: 'amber' }, false, 'Look: sharp', 'Phosphor: amber', '100']);
       await press(' ');
       await keyWaits(2);
     } finally {

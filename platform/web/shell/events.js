@@ -7,7 +7,8 @@
 //                           the picture was drawn at x, y, w, h on a canvas of outW x outH
 //                           device pixels, through an intermediate picture of scaledW x
 //                           scaledH (none, 0 x 0, when smooth), from a screen of screenW x
-//                           screenH, in `look`, its scanlines darkened by `darkening`
+//                           screenH, in `look`, its scanlines' darkest row losing
+//                           `darkening` of its light (0: no bands)
 //   keywait  {waiting}      the game waits for a key, or no longer
 //   tone     {frequency, ticks}              the game played a tone
 //   began    {frequency, ticks, latencyMs}   the speaker began it (latencyMs: from the
@@ -16,6 +17,7 @@
 //   peak     {peak}         the loudest sample the speaker has sent so far
 //   sound    {ms}           the sound runs, ms after it was asked to start
 //   muted    {muted}        the sound was switched off or on
+//   volume   {volume}       the sound's volume was set, 0 to 100
 //   awake    {held}         the page took or let go the screen's wake lock
 //   held     {ms}           a hidden page held the game this long
 //   look     {look, phosphor}  the picture shows in this look (and phosphor, on slots-b)

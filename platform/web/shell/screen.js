@@ -6,14 +6,15 @@
 //              screen's size, where more sharpness would not show, so the intermediate
 //              picture and its cost do not grow with the display.
 //   smooth     the screen's pixels scaled linearly to the picture.
-//   scanlines  sharp, with every other row of the canvas darkened from the picture's top;
-//              below two canvas rows to a screen row the darkening weakens, and with one or
-//              fewer it is gone, so that small pictures show no moire.
+//   scanlines  sharp, each line of the screen a lit band with a darker gap below it, in
+//              proportion at any scale, fading out where a line is under about two and a
+//              half canvas rows (scanlines.js, the window's rule).
 // The screen's own pixels stay as the game drew them; the colours the picture shows may be
 // mapped on the way (a monochrome monitor's phosphor). Each frame redraws only the rows that
 // changed.
 
 import { tell } from './events.js';
+import { scanlineLights } from './scanlines.js';
 
 export const stage = document.getElementById('stage');
 export const canvas = document.getElementById('screen');
@@ -31,22 +32,25 @@ const source = () => (colourMap ? mapped : native);
 
 export const looks = Object.freeze(['sharp', 'smooth', 'scanlines']);
 let look = 'sharp';
-// How much the scanlines darken their rows, at two or more canvas rows to a screen row; below
-// that the darkening fades, to nothing at 1.25 rows, where lines a pixel apart would beat
-// against the screen's rows (as the window does, platform/sdl/look.cpp).
-const kScanlineDarkening = 0.5;
-const kFadeStart = 1.25;
-const kFadeEnd = 2;
-// Every other row dark, from the pattern's top.
-const scanlines = (() => {
-  const rows = document.createElement('canvas');
-  rows.width = 1;
-  rows.height = 2;
-  const c = rows.getContext('2d');
-  c.fillStyle = '#000';
-  c.fillRect(0, 1, 1, 1);
-  return view.createPattern(rows, 'repeat');
-})();
+// The scanlines' light, one canvas pixel a row of the picture, multiplied over it.
+const scanlines = document.createElement('canvas');
+scanlines.width = 1;
+scanlines.height = 0;
+let scanlinesFor = ''; // the picture's height and the screen's lines they were made for
+let darkening = 0; // the most light a row loses, 0 when the bands do not show
+
+function fitScanlines(h, lines) {
+  if (scanlinesFor === `${h}x${lines}`) return;
+  scanlinesFor = `${h}x${lines}`;
+  const lights = scanlineLights(h, lines);
+  darkening = 1 - Math.min(256, ...lights) / 256;
+  scanlines.height = h;
+  const c = scanlines.getContext('2d');
+  const column = c.createImageData(1, h);
+  lights.forEach((light, y) => column.data.fill(Math.min(255, light), y * 4, y * 4 + 3));
+  for (let y = 0; y < h; y++) column.data[y * 4 + 3] = 255;
+  c.putImageData(column, 0, 0);
+}
 
 const kMostScaledFactor = 4;
 const kMostScaledSize = 2048;
@@ -106,16 +110,15 @@ function draw(first = 0, last = native.height) {
   view.imageSmoothingEnabled = true;
   view.imageSmoothingQuality = 'low';
   view.drawImage(smooth ? from : scaled, x, y, w, h);
-  const darkening = kScanlineDarkening * Math.min(1, Math.max(0, (perRow - kFadeStart) / (kFadeEnd - kFadeStart)));
+  if (look === 'scanlines') fitScanlines(h, native.height);
   if (look === 'scanlines' && darkening > 0) {
-    view.globalAlpha = darkening;
-    view.fillStyle = scanlines;
-    view.translate(0, y); // the picture's top row is a lit one
-    view.fillRect(x, top - y, w, bottom - top);
+    view.globalCompositeOperation = 'multiply';
+    view.imageSmoothingEnabled = false;
+    view.drawImage(scanlines, x, y, w, h);
   }
   view.restore();
   picture = { x, y, w, h, outW, outH, scaledW: smooth ? 0 : scaled.width, scaledH: smooth ? 0 : scaled.height,
-    screenW: native.width, screenH: native.height, look, darkening };
+    screenW: native.width, screenH: native.height, look, darkening: look === 'scanlines' ? darkening : 0 };
   tell('drawn', picture);
   canvas.style.cursor = 'none';
 }

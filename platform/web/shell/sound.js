@@ -10,7 +10,7 @@
 // until it is shown again.
 
 import { tell } from './events.js';
-import { muted, onMuted } from './mute.js';
+import { level, onMuted } from './mute.js';
 
 // How long the audio may take to start before the game plays without sound. A sound server
 // may take a second to open its stream.
@@ -44,8 +44,8 @@ let tonesBegun = 0;
 const tonesWaiting = [];
 let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
 
-onMuted((m) => {
-  if (output) output.gain.value = m ? 0 : 1;
+onMuted(() => {
+  if (output) output.gain.value = level();
 });
 
 // `program` names the page's program in warnings; `off`: no sound at all (?mute); `script`:
@@ -111,7 +111,7 @@ async function run() {
     }
     if (!node) node = await scriptSpeaker(wasm);
     output = audio.createGain();
-    output.gain.value = muted() ? 0 : 1;
+    output.gain.value = level();
     output.connect(audio.destination);
     node.connect(output);
     speakerNode = node;
