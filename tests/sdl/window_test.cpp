@@ -535,6 +535,56 @@ TEST_P(HugeWindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
   EXPECT_EQ(program.End(), 0) << program.Errors();
 }
 
+// F1 in a program: the settings screen holds the game (the title says so), its changes of
+// the look, the volume and full screen are made at once, and the next run starts with them.
+TEST(WindowTest, TheSettingsScreensChangesAreKeptForTheNextRun) {
+  XDisplay display(false);
+  ASSERT_EQ(display.Problem(false), "");
+  const fs::path config =
+      fs::temp_directory_path() / ("window_test_screen_" + std::to_string(::getpid()));
+  fs::remove_all(config);
+  const fs::path file = config / "slots" / "settings";
+  const auto titled = [](const std::string& title) {
+    return [title](const WindowState& s) { return s.title == title; };
+  };
+  for (const auto& [program, title] :
+       std::vector<std::pair<fs::path, std::string>>{{SLOTS_A_PROGRAM, "Slots A"},
+                                                     {SLOTS_B_PROGRAM, "Slots B"},
+                                                     {SLOTS_C_PROGRAM, "Slots C"}}) {
+    SCOPED_TRACE(title);
+    fs::remove_all(config);
+    {
+      RunningProgram running(display, program, {"--mute"}, config);
+      ExpectWindow(display, title, "shown", titled(title + " (sound off)"));
+      ASSERT_TRUE(display.Type("F1"));
+      ExpectWindow(display, title, "held", titled(title + " (paused, sound off)"));
+      // The look, then (past the phosphor on slots-b, the size and full screen) the volume
+      // down a step, then full screen on.
+      const bool b = title == "Slots B";
+      ASSERT_TRUE(display.Type("Right"));
+      for (int i = 0; i < (b ? 4 : 3); ++i) ASSERT_TRUE(display.Type("Down"));
+      ASSERT_TRUE(display.Type("Left"));
+      ASSERT_TRUE(display.Type("Up"));
+      ASSERT_TRUE(display.Type("Return"));
+      ExpectWindow(display, title, "full screen", CoversTheScreen);
+      ASSERT_TRUE(display.Type("Escape"));
+      ExpectWindow(display, title, "going on", titled(title + " (sound off)"));
+      EXPECT_EQ(running.End(), 0) << running.Errors();
+    }
+    const ParsedSettings kept = ParseSettings(ReadWholeFile(file));
+    EXPECT_EQ(kept.problem, "");
+    EXPECT_EQ(kept.settings.look, "smooth");
+    EXPECT_EQ(kept.settings.volume, 90);
+    EXPECT_EQ(kept.settings.fullscreen, true);
+    {
+      RunningProgram running(display, program, {}, config);
+      ExpectWindow(display, title, "full screen again", CoversTheScreen);
+      EXPECT_EQ(running.End(), 0) << running.Errors();
+    }
+  }
+  fs::remove_all(config);
+}
+
 // The window is never smaller than the picture's own size: a kept size below it is raised,
 // and a window made smaller from outside (no window manager holds the least size it is
 // given) is raised back at once, the smaller size not kept.
