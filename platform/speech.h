@@ -1,0 +1,103 @@
+#pragma once
+// Speech for a player who cannot see the screen, on a machine that speaks for itself (the
+// window; the page leaves speaking to the player's screen reader). What the game says is
+// queued and said in order, one utterance after another; the player's keys take over:
+// - The game's words are never cut by the game's next words: they wait their turn.
+// - Words that update a place on the screen (the money panel's figures counted on, a coin
+//   message replaced) and have not been started yet give way to a newer update of the same
+//   place: automatic play, which says its figures on every spin, never falls behind.
+// - Any key the player presses cuts what is being said and what waits.
+// - The repeat key says the last words again; pressed again, the ones before.
+// - The read-screen key says everything the screen shows now.
+// - The switch turns speech off and on, and says so ("speech off", "speech on").
+//
+// The queue holds the policy; a Voice says the words. A Voice's calls return at once (the
+// real one hands them to a thread of its own) and it reports each utterance's end through
+// Finished, from any thread: every entry point of the queue takes its lock.
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace slots {
+
+// What says the words: a speech service, or a stand-in that records what it is asked.
+class Voice {
+ public:
+  virtual ~Voice() = default;
+  // Starts saying `words`, utterance `id`; when it is said (or the service dropped it),
+  // the voice calls SpeechQueue::Finished(id).
+  virtual void Speak(int id, const std::string& words) = 0;
+  // Stops what is being said at once.
+  virtual void Stop() = 0;
+  // The speaking rate, -100 (slowest) .. 100 (fastest), 0 the service's normal rate.
+  virtual void SetRate(int rate) = 0;
+};
+
+class SpeechQueue {
+ public:
+  // One piece of what the game says. `place` is not 0 when the words update what stands
+  // at one place on the screen (the same place, the same number).
+  struct Part {
+    std::string text;
+    std::uint64_t place = 0;
+    bool operator==(const Part&) const = default;
+  };
+
+  // How many utterances the repeat key can go back.
+  static constexpr std::size_t kHistory = 30;
+
+  // `voice` must outlive the queue's use of it (the machine owns both).
+  SpeechQueue(Voice& voice, bool on);
+
+  // The game's words, queued behind what is being said.
+  void Say(const std::vector<Part>& parts);
+  void Say(const std::string& words) { Say(std::vector<Part>{{words, 0}}); }
+  // The player pressed a key (any but the speech keys): what is said and waits is cut.
+  void KeyPressed();
+  // The repeat key: the last words again; pressed again, the ones before.
+  void Repeat();
+  // The read-screen key: `screen` (everything the screen shows) said now.
+  void ReadScreen(const std::string& screen);
+  // The switch: speech off ("speech off" said first) or on ("speech on").
+  void Switch();
+  void SetRate(int rate);
+  // The voice said utterance `id`, or gave it up.
+  void Finished(int id);
+
+  bool on() const;
+  // The words waiting their turn (not the ones being said), for the tests.
+  std::vector<std::string> Waiting() const;
+
+ private:
+  struct Utterance {
+    std::vector<Part> parts;
+    bool operator==(const Utterance&) const = default;
+  };
+  static std::string Text(const Utterance& utterance);
+  // Stops the voice if it speaks and drops what waits.
+  void CutLocked();
+  // Starts `words` now, cutting what is said.
+  void SpeakNowLocked(const std::string& words);
+  void StartNextLocked();
+
+  mutable std::mutex mutex_;
+  Voice& voice_;
+  bool on_;
+  int next_id_ = 1;
+  std::optional<int> speaking_;  // the utterance the voice is saying
+  std::deque<Utterance> waiting_;
+  std::deque<std::string> history_;  // the game's words, newest last
+  std::size_t repeat_back_ = 0;      // how far back the last repeat went, 0 none
+};
+
+// The window's speech options, as the command line and the settings give them.
+struct SpeechOptions {
+  bool on = false;
+  std::optional<int> rate;  // -100..100; none: the service's own
+};
+
+}  // namespace slots
