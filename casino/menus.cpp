@@ -137,7 +137,11 @@ GameStep CashierMenu(Game& game) {
 }
 
 void ShowMenuHint(Game& game) {
-  for (const Box& box : CasinoOf(game).hint.boxes) SetBox(game, box);
+  for (const Box& box : CasinoOf(game).hint.boxes) {
+    SetBox(game, box);
+    // The hint is the same each time: a reader says it the first time only.
+    game.screen.NoteReadOnce(box.rect);
+  }
   for (const Label& text : CasinoOf(game).hint.texts) PrintLabel(game, text);
 }
 

@@ -56,8 +56,9 @@ void LoadCabinetPicture(Game& game) {
   game.screen.LoadScreenPicture(StateOf(game).cabinet_picture, PictureCover::WholeScreen);
   // The picture's words that the figures printed below them need to be understood.
   for (const Caption& caption : MoneyCaptions(game.edition)) {
-    game.screen.NoteWords(PixelTextRect(caption.text, caption.at), std::string(caption.text),
-                          kCyan);
+    const Rect rect = PixelTextRect(caption.text, caption.at);
+    game.screen.NoteWords(rect, std::string(caption.text), kCyan);
+    game.screen.NoteCaption(rect, std::string(caption.text));
   }
 }
 

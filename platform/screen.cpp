@@ -144,6 +144,19 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+void Screen::NoteCaption(const Rect& rect, std::string text) {
+  Caption caption{rect, std::move(text)};
+  if (std::find(captions_.begin(), captions_.end(), caption) == captions_.end()) {
+    captions_.push_back(std::move(caption));
+  }
+}
+
+void Screen::NoteReadOnce(const Rect& rect) {
+  if (std::find(read_once_.begin(), read_once_.end(), rect) == read_once_.end()) {
+    read_once_.push_back(rect);
+  }
+}
+
 void Screen::ForgetText() {
   cells_.assign(static_cast<std::size_t>(profile_->text_rows) * profile_->text_cols, {});
   noted_.clear();

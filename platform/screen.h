@@ -98,6 +98,19 @@ class Screen {
   // at `rect` (absolute pixels, clipped to the screen): they count as shown while the
   // pixels of `rect` stay as they are now.
   void NoteWords(const Rect& rect, std::string text, int colour);
+  // How a reader takes some text, noted once for the session: a caption (`text` inside
+  // `rect`, a label such as a counter's) is read only with the figure beside or under it,
+  // never alone; text inside a read-once `rect` (a hint of the keys) is read the first
+  // time it shows.
+  struct Caption {
+    Rect rect;
+    std::string text;
+    bool operator==(const Caption&) const = default;
+  };
+  void NoteCaption(const Rect& rect, std::string text);
+  void NoteReadOnce(const Rect& rect);
+  const std::vector<Caption>& captions() const { return captions_; }
+  const std::vector<Rect>& read_once() const { return read_once_; }
   // The text shown now, in no particular order: on each text row, the runs of cells whose
   // printed glyph is still intact, pixel for pixel; and the noted words whose pixels are
   // unchanged.
@@ -163,6 +176,8 @@ class Screen {
   EraseObserver erase_observer_;
   std::vector<PrintedCell> cells_;  // text_rows x text_cols, row by row
   std::vector<NotedWords> noted_;
+  std::vector<Caption> captions_;
+  std::vector<Rect> read_once_;
 };
 
 }  // namespace slots

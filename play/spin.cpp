@@ -61,6 +61,8 @@ void Reveal(Game& game, const SpinRoutines& routines) {
 GameStep SpinReels(Game& game, const SpinRoutines& routines) {
   const GameState& s = game.state;
   if (s.last_coins + s.coins_played == 0) return GameStep::LoopTop;
+  // The coins played are said before the spin, so before any win they lead to.
+  game.machine.SpeakChanges();
   Blur(game);
   ChooseStops(game);
   Reveal(game, routines);

@@ -469,6 +469,8 @@ export async function runPageChecks(t) {
     await check('page: the live region says what the screen prints: the money, a coin, a win, a menu', async () => {
       await start('ok', 'slots-a', '&stops=12,5,3');
       await until('the opening box read', `${region}.textContent.includes('YOU HAVE $100 CREDIT THE CASHIER HAS YOUR MARKER')`, 10_000);
+      // The panel's labels are read with their figures, not alone before them.
+      if (await evaluate(`${region}.textContent.includes('CREDITS. PLAYS.')`)) throw new Error('the labels were read alone');
       await until('the money as the panel shows it',
                   `${lastSaid} === 'CREDITS $100. PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS'`, 10_000);
       await press('Enter');
@@ -479,11 +481,11 @@ export async function runPageChecks(t) {
       await until('the win and its payment', `/^WINNER \\d+WINNER PAID\\. CREDITS \\$\\d+\\. PAYOFFS \\d+INSERT COINS$/.test(${region}.textContent)`, 10_000);
       await press('c');
       await keyWaits(4);
-      await until('the menu with its highlighted entry', `${lastSaid} === 'CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. ` +
-                  `Highlighted: <A> Account. Use arrows + <Enter> or first letter to select'`, 10_000);
+      await until('the menu with its highlighted entry', `${lastSaid} === 'CASINO SERVICE. Account, key A. Information, key I. Play, key P. ` +
+                  `End Play, key E. Highlighted: Account, key A. Use arrows + Enter or first letter to select'`, 10_000);
       await press('ArrowDown');
       await keyWaits(5);
-      await until('the highlight moved', `${lastSaid} === '<I> Information'`, 10_000);
+      await until('the highlight moved', `${lastSaid} === 'Information, key I'`, 10_000);
       const live = await evaluate(`[${region}.getAttribute('aria-live'), getComputedStyle(${region}).width, ${region}.childElementCount]`);
       if (live[0] !== 'polite' || live[1] !== '1px' || live[2] > 3) throw new Error('the region: ' + live);
       // words.js on a region of its own: a repeat said at once is said once, blanks not at
