@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,8 +30,8 @@ namespace slots {
 class Voice {
  public:
   virtual ~Voice() = default;
-  // Starts saying `words`, utterance `id`; when it is said (or the service dropped it),
-  // the voice calls SpeechQueue::Finished(id).
+  // Says `words`, utterance `id`, after anything it is still saying; when it is said (or
+  // the service dropped it), the voice calls SpeechQueue::Finished(id).
   virtual void Speak(int id, const std::string& words) = 0;
   // Stops what is being said at once.
   virtual void Stop() = 0;
@@ -65,6 +67,9 @@ class SpeechQueue {
   // The switch: speech off ("speech off" said first) or on ("speech on").
   void Switch();
   void SetRate(int rate);
+  // The program ends: what waits is handed to the voice at once, to be said after what it
+  // says (the farewell is not lost with the window).
+  void HandOver();
   // The voice said utterance `id`, or gave it up.
   void Finished(int id);
 
@@ -99,5 +104,14 @@ struct SpeechOptions {
   bool on = false;
   std::optional<int> rate;  // -100..100; none: the service's own
 };
+
+// The platform's speech service (speech-dispatcher on Linux, SAPI on Windows), reached on
+// a thread of its own from the first words on, so that a missing, slow or hung service
+// never holds the caller. `finished` is called, from another thread, as each utterance
+// ends. A service that cannot be reached says nothing, and the program's one line on
+// standard error (beginning with `program`) says why. Destroying the voice never waits
+// long for a service that does not answer.
+std::unique_ptr<Voice> OpenSpeechService(const std::string& program,
+                                         std::function<void(int id)> finished);
 
 }  // namespace slots

@@ -78,6 +78,12 @@ void SpeechQueue::SetRate(int rate) {
   voice_.SetRate(std::clamp(rate, -100, 100));
 }
 
+void SpeechQueue::HandOver() {
+  std::lock_guard lock(mutex_);
+  if (!on_) return;
+  while (!waiting_.empty()) StartNextLocked();
+}
+
 void SpeechQueue::Finished(int id) {
   std::lock_guard lock(mutex_);
   if (speaking_ != id) return;  // an utterance cut before its end came
