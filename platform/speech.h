@@ -35,7 +35,8 @@ class Voice {
   virtual void Speak(int id, const std::string& words) = 0;
   // Stops what is being said at once.
   virtual void Stop() = 0;
-  // The speaking rate, -100 (slowest) .. 100 (fastest), 0 the service's normal rate.
+  // The speaking rate from now on, -100 (slowest) .. 100 (fastest), 0 the service's normal
+  // rate.
   virtual void SetRate(int rate) = 0;
 };
 
@@ -66,6 +67,7 @@ class SpeechQueue {
   void ReadScreen(const std::string& screen);
   // The switch: speech off ("speech off" said first) or on ("speech on").
   void Switch();
+  // The rate the voice is to speak at (told it with the next words).
   void SetRate(int rate);
   // The program ends: what waits is handed to the voice at once, to be said after what it
   // says (the farewell is not lost with the window).
@@ -88,6 +90,7 @@ class SpeechQueue {
   // Starts `words` now, cutting what is said.
   void SpeakNowLocked(const std::string& words);
   void StartNextLocked();
+  void SpeakLocked(const std::string& words);
 
   mutable std::mutex mutex_;
   Voice& voice_;
@@ -97,6 +100,8 @@ class SpeechQueue {
   std::deque<Utterance> waiting_;
   std::deque<std::string> history_;  // the game's words, newest last
   std::size_t repeat_back_ = 0;      // how far back the last repeat went, 0 none
+  std::optional<int> rate_;
+  bool rate_told_ = false;
 };
 
 // The window's speech options, as the command line and the settings give them.
@@ -113,5 +118,28 @@ struct SpeechOptions {
 // long for a service that does not answer.
 std::unique_ptr<Voice> OpenSpeechService(const std::string& program,
                                          std::function<void(int id)> finished);
+
+// The speech of a program: the queue and the platform's voice (OpenSpeechService), which
+// is reached only once there are words to say.
+class Speech {
+ public:
+  Speech(const std::string& program, const SpeechOptions& options)
+      : voice_(OpenSpeechService(program, [this](int id) { queue_->Finished(id); })),
+        queue_(std::make_unique<SpeechQueue>(*voice_, options.on)) {
+    if (options.rate) queue_->SetRate(*options.rate);
+  }
+  // What waits is handed to the voice; the voice goes before the queue it reports to.
+  ~Speech() {
+    queue_->HandOver();
+    voice_.reset();
+  }
+  Speech(const Speech&) = delete;
+  Speech& operator=(const Speech&) = delete;
+  SpeechQueue& queue() { return *queue_; }
+
+ private:
+  std::unique_ptr<Voice> voice_;
+  std::unique_ptr<SpeechQueue> queue_;
+};
 
 }  // namespace slots

@@ -75,7 +75,8 @@ void SpeechQueue::Switch() {
 
 void SpeechQueue::SetRate(int rate) {
   std::lock_guard lock(mutex_);
-  voice_.SetRate(std::clamp(rate, -100, 100));
+  rate_ = std::clamp(rate, -100, 100);
+  rate_told_ = false;
 }
 
 void SpeechQueue::HandOver() {
@@ -113,14 +114,23 @@ void SpeechQueue::CutLocked() {
 
 void SpeechQueue::SpeakNowLocked(const std::string& words) {
   CutLocked();
-  speaking_ = next_id_++;
-  voice_.Speak(*speaking_, words);
+  SpeakLocked(words);
 }
 
 void SpeechQueue::StartNextLocked() {
   if (waiting_.empty()) return;
   const std::string words = Text(waiting_.front());
   waiting_.pop_front();
+  SpeakLocked(words);
+}
+
+void SpeechQueue::SpeakLocked(const std::string& words) {
+  // The rate is told with the first words after it was set: a voice never spoken through is
+  // never reached.
+  if (rate_ && !rate_told_) {
+    voice_.SetRate(*rate_);
+    rate_told_ = true;
+  }
   speaking_ = next_id_++;
   voice_.Speak(*speaking_, words);
 }

@@ -23,7 +23,7 @@ class RecordingVoice : public Voice {
   int last_id = 0;
 };
 
-enum class Do { kSay, kUpdate, kDone, kKey, kRepeat, kScreen, kSwitch, kRate };
+enum class Do { kSay, kUpdate, kDone, kKey, kRepeat, kScreen, kSwitch, kRate, kEnd };
 
 struct Step {
   Do what;
@@ -72,6 +72,9 @@ void Play(const Scenario& scenario) {
         break;
       case Do::kRate:
         queue.SetRate(std::stoi(step.words));
+        break;
+      case Do::kEnd:
+        queue.HandOver();
         break;
     }
     EXPECT_EQ(voice.asked, step.asked);
@@ -173,11 +176,32 @@ TEST(SpeechQueue, FollowsThePlayersKeysAndNeverFallsBehind) {
            {Do::kSay, "TWO", {}, {"TWO"}},
            {Do::kDone, "", {"say TWO"}},
        }},
-      {"the rate, within its bounds",
+      {"the rate, within its bounds, told with the next words",
        true,
        {
-           {Do::kRate, "40", {"rate 40"}},
-           {Do::kRate, "-300", {"rate -100"}},
+           {Do::kRate, "40", {}},
+           {Do::kSay, "ONE", {"rate 40", "say ONE"}},
+           {Do::kDone, "", {}},
+           {Do::kSay, "TWO", {"say TWO"}},
+           {Do::kRate, "-300", {}},
+           {Do::kDone, "", {}},
+           {Do::kSay, "THREE", {"rate -100", "say THREE"}},
+       }},
+      {"the program ends: the words that wait are handed over, the farewell not lost",
+       true,
+       {
+           {Do::kSay, "CASINO SERVICE", {"say CASINO SERVICE"}},
+           {Do::kSay, "WINNER PAID", {}, {"WINNER PAID"}},
+           {Do::kSay, "THANK YOU FOR PLAYING", {}, {"WINNER PAID", "THANK YOU FOR PLAYING"}},
+           {Do::kEnd, "", {"say WINNER PAID", "say THANK YOU FOR PLAYING"}},
+       }},
+      {"speech off: the voice is never reached",
+       false,
+       {
+           {Do::kRate, "20", {}},
+           {Do::kSay, "ONE", {}},
+           {Do::kKey, "", {}},
+           {Do::kRepeat, "", {}},
        }},
   };
   for (const Scenario& scenario : scenarios) Play(scenario);
