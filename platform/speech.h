@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace slots {
@@ -109,6 +110,9 @@ struct SpeechOptions {
   bool on = false;
   std::optional<int> rate;  // -100..100; none: the service's own
 };
+
+// A rate as the player writes it: a whole number from -100 to 100 ("-40", "25", "+25").
+std::optional<int> SpeechRateOf(std::string_view text);
 
 // The platform's speech service (speech-dispatcher on Linux, SAPI on Windows), reached on
 // a thread of its own from the first words on, so that a missing, slow or hung service

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 
 #include "platform/speech.h"
 
@@ -133,6 +134,17 @@ void SpeechQueue::SpeakLocked(const std::string& words) {
   }
   speaking_ = next_id_++;
   voice_.Speak(*speaking_, words);
+}
+
+std::optional<int> SpeechRateOf(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int rate = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || rate < -100 ||
+      rate > 100) {
+    return std::nullopt;
+  }
+  return rate;
 }
 
 }  // namespace slots

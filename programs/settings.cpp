@@ -72,6 +72,18 @@ std::string_view YesNoText(bool value) { return value ? "yes" : "no"; }
 }  // namespace
 
 std::string SetSetting(Settings& settings, std::string_view key, std::string_view value) {
+  if (key == "speech") {
+    const std::optional<bool> yes = YesNo(value);
+    if (!yes) return "speech must be yes or no, not " + Quoted(value);
+    settings.speech = *yes;
+    return "";
+  }
+  if (key == "speech-rate") {
+    const std::optional<int> rate = SpeechRateOf(value);
+    if (!rate) return "speech-rate must be a whole number from -100 to 100, not " + Quoted(value);
+    settings.speech_rate = *rate;
+    return "";
+  }
   if (key == "mute" || key == "fullscreen") {
     const std::optional<bool> yes = YesNo(value);
     if (!yes)
@@ -146,6 +158,8 @@ std::string FormatSettings(const Settings& settings) {
   }
   if (settings.look) text += "look = " + *settings.look + "\n";
   if (settings.phosphor) text += "phosphor = " + *settings.phosphor + "\n";
+  if (settings.speech) text += "speech = " + std::string(YesNoText(*settings.speech)) + "\n";
+  if (settings.speech_rate) text += "speech-rate = " + std::to_string(*settings.speech_rate) + "\n";
   return text;
 }
 
@@ -165,6 +179,8 @@ void ApplySettings(const Settings& settings, SdlOptions& options) {
   if (!options.look_given && settings.look) {
     if (const std::optional<Look> look = LookOf(*settings.look)) options.look = *look;
   }
+  if (!options.speech_given && settings.speech) options.speech.on = *settings.speech;
+  if (!options.speech.rate && settings.speech_rate) options.speech.rate = *settings.speech_rate;
   if (!options.phosphor_given && settings.phosphor) {
     if (const std::optional<Phosphor> phosphor = PhosphorOf(*settings.phosphor)) {
       options.phosphor = *phosphor;

@@ -8,6 +8,8 @@
 //   size = WIDTHxHEIGHT        the window's size, in pixels
 //   look = sharp | smooth | scanlines
 //   phosphor = amber | green | white   (slots-b's monochrome screen)
+//   speech = yes | no          the game's words said through the desktop's speech service
+//   speech-rate = -100..100    how fast they are said (0: the service's normal rate)
 //
 // Blank lines and lines beginning with '#' are skipped. An option on the command line wins
 // over the file for its run; a change made in play (Alt+M, Alt+Enter, a resized window) is
@@ -35,6 +37,8 @@ struct Settings {
   std::optional<int> height;
   std::optional<std::string> look;
   std::optional<std::string> phosphor;
+  std::optional<bool> speech;
+  std::optional<int> speech_rate;
   bool operator==(const Settings&) const = default;
 };
 
@@ -59,7 +63,8 @@ std::optional<std::filesystem::path> SettingsPath();
 
 // Gives `options` the settings the command line did not set: full screen and mute where
 // it did not ask for them, the window's size where it gave no scale, the look and the
-// phosphor where it named none.
+// phosphor where it named none, speech where it said neither --speech nor --no-speech, the
+// speech rate where it gave none.
 void ApplySettings(const Settings& settings, SdlOptions& options);
 
 // The settings file of one run. Reading it notes a problem on standard error (beginning

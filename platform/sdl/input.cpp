@@ -121,10 +121,17 @@ WindowKey WindowKeyOf(SDL_Scancode code, Uint16 modifiers) {
   if (code == SDL_SCANCODE_L && alt) return WindowKey::Look;
   if (code == SDL_SCANCODE_PAUSE) return WindowKey::Pause;
   if (code == SDL_SCANCODE_F12) return WindowKey::Screenshot;
+  if (code == SDL_SCANCODE_F2) return WindowKey::SpeechSwitch;
+  if (code == SDL_SCANCODE_F3) return WindowKey::SpeechRepeat;
+  if (code == SDL_SCANCODE_F4) return WindowKey::SpeechScreen;
   return WindowKey::None;
 }
 
 }  // namespace
+
+bool IsSpeechKey(SDL_Scancode code) {
+  return code == SDL_SCANCODE_F2 || code == SDL_SCANCODE_F3 || code == SDL_SCANCODE_F4;
+}
 
 void SdlInput::StartGamepads(const std::string& name) {
   // Buttons by their places, as the page's gamepads report them, not by their labels.

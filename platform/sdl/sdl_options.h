@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/look.h"
+#include "platform/speech.h"
 
 namespace slots {
 
@@ -39,6 +40,9 @@ struct SdlOptions {
   // The look and the phosphor were named on the command line (a kept setting gives way).
   bool look_given = false;
   bool phosphor_given = false;
+  // Speech: the game's words said through the desktop's speech service, and its rate.
+  SpeechOptions speech;
+  bool speech_given = false;  // --speech or --no-speech (a kept setting gives way)
   // The program runs without reading or writing its settings file.
   bool no_settings = false;
   // Told of each setting the player changes in play: ("mute", "yes"), ("fullscreen",
