@@ -48,6 +48,8 @@ class ScenarioMachine : public ScriptedMachine {
   std::function<void()> on_poll;
   // Called at every wait for a key, before the next answer is pressed.
   std::function<void()> on_key_wait;
+  // Called with the words as they are said, piece by piece.
+  std::function<void(const std::vector<Words::Part>&)> on_say;
 
   void Answer(const std::string& key) { answers_.push_back(key); }
   std::size_t answers_left() const { return answers_.size(); }
@@ -84,6 +86,10 @@ class ScenarioMachine : public ScriptedMachine {
   }
 
  protected:
+  void SayParts(const std::vector<Words::Part>& parts) override {
+    if (on_say) on_say(parts);
+    ScriptedMachine::SayParts(parts);
+  }
   void DoPause(int ticks) override {
     if (on_pause) on_pause(ticks);
     if (keep_pauses) pauses.push_back({ticks, screen()});
