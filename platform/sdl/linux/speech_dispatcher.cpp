@@ -4,6 +4,8 @@
 // block for seconds on a server that hangs, and the game never waits for them.
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -114,6 +116,21 @@ struct Mailbox {
   bool dead = false;  // the service cannot be reached: commands are dropped
   bool left = false;  // the thread is done with the library
   std::condition_variable gone;
+  // When the thread's call to the library began (steady clock, ns), 0 between calls.
+  std::atomic<std::int64_t> call_began{0};
+
+  static std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  // Marks the thread in a call to the library (or out of it).
+  void InCall(bool in) { call_began = in ? Now() : 0; }
+  // The thread has been in one call longer than a server that answers takes.
+  bool Stuck() const {
+    const std::int64_t began = call_began;
+    return began != 0 && Now() - began > 100'000'000;
+  }
 };
 
 class DispatcherVoice : public Voice {
@@ -134,8 +151,12 @@ class DispatcherVoice : public Voice {
     mailbox_->quit = true;
     mailbox_->wake.notify_all();
     // The words handed over are sent (a fraction of a millisecond each) and the connection
-    // closed; a server that does not answer is not waited for.
-    mailbox_->gone.wait_for(lock, std::chrono::milliseconds(300), [&] { return mailbox_->left; });
+    // closed; a server that does not answer is not waited for, nor for long one that was
+    // answering.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (!mailbox_->left && !mailbox_->Stuck() && std::chrono::steady_clock::now() < deadline) {
+      mailbox_->gone.wait_for(lock, std::chrono::milliseconds(10));
+    }
     lock.unlock();
     worker_.detach();
   }
@@ -162,12 +183,20 @@ class DispatcherVoice : public Voice {
   }
 
   static void Run(std::shared_ptr<Mailbox> mailbox, std::string program) {
+    // A server that goes away under a write is an error of the call, not the end of the
+    // program: SIGPIPE is blocked on this thread and the library's own, which it starts.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Library spd{};
     std::string why;
     SpdConnection* connection = nullptr;
     if (Load(spd, why)) {
       char* error = nullptr;
+      mailbox->InCall(true);
       connection = spd.open2(program.c_str(), "game", nullptr, kThreaded, nullptr, 1, &error);
+      mailbox->InCall(false);
       if (connection == nullptr) {
         why = "speech-dispatcher does not answer";
         if (error != nullptr) why += std::string(" (") + error + ")";
@@ -185,8 +214,10 @@ class DispatcherVoice : public Voice {
     }
     connection->callback_end = OnEnd;
     connection->callback_cancel = OnEnd;
+    mailbox->InCall(true);
     spd.set_notification_on(connection, kNotifyEnd);
     spd.set_notification_on(connection, kNotifyCancel);
+    mailbox->InCall(false);
     for (;;) {
       std::unique_lock lock(mailbox->mutex);
       mailbox->wake.wait(lock, [&] { return mailbox->quit || !mailbox->commands.empty(); });
@@ -194,6 +225,7 @@ class DispatcherVoice : public Voice {
       Command command = std::move(mailbox->commands.front());
       mailbox->commands.pop_front();
       lock.unlock();
+      mailbox->InCall(true);
       switch (command.kind) {
         case Command::kSpeak:
           Say(spd, connection, command.id, command.words);
@@ -205,8 +237,11 @@ class DispatcherVoice : public Voice {
           spd.set_voice_rate(connection, command.id);
           break;
       }
+      mailbox->InCall(false);
     }
+    mailbox->InCall(true);
     spd.close(connection);
+    mailbox->InCall(false);
     std::lock_guard lock(mailbox->mutex);
     mailbox->left = true;
     mailbox->gone.notify_all();
