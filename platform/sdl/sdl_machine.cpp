@@ -11,15 +11,16 @@ SdlMachine::SdlMachine(std::string title, SdlOptions options)
     : title_(std::move(title)),
       options_(std::move(options)),
       window_(title_, options_),
-      picture_(Name(), options_.drawing, options_.look),
-      sound_(Name(), options_.mute) {
+      picture_(Name(), options_.drawing, options_.look.value()),
+      sound_(Name(), options_.mute.value()) {
   window_.StartVideo();
   QuietAlsaMessages(!options_.verbose);
   input_.StartGamepads(Name());
   sound_.Start();
   // The speech service is reached only once speech is on and there are words to say.
-  speech_ = std::make_unique<Speech>(Name(), options_.speech);
-  if (options_.speech.on) SayWords();
+  speech_ = std::make_unique<Speech>(
+      Name(), SpeechOptions{options_.speech.value(), options_.speech_rate.value()});
+  if (options_.speech.value()) SayWords();
 }
 
 SdlMachine::~SdlMachine() {
@@ -242,7 +243,7 @@ void SdlMachine::OpenOutput(ProfileId profile) {
 bool SdlMachine::ShowRows(int first, int last, const Colours& colours) {
   Colours shown = colours;
   if (screen().profile().id == ProfileId::B) {
-    const auto phosphor = PhosphorColours(options_.phosphor);
+    const auto phosphor = PhosphorColours(options_.phosphor.value());
     shown[0] = phosphor[0];
     shown[1] = phosphor[1];
   }

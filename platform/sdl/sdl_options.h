@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,38 @@ enum class PictureDrawing {
   Processor,
 };
 
+// A choice the player makes on the command line or keeps from an earlier run: one the
+// command line names holds for its run; a kept one is taken where the command line named
+// none.
+template <typename T>
+class Choice {
+ public:
+  constexpr Choice() = default;
+  constexpr explicit Choice(T fallback) : value_(fallback) {}
+  // Named on the command line.
+  void Give(T value) {
+    value_ = value;
+    given_ = true;
+  }
+  // Kept from an earlier run.
+  void Keep(T value) {
+    if (!given_) value_ = value;
+  }
+  const T& value() const { return value_; }
+  bool given() const { return given_; }
+
+ private:
+  T value_{};
+  bool given_ = false;
+};
+
 struct SdlOptions {
-  bool fullscreen = false;  // start in desktop full screen
-  int scale = 0;            // the window as this whole multiple of the 4:3 picture; 0: default
-  Look look = Look::Sharp;  // how the picture is shown
-  Phosphor phosphor = Phosphor::Amber;  // the monochrome screen's colour
+  Choice<bool> fullscreen;  // start in desktop full screen
+  Choice<int> scale;        // the window as this whole multiple of the 4:3 picture; 0: default
+  Choice<Look> look{Look::Sharp};              // how the picture is shown
+  Choice<Phosphor> phosphor{Phosphor::Amber};  // the monochrome screen's colour
   PictureDrawing drawing = PictureDrawing::Automatic;
-  bool mute = false;     // start with the sound off
+  Choice<bool> mute;     // start with the sound off
   bool verbose = false;  // let the sound library's own messages through to standard error
   std::string name;      // the program's name, which begins its notes on standard error
   // The window's icon: icon_size x icon_size RGBA pixels, 8 bits each, row by row; none
@@ -37,12 +63,10 @@ struct SdlOptions {
   // The window's size kept from an earlier run (used when no scale is asked for); 0: none.
   int window_width = 0;
   int window_height = 0;
-  // The look and the phosphor were named on the command line (a kept setting gives way).
-  bool look_given = false;
-  bool phosphor_given = false;
-  // Speech: the game's words said through the desktop's speech service, and its rate.
-  SpeechOptions speech;
-  bool speech_given = false;  // --speech or --no-speech (a kept setting gives way)
+  // Speech: the game's words said through the desktop's speech service, at a rate (none:
+  // the service's own, -100..100).
+  Choice<bool> speech;
+  Choice<std::optional<int>> speech_rate;
   // The program runs without reading or writing its settings file.
   bool no_settings = false;
   // Told of each setting the player changes in play: ("mute", "yes"), ("fullscreen",

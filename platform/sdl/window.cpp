@@ -97,8 +97,8 @@ void SdlWindow::Open(const Profile& profile) {
 
 void SdlWindow::Show(const Profile& profile) {
   no_window_manager_ = OnX11WithoutWindowManager(window_);
-  if (options_.scale > 0) FitScaleToDesktop(profile);
-  if (options_.fullscreen) SetFullscreen(true);
+  if (options_.scale.value() > 0) FitScaleToDesktop(profile);
+  if (options_.fullscreen.value()) SetFullscreen(true);
   SDL_ShowWindow(window_);
   if (fullscreen_ && no_window_manager_) SDL_RaiseWindow(window_);
   SDL_StartTextInput();
@@ -116,17 +116,17 @@ void SdlWindow::Resize(const Profile& profile) {
 SDL_Point SdlWindow::WindowSize(const Profile& profile) const {
   const SDL_Rect usable = UsableArea(window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0);
   const SDL_Point native = NativePicture(profile);
-  if (options_.scale <= 0 && options_.window_width > 0 && options_.window_height > 0) {
+  if (options_.scale.value() <= 0 && options_.window_width > 0 && options_.window_height > 0) {
     // The size the player left the window at, within the desktop and no smaller than the
     // native picture.
     return {std::clamp(options_.window_width, native.x, std::max(native.x, usable.w)),
             std::clamp(options_.window_height, native.y, std::max(native.y, usable.h))};
   }
-  if (options_.scale <= 0) return InitialWindowSize(profile, 0, usable);
+  if (options_.scale.value() <= 0) return InitialWindowSize(profile, 0, usable);
   // A scale larger than the desktop gives way to the largest 4:3 window that fits with its
   // frame, fractional if need be (the sharp scaling keeps its pixels sharp), and at least
   // the native picture, the window's least size anyway.
-  const SDL_Point asked = InitialWindowSize(profile, options_.scale, usable);
+  const SDL_Point asked = InitialWindowSize(profile, options_.scale.value(), usable);
   const int room_w = usable.w - frame_.left - frame_.right;
   const int room_h = usable.h - frame_.top - frame_.bottom;
   if (asked.x <= room_w && asked.y <= room_h) return asked;
@@ -154,7 +154,7 @@ void SdlWindow::FitScaleToDesktop(const Profile& profile) {
                           usable.y + std::max(0, room_h - size.y) / 2);
   }
   const SDL_Point native = NativePicture(profile);
-  const int asked = options_.scale;
+  const int asked = options_.scale.value();
   if (size.x == asked * native.x) return;
   // The scale taken, to two places, without the zeros of a whole one.
   char taken[32];

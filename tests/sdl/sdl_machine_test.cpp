@@ -561,7 +561,7 @@ TEST_P(SdlPictureTest, LooksChangeOnlyTheShownPicture) {
                                          {"slots-c at 1x", ProfileId::C, 320, 240, 256, 256}}) {
     SCOPED_TRACE(c.name);
     SdlOptions options;
-    options.look = Look::Scanlines;
+    options.look.Give(Look::Scanlines);
     Open(options, c.profile);
     Screen& screen = machine_->screen();
     screen.SetViewport(0, 0, screen.width() - 1, screen.height() - 1,
@@ -597,7 +597,7 @@ TEST_P(SdlPictureTest, LooksChangeOnlyTheShownPicture) {
   };
   EXPECT_LE(blended(ShowIn(1280, 960)), 1);
   SdlOptions smooth;
-  smooth.look = Look::Smooth;
+  smooth.look.Give(Look::Smooth);
   Open(smooth, ProfileId::C);
   machine_->screen().SetViewport(160, 0, 319, 199, 3);
   EXPECT_GE(blended(ShowIn(1280, 960)), 2);
@@ -612,7 +612,7 @@ TEST_P(SdlPictureTest, PhosphorColoursTheMonochromeScreenOnly) {
   for (const Case& c : std::vector<Case>{
            {Phosphor::Amber, 0xFFB400}, {Phosphor::Green, 0x33FF66}, {Phosphor::White, 0xE8EEFF}}) {
     SdlOptions options;
-    options.phosphor = c.phosphor;
+    options.phosphor.Give(c.phosphor);
     Open(options, ProfileId::B);
     FillScreen(1);
     const std::vector<std::uint8_t> screen = machine_->screen().pixels();
@@ -660,7 +660,7 @@ TEST_F(SdlMachineTest, ProcessorDrawsTheRenderersPicture) {
       std::vector<Shown> drawn;
       for (const PictureDrawing drawing : {PictureDrawing::Renderer, PictureDrawing::Processor}) {
         SdlOptions options;
-        options.look = look;
+        options.look.Give(look);
         options.drawing = drawing;
         machine_.reset();
         machine_ = std::make_unique<SdlMachine>("Slots test", options);
@@ -714,7 +714,7 @@ TEST_P(SdlPictureTest, ChangedPartsAddUpToTheWholePicture) {
   for (const Look look : {Look::Sharp, Look::Smooth, Look::Scanlines}) {
     SCOPED_TRACE(NameOf(look));
     SdlOptions options;
-    options.look = look;
+    options.look.Give(look);
     Open(options, ProfileId::A);
     PaintPattern(machine_->screen());
     ShowIn(1067, 800);
@@ -840,12 +840,12 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
     bool fullscreen, muted;
   };
   SdlOptions scale2;
-  scale2.scale = 2;
+  scale2.scale.Give(2);
   SdlOptions scale1_muted;
-  scale1_muted.scale = 1;
-  scale1_muted.mute = true;
+  scale1_muted.scale.Give(1);
+  scale1_muted.mute.Give(true);
   SdlOptions full;
-  full.fullscreen = true;
+  full.fullscreen.Give(true);
   SdlOptions icon;
   icon.icon_size = 16;
   icon.icon_rgba.assign(16 * 16 * 4, 0x80);
@@ -992,7 +992,7 @@ class SdlSoundFileTest : public ::testing::Test {
 
 TEST_F(SdlSoundFileTest, MutedTonesKeepTheirTimeUnheard) {
   SdlOptions options;
-  options.mute = true;
+  options.mute.Give(true);
   machine_ = std::make_unique<SdlMachine>("Slots test", options);
   machine_->OpenScreen(ProfileId::A);
   ASSERT_TRUE(machine_->has_audio());
