@@ -32,6 +32,8 @@ TEST(SettingsText, EverySettingSurvivesTheRoundTrip) {
   all.height = 700;
   all.look = "scanlines";
   all.phosphor = "green";
+  all.speech = true;
+  all.speech_rate = -35;
   for (const Settings& settings : {Settings{}, all}) {
     const ParsedSettings parsed = ParseSettings(FormatSettings(settings));
     EXPECT_EQ(parsed.problem, "");
@@ -65,6 +67,9 @@ TEST(SettingsText, ADamagedLineIsNamedAndNothingIsTaken) {
       {"size = 800x600x2", "line 1: size must be WIDTHxHEIGHT"},
       {"look = blurry", "line 1: look must be sharp, smooth or scanlines, not 'blurry'"},
       {"phosphor = blue", "line 1: phosphor must be amber, green or white, not 'blue'"},
+      {"speech = on", "line 1: speech must be yes or no, not 'on'"},
+      {"speech-rate = 150", "line 1: speech-rate must be a whole number from -100 to 100"},
+      {"speech-rate = fast", "line 1: speech-rate must be a whole number from -100 to 100"},
       // A control character is not put back on the player's terminal.
       {"look = \x1b[2J", "line 1: look must be sharp, smooth or scanlines, not '?[2J'"},
       {"\x01\x02\x03", "line 1: not a 'key = value' line"},
@@ -88,9 +93,12 @@ TEST(SettingsText, TheCommandLineWinsForItsRunAndTheFileFillsTheRest) {
   kept.height = 600;
   kept.look = "smooth";
   kept.phosphor = "white";
+  kept.speech = true;
+  kept.speech_rate = 30;
   Settings off = kept;
   off.mute = false;
   off.fullscreen = false;
+  off.speech = false;
   struct Case {
     std::vector<std::string> arguments;
     const Settings* file;
@@ -100,14 +108,27 @@ TEST(SettingsText, TheCommandLineWinsForItsRunAndTheFileFillsTheRest) {
     int width;
     Look look;
     Phosphor phosphor;
+    bool speech = true;
+    int rate = 30;
   };
   const Case cases[] = {
       {{}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::White},
       {{"--look", "sharp"}, &kept, true, true, 0, 800, Look::Sharp, Phosphor::White},
       {{"--phosphor", "amber"}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::Amber},
       {{"--scale", "2"}, &kept, true, true, 2, 0, Look::Smooth, Phosphor::White},
-      {{"--mute", "--fullscreen"}, &off, true, true, 0, 800, Look::Smooth, Phosphor::White},
-      {{}, &off, false, false, 0, 800, Look::Smooth, Phosphor::White},
+      {{"--mute", "--fullscreen"}, &off, true, true, 0, 800, Look::Smooth, Phosphor::White, false},
+      {{}, &off, false, false, 0, 800, Look::Smooth, Phosphor::White, false},
+      {{"--no-speech"}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::White, false},
+      {{"--speech", "--speech-rate", "-20"},
+       &off,
+       false,
+       false,
+       0,
+       800,
+       Look::Smooth,
+       Phosphor::White,
+       true,
+       -20},
   };
   const ProgramText text{"slots-b", "a test", "", "", true};
   for (const Case& c : cases) {
@@ -131,6 +152,8 @@ TEST(SettingsText, TheCommandLineWinsForItsRunAndTheFileFillsTheRest) {
     EXPECT_EQ(options.window_width, c.width);
     EXPECT_EQ(options.look.value(), c.look);
     EXPECT_EQ(options.phosphor.value(), c.phosphor);
+    EXPECT_EQ(options.speech.value(), c.speech);
+    EXPECT_EQ(options.speech_rate.value(), c.rate);
     EXPECT_EQ(options.name, "slots-b");
   }
 }

@@ -286,7 +286,9 @@ struct Step {
 
 // Plays `steps` on `program` with --speech against a private server; checks each step's
 // words reach the server in order, and the program's end with status 0.
-void PlaySession(const std::string& program, const std::vector<Step>& steps) {
+void PlaySession(const std::string& program, const std::vector<Step>& steps,
+                 const std::vector<std::string>& options = {"--speech", "--no-settings"},
+                 const std::string& last = "") {
   if (!OnPath("xdotool") || !OnPath("Xvfb")) {
     GTEST_SKIP() << "needs Xvfb and xdotool";
   }
@@ -294,7 +296,7 @@ void PlaySession(const std::string& program, const std::vector<Step>& steps) {
   if (!server.why_not.empty()) {
     GTEST_SKIP() << server.why_not;
   }
-  Played played(program, {"--speech", "--no-settings"}, {{"SPEECHD_ADDRESS", server.address()}});
+  Played played(program, options, {{"SPEECHD_ADDRESS", server.address()}});
   ASSERT_TRUE(played.started()) << "no virtual display";
   ASSERT_TRUE(played.Focus()) << "no window";
   std::size_t next = 0;  // the first message not matched yet
@@ -322,7 +324,11 @@ void PlaySession(const std::string& program, const std::vector<Step>& steps) {
   }
   EXPECT_EQ(played.Ended(kBound), 0) << played.errors();
   EXPECT_EQ(played.errors(), "");
-  std::printf("the session as said:%s\n", Listed(server.Messages()).c_str());
+  const std::vector<std::string> said = server.Messages();
+  if (!last.empty()) {
+    EXPECT_TRUE(!said.empty() && said.back() == last) << "said:" << Listed(said);
+  }
+  std::printf("the session as said:%s\n", Listed(said).c_str());
 }
 
 TEST(SpeechDispatcher, SlotsASaysAWholeSessionInOrder) {
@@ -366,6 +372,22 @@ TEST(SpeechDispatcher, SlotsCSaysItsCashierMenu) {
           {"Down", {"NEW, key N"}},
           {"q", {}},
       });
+}
+
+TEST(SpeechDispatcher, TheKeysSwitchSpeechRepeatAndReadTheScreen) {
+  PlaySession(SLOTS_A_PROGRAM,
+              {
+                  // Off at the start; F2 says so and reads what the screen shows.
+                  {"F2", {"speech on", "INSERT COINS"}},
+                  {"Return", {"CREDITS $99. PLAYS 1. ONE PLAYED"}},
+                  {"F3", {"CREDITS $99. PLAYS 1. ONE PLAYED"}},
+                  {"F4", {"CREDITS $99. PLAYS 1. PAYOFFS 0. MARKER $100"}},
+                  {"F2", {"speech off"}},
+                  // Nothing said any more.
+                  {"Return", {}},
+                  {"q", {}},
+              },
+              {"--no-settings"}, "speech off");
 }
 
 // --- what the player must never notice ----------------------------------------------------
