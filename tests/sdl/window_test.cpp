@@ -621,7 +621,7 @@ TEST(WindowTest, SettingsAreKeptBetweenRuns) {
     EXPECT_EQ(program.Errors(), "");
   }
   const ParsedSettings kept = ParseSettings(ReadWholeFile(file));
-  EXPECT_EQ(kept.problem, "");
+  EXPECT_TRUE(kept.problems.empty());
   EXPECT_EQ(kept.settings.mute, true);
   EXPECT_EQ(kept.settings.fullscreen, true);
   EXPECT_EQ(kept.settings.width, 800);
@@ -668,16 +668,16 @@ TEST(WindowTest, SettingsAreKeptBetweenRuns) {
     EXPECT_FALSE(fs::exists(empty)) << "--no-settings wrote in " << empty;
   }
   {
-    SCOPED_TRACE("a damaged file: one line, and the defaults");
-    std::ofstream(file) << "mute = loud\n";
+    SCOPED_TRACE("a damaged line: one line, passed over; the good line still taken");
+    std::ofstream(file) << "mute = loud\nfullscreen = no\n";
     RunningProgram program(display, SLOTS_A_PROGRAM, {}, config);
     ExpectWindow(
         display, "Slots A", "windowed 933x700 with the sound on",
         [](const WindowState& s) { return s.title == "Slots A" && Windowed(933, 700)(s); });
     EXPECT_EQ(program.End(), 0) << program.Errors();
     EXPECT_EQ(program.Errors(), "slots-a: settings file " + file.string() +
-                                    ": line 1: mute must be yes or no, not 'loud'; using the "
-                                    "defaults\n");
+                                    ": line 1: mute must be yes or no, not 'loud'; passed "
+                                    "over\n");
   }
   fs::remove_all(config);
 }
