@@ -44,15 +44,13 @@ void BM_SpinOnTheScriptedMachine(benchmark::State& state) {
   edition.sketch(game);
   game.state.coins_played = 3;
   for (auto _ : state) {
-    SpinReels(game, edition.spin);
+    SpinReels(game);
     machine.ClearToneLog();
   }
   state.SetLabel(std::string("edition ") + "ABC"[state.range(0)]);
 }
 BENCHMARK(BM_SpinOnTheScriptedMachine)
-    ->Arg(static_cast<int>(EditionId::A))
-    ->Arg(static_cast<int>(EditionId::B))
-    ->Arg(static_cast<int>(EditionId::C))
+    ->DenseRange(0, 2)  // editions A, B and C
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

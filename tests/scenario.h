@@ -21,6 +21,13 @@
 #include "platform/scripted/scripted_machine.h"
 #include "tests/cabinet_fixture.h"
 
+namespace slots {
+
+// The three editions, as the tests name them.
+enum class EditionId { A, B, C };
+
+}  // namespace slots
+
 namespace slots::scenario {
 
 using Key = ScriptedMachine::Key;
@@ -123,7 +130,7 @@ struct Scenario {
   // Runs the states from `first` as Run runs the program; true when the program ended.
   bool RunFrom(GameStep first, const std::vector<std::string>& keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
-    return Play([this, first] { RunStates(game, first, game.record.states); });
+    return Play([this, first] { RunStates(game, first); });
   }
 
   const GameState& state() const { return game.state; }
@@ -298,7 +305,7 @@ inline const HighlightMark kHighlightMarks[] = {{{2}, ""}, {{}, "*"}};
 // The highlighted entry of the menu on screen (1-based); 0 when none or more than one look
 // highlighted.
 inline int HighlightedEntry(const Scenario& s, int entries) {
-  const HighlightMark& mark = kHighlightMarks[static_cast<int>(s.game.edition.id)];
+  const HighlightMark& mark = kHighlightMarks[static_cast<int>(s.game.edition.profile)];
   int found = 0;
   for (int i = 1; i <= entries; ++i) {
     const bool lit =
