@@ -53,7 +53,9 @@ void DrawMenuEntries(Game& game) {
 }  // namespace
 
 void LoadCabinetPicture(Game& game) {
-  game.screen.LoadScreenPicture(StateOf(game).cabinet_picture, PictureCover::WholeScreen);
+  game.screen.ShowPicture(
+      LoadPicture(StateOf(game).cabinet_picture, game.screen.pixels(), PictureCover::WholeScreen),
+      true);
   // The picture's words that the figures printed below them need to be understood.
   for (const Caption& caption : MoneyCaptions(game.edition)) {
     game.screen.NoteWords(PixelTextRect(caption.text, caption.at), std::string(caption.text),
