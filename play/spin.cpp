@@ -74,6 +74,12 @@ GameStep SpinReels(Game& game) {
 
 int ChooseStop(Game& game) { return StopFromUniform(game.machine.NextRandom()); }
 
+void ForceStops(Machine& machine, const std::vector<int>& stops) {
+  std::vector<double> draws;
+  for (const int stop : stops) draws.push_back(UniformForStop(stop));
+  for (const double draw : draws) machine.ForceRandom(draw);
+}
+
 void BlurCell(Game& game, int pass) {
   const auto& passes = game.edition.spin.blur_passes;
   if (pass < 1 || pass > static_cast<int>(passes.size())) {

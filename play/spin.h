@@ -3,6 +3,8 @@
 // reveal reel by reel, then the payline evaluation and the win presentation. Each edition
 // brings its own drawing of the symbols (its record's `spin`) and of the win (`win`).
 
+#include <vector>
+
 #include "game/game.h"
 
 namespace slots {
@@ -13,6 +15,10 @@ namespace slots {
 GameStep SpinReels(Game& game);
 // One uniform draw from the machine's random source as a stop position 1..19.
 int ChooseStop(Game& game);
+// Makes the machine's next draws the numbers ChooseStop turns into `stops` (1..19 each, in
+// the order the spins draw them), for a test or a demonstration; a stop outside 1..19
+// Fail()s before any is forced.
+void ForceStops(Machine& machine, const std::vector<int>& stops);
 // Paints the current cell viewport with the tile of blur pass 1..5.
 void BlurCell(Game& game, int pass);
 // Sets win_coins to the win of the reel window on the coins_played active paylines.

@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "platform/font.h"
 #include "platform/scripted/scripted_machine.h"
+#include "play/spin.h"
 #include "tests/cabinet_fixture.h"
 
 namespace slots {
@@ -57,6 +58,8 @@ class ScenarioMachine : public ScriptedMachine {
   std::function<void()> on_key_wait;
 
   void Answer(const std::string& key) { answers_.push_back(key); }
+  // The stops the next spins draw (play/spin.h, ForceStops).
+  void ForceStops(const std::vector<int>& stops) { slots::ForceStops(*this, stops); }
   std::size_t answers_left() const { return answers_.size(); }
 
   // Keys pressed while the game is busy before its poll number `poll` (1 is the first

@@ -67,7 +67,7 @@ TEST_P(Spin, WithNoCoinOnThisOrTheLastPlayDoesNothing) {
   EXPECT_EQ(run.machine.screen().generation(), generation);
   EXPECT_TRUE(run.machine.tones().empty());
   EXPECT_EQ(run.machine.now(), 0);
-  EXPECT_EQ(run.machine.NextRandom(), 6.5 / 19);  // no random number was drawn
+  EXPECT_EQ(run.machine.NextRandom(), UniformForStop(7));  // no random number was drawn
 }
 
 // The blur must be seen: five passes of at least three display frames each, and the whole
@@ -162,7 +162,7 @@ TEST_P(Spin, StopsFillTheWindowAndTheReelsStopWithClicks) {
   EXPECT_EQ((std::array<int, 3>{w[2][1], w[2][2], w[2][3]}), (std::array<int, 3>{3, 4, 3}));
   EXPECT_EQ((std::array<int, 3>{w[3][1], w[3][2], w[3][3]}), (std::array<int, 3>{5, 2, 5}));
   // Exactly three random numbers were drawn: the fourth forced one is still there.
-  EXPECT_EQ(run.machine.NextRandom(), (10 - 0.5) / 19);
+  EXPECT_EQ(run.machine.NextRandom(), UniformForStop(10));
 
   // All nine cells show their symbols' backgrounds; the top right cell's viewport is left.
   const Tables& t = game.tables;
@@ -363,7 +363,7 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
       }
       EXPECT_EQ(wrong, 0);
     };
-    machine.ForceStops({1, 1, 1});
+    ForceStops(machine, {1, 1, 1});
     machine.Type(" ");
     EXPECT_THROW(game.record.start(game), ScriptExhausted);
     EXPECT_EQ(painted, 45);
