@@ -269,14 +269,17 @@ class RunningProgram {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const fs::path here = fs::current_path();
     fs::current_path(folder_);
-    pid_ = Start(argv,
-                 {{"DISPLAY", display.name()},
-                  {"WAYLAND_DISPLAY", std::nullopt},
-                  {"SDL_VIDEODRIVER", std::nullopt},
-                  {"SDL_AUDIODRIVER", "dummy"},
-                  {"XDG_CONFIG_HOME", (config.empty() ? folder_ / "config" : config).string()},
-                  {"ASAN_OPTIONS", "detect_leaks=0"}},
-                 folder_ / "stderr.txt");
+    pid_ =
+        Start(argv,
+              {{"DISPLAY", display.name()},
+               {"WAYLAND_DISPLAY", std::nullopt},
+               {"SDL_VIDEODRIVER", std::nullopt},
+               {"SDL_AUDIODRIVER", "dummy"},
+               {"XDG_CONFIG_HOME", (config.empty() ? folder_ / "config" : config).string()},
+               // Leak-checked, the libraries' own leaks of a real window suppressed.
+               {"ASAN_OPTIONS", "detect_leaks=1:fast_unwind_on_malloc=0"},
+               {"LSAN_OPTIONS", "suppressions=" SLOTS_LSAN_SUPPRESSIONS ":print_suppressions=0"}},
+              folder_ / "stderr.txt");
     fs::current_path(here);
   }
   ~RunningProgram() {
