@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/picture.h"
 #include "platform/profile.h"
 
 namespace slots {
@@ -74,7 +74,11 @@ class Screen {
   void FillArea(int x, int y, int fill, std::optional<int> border = {});
   void FillAreaWithPattern(int x, int y, std::string_view pattern, std::optional<int> border = {});
   void DrawPath(std::string_view commands);
-  void LoadScreenPicture(const std::string& file_name, PictureCover cover = PictureCover::Any);
+  // A picture shown over the screen: `pixels` (a colour for each pixel of the screen, row
+  // by row) take the place of the screen's. A picture of the whole screen (`whole`) leaves
+  // none of the text shown before; otherwise text whose pixels it left as they were still
+  // shows. Pixels of another number than the screen's, or a colour it has not, Fail().
+  void ShowPicture(std::span<const std::uint8_t> pixels, bool whole);
 
   // --- reading the screen -------------------------------------------------------------
   const Profile& profile() const { return *profile_; }

@@ -489,7 +489,8 @@ export async function runPageChecks(t) {
       const live = await evaluate(`[${region}.getAttribute('aria-live'), getComputedStyle(${region}).width, ${region}.childElementCount]`);
       if (live[0] !== 'polite' || live[1] !== '1px' || live[2] > 3) throw new Error('the region: ' + live);
       // words.js on a region of its own: a repeat said at once is said once, blanks not at
-      // all, and the region keeps its last three paragraphs.
+      // all, and the region keeps its last three paragraphs; the same words printed again
+      // later (ten seconds on, the page's clock moved) are said again.
       const kept = await evaluate(`(async () => {
         const { liveRegion } = await import('./words.js');
         const own = document.createElement('div');
@@ -497,10 +498,14 @@ export async function runPageChecks(t) {
         const shown = () => [...own.children].map((p) => p.textContent).join('|');
         for (const text of ['ONE', 'ONE', '  ', 'TWO  PLAYED']) say(text);
         const first = shown();
-        for (const text of ['THREE', 'FOUR']) say(text);
-        return first + ' / ' + shown();
+        for (const text of ['THREE', 'FOUR', 'FOUR']) say(text);
+        const second = shown();
+        const now = performance.now;
+        performance.now = () => now.call(performance) + 10_000;
+        try { say('FOUR'); } finally { delete performance.now; }
+        return [first, second, shown()].join(' / ');
       })()`);
-      if (kept !== 'ONE|TWO PLAYED / TWO PLAYED|THREE|FOUR') throw new Error('words.js kept ' + kept);
+      if (kept !== 'ONE|TWO PLAYED / TWO PLAYED|THREE|FOUR / THREE|FOUR|FOUR') throw new Error('words.js kept ' + kept);
     });
 
     await check('page: the accessibility tree names the live region and the screen', async () => {
