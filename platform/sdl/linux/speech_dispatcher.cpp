@@ -151,8 +151,8 @@ class DispatcherVoice : public Voice {
     mailbox_->quit = true;
     mailbox_->wake.notify_all();
     // The words handed over are sent (a fraction of a millisecond each) and the connection
-    // closed; a server that does not answer is not waited for, nor for long one that was
-    // answering.
+    // closed, within 300 ms; a thread stuck in a call to a server that does not answer is
+    // not waited for at all.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (!mailbox_->left && !mailbox_->Stuck() && std::chrono::steady_clock::now() < deadline) {
       mailbox_->gone.wait_for(lock, std::chrono::milliseconds(10));
