@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 #include "platform/picture.h"
+#include "platform/system.h"
 
 // Where the install puts the data folder, from the folder of the programs; the build
 // passes the layout it installs (see CMakeLists.txt).
@@ -63,8 +64,7 @@ std::vector<PictureFolder> PictureFolders() {
   std::error_code error;
   fs::path current = fs::current_path(error);
   if (error) current = ".";
-  const fs::path program_file = fs::read_symlink("/proc/self/exe", error);
-  const fs::path program = error ? fs::path() : program_file.parent_path();
+  const fs::path program = system::ProgramFolder();
   return PictureFolders(current, program, DataFolder(program));
 }
 

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/system.h"
+
 #ifndef SLOTS_VERSION
 #define SLOTS_VERSION "0"
 #endif
@@ -198,8 +200,7 @@ std::string PlayKeys(const std::string& service) {
          "  Alt+Enter  window or full screen\n"
          "  Alt+M      sound off or on\n"
          "  Pause      hold the game where it stands; again: go on (so does minimising)\n"
-         "  F12        save the picture as a PNG file (in $XDG_PICTURES_DIR, ~/Pictures or\n"
-         "             the current folder)\n"
+         "  F12        save the picture as a PNG file in the pictures folder (above)\n"
          "  Alt+L      the picture's look: sharp, smooth, scanlines\n";
 }
 
@@ -217,8 +218,10 @@ std::string Help(const ProgramText& text) {
   std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name, text.monochrome) +
                      "\nWith no option the game opens in a window with the sound on, or as the\n"
                      "player left it: the sound, full screen, the window's size and the look are\n"
-                     "kept between runs in $XDG_CONFIG_HOME/slots/settings\n"
-                     "(~/.config/slots/settings).\n"
+                     "kept between runs in the file \"settings\" in\n  " +
+                     system::SettingsFolderName() + "\nF12 saves its pictures in\n  " +
+                     system::PicturesFolderName() +
+                     "\n"
                      "\nKeys:\n" +
                      text.keys +
                      "\nGamepad buttons (by their place; a pad may be plugged in at any time):\n" +

@@ -1,16 +1,11 @@
 #include "programs/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <system_error>
+
+#include "platform/system.h"
 
 namespace slots {
 
@@ -155,13 +150,9 @@ std::string FormatSettings(const Settings& settings) {
 }
 
 std::optional<fs::path> SettingsPath() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    return fs::path(config) / "slots" / "settings";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    return fs::path(home) / ".config" / "slots" / "settings";
-  }
-  return std::nullopt;
+  const std::optional<fs::path> folder = system::SettingsFolder();
+  if (!folder) return std::nullopt;
+  return *folder / "settings";
 }
 
 void ApplySettings(const Settings& settings, SdlOptions& options) {
@@ -186,47 +177,17 @@ SettingsFile::SettingsFile(std::string program, fs::path path)
 
 Settings SettingsFile::Read() {
   kept_ = {};
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  std::string problem;
-  std::string text;
-  if (fd < 0) {
-    if (errno == ENOENT) return kept_;  // none yet: the defaults, silently
-    problem = std::strerror(errno);
-  } else {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      problem = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-      problem = "not a plain file";
-    } else {
-      // One byte more than the largest file read tells a file too large.
-      text.resize(kLargestSettingsFile + 1);
-      std::size_t got = 0;
-      while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          problem = std::strerror(errno);
-          break;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      text.resize(got);
-      if (problem.empty() && got > kLargestSettingsFile) {
-        problem = "larger than " + std::to_string(kLargestSettingsFile) + " bytes";
-      }
-    }
-    ::close(fd);
-  }
+  const system::FileText read = system::ReadSmallFile(path_, kLargestSettingsFile);
+  if (read.missing) return kept_;  // none yet: the defaults, silently
+  std::string problem = read.problem;
   if (problem.empty()) {
-    ParsedSettings parsed = ParseSettings(text);
+    ParsedSettings parsed = ParseSettings(read.text);
     problem = parsed.problem;
     if (problem.empty()) kept_ = std::move(parsed.settings);
   }
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: settings file %s: %s; using the defaults\n", program_.c_str(),
-                 path_.c_str(), problem.c_str());
+                 system::PathText(path_).c_str(), problem.c_str());
   }
   return kept_;
 }
@@ -241,39 +202,14 @@ void SettingsFile::Change(std::string_view key, std::string_view value) {
 
 bool SettingsFile::Write() {
   if (write_failed_) return false;
-  std::string problem;
-  const fs::path folder = path_.parent_path();
   std::error_code error;
-  fs::create_directories(folder, error);
-  std::string temporary = (folder / ".settings-XXXXXX").string();
-  const int fd = error ? -1 : ::mkstemp(temporary.data());
-  if (error) {
-    problem = error.message();
-  } else if (fd < 0) {
-    problem = std::strerror(errno);
-  } else {
-    const std::string text = FormatSettings(kept_);
-    std::size_t put = 0;
-    while (put < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + put, text.size() - put);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        problem = std::strerror(errno);
-        break;
-      }
-      put += static_cast<std::size_t>(n);
-    }
-    if (problem.empty() && ::fsync(fd) != 0) problem = std::strerror(errno);
-    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
-    if (problem.empty() && std::rename(temporary.c_str(), path_.c_str()) != 0) {
-      problem = std::strerror(errno);
-    }
-    if (!problem.empty()) ::unlink(temporary.c_str());
-  }
+  fs::create_directories(path_.parent_path(), error);
+  const std::string problem =
+      error ? error.message() : system::ReplaceFile(path_, FormatSettings(kept_));
   if (problem.empty()) return true;
   write_failed_ = true;
-  std::fprintf(stderr, "%s: cannot keep the settings in %s: %s\n", program_.c_str(), path_.c_str(),
-               problem.c_str());
+  std::fprintf(stderr, "%s: cannot keep the settings in %s: %s\n", program_.c_str(),
+               system::PathText(path_).c_str(), problem.c_str());
   return false;
 }
 

@@ -53,8 +53,8 @@ ParsedSettings ParseSettings(std::string_view text);
 // The text of the file: one line per setting that has a value.
 std::string FormatSettings(const Settings& settings);
 
-// Where the settings are kept: $XDG_CONFIG_HOME/slots/settings when that is an absolute
-// path, else $HOME/.config/slots/settings; none without either.
+// Where the settings are kept: the file "settings" in the system's settings folder
+// (system::SettingsFolder); none when the system names no such folder.
 std::optional<std::filesystem::path> SettingsPath();
 
 // Gives `options` the settings the command line did not set: full screen and mute where

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/system.h"
 
 namespace slots {
 
@@ -840,16 +841,15 @@ void SdlMachine::SaveScreenshot(const SDL_Rect& area) {
   if (!read) {
     problem = SDL_GetError();
   } else {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::filesystem::path folder = PicturesFolder();
+    const std::tm local = system::LocalTime(std::time(nullptr));
+    const std::filesystem::path folder = system::PicturesFolder();
     saved = SavePng(folder, PictureStem(Name(), local), area.w, area.h, rgb);
     problem = saved.problem;
-    if (!problem.empty()) problem = "in " + folder.string() + ": " + problem;
+    if (!problem.empty()) problem = "in " + system::PathText(folder) + ": " + problem;
   }
   if (problem.empty()) {
-    std::printf("%s: saved the picture as %s\n", Name().c_str(), saved.path.c_str());
+    std::printf("%s: saved the picture as %s\n", Name().c_str(),
+                system::PathText(saved.path).c_str());
     std::fflush(stdout);
   } else {
     std::fprintf(stderr, "%s: cannot save the picture %s\n", Name().c_str(), problem.c_str());

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+
 namespace slots {
 namespace {
 
@@ -138,6 +140,10 @@ TEST(CommandLine, LookAndPhosphorAreNamedOrRefused) {
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
+  // The folders the system keeps settings and pictures in, as the system names them.
+  for (const std::string& folder : {system::SettingsFolderName(), system::PicturesFolderName()}) {
+    EXPECT_NE(help.find(folder), std::string::npos) << folder << " in\n" << help;
+  }
   for (const char* part : {"slots-x - a test",
                            "Usage: slots-x [OPTION]...",
                            "--fullscreen",
@@ -151,7 +157,7 @@ TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
                            "Pause",
                            "F12",
                            "left stick",
-                           "slots/settings",
+                           "\"settings\" in",
                            "Space",
                            "Q ",
                            "C          the service",

@@ -227,7 +227,7 @@ void WindowComfortsTest::SavesThePictureAsShown() {
   EXPECT_EQ(ReadPng(pictures[1]).rgb, png.rgb);
 }
 
-TEST(PictureFiles, NamesAreNeverReusedAndTheFolderFallsBack) {
+TEST(PictureFiles, NamesAreNeverReused) {
   const fs::path folder =
       fs::temp_directory_path() / ("picture_files_" + std::to_string(::getpid()));
   fs::remove_all(folder);
@@ -256,20 +256,6 @@ TEST(PictureFiles, NamesAreNeverReusedAndTheFolderFallsBack) {
   const SavedPicture refused = SavePng(folder / "missing", stem, 4, 3, rgb);
   EXPECT_NE(refused.problem, "");
 
-  // XDG_PICTURES_DIR when it is an absolute folder; else ~/Pictures when it exists; else
-  // the current folder.
-  const char* home = std::getenv("HOME");
-  const std::string saved_home = home != nullptr ? home : "";
-  fs::create_directories(folder / "home" / "Pictures");
-  setenv("HOME", (folder / "home").c_str(), 1);
-  setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
-  EXPECT_EQ(PicturesFolder(), folder);
-  setenv("XDG_PICTURES_DIR", "relative/folder", 1);
-  EXPECT_EQ(PicturesFolder(), folder / "home" / "Pictures");
-  fs::remove(folder / "home" / "Pictures");
-  EXPECT_EQ(PicturesFolder(), fs::current_path());
-  unsetenv("XDG_PICTURES_DIR");
-  if (home != nullptr) setenv("HOME", saved_home.c_str(), 1);
   fs::remove_all(folder);
 }
 
