@@ -9,6 +9,8 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 // clang-format on
+// windows.h names its own ReplaceFileW so; this file defines the layer's.
+#undef ReplaceFile
 
 #include <algorithm>
 #include <atomic>
@@ -148,8 +150,8 @@ FileText ReadSmallFile(const fs::path& path, std::size_t largest) {
   // Opening a pipe or a device does not wait for it; anything but a file on a disk is
   // refused below, before a read.
   Handle file = Adopt(::CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     const DWORD code = ::GetLastError();
     if (IsNotThere(code)) {
@@ -211,9 +213,8 @@ std::string ReplaceFile(const fs::path& path, std::string_view text) {
   if (problem.empty() && !::FlushFileBuffers(file.get())) problem = LastErrorText();
   if (!::CloseHandle(file.release()) && problem.empty()) problem = LastErrorText();
   // The new file takes the old one's place in one step, written through to the disk.
-  if (problem.empty() &&
-      !::MoveFileExW(temporary.c_str(), path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (problem.empty() && !::MoveFileExW(temporary.c_str(), path.c_str(),
+                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     problem = LastErrorText();
   }
   if (!problem.empty()) ::DeleteFileW(temporary.c_str());
