@@ -23,6 +23,10 @@ find_program(SLOTS_ICOTOOL icotool REQUIRED)
 function(slots_windows_program edition)
   set(target slots-${edition})
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  # Its standard streams in the console of the prompt it was started from, if any.
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/windows/program/console.cpp)
+  # No symbols to ship.
+  target_link_options(${target} PRIVATE -s)
   target_link_libraries(${target} PRIVATE SDL2::SDL2main SDL2::SDL2)
 
   set(folder ${CMAKE_BINARY_DIR}/windows)
@@ -56,4 +60,9 @@ function(slots_windows_program edition)
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL2::SDL2>
                              $<TARGET_FILE_DIR:${target}>)
+endfunction()
+
+# A problem that ends a program is also shown in a box (the program has no console).
+function(slots_windows_problem_box target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/windows/program/problem_box.cpp)
 endfunction()
