@@ -66,3 +66,38 @@ endfunction()
 function(slots_windows_problem_box target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/windows/program/problem_box.cpp)
 endfunction()
+
+# --- make windows-zip: the players' download, slots-VERSION-windows-x64.zip, one folder of
+# the same name inside: the three programs, SDL2.dll, slots-c's SETCGA, a README for Windows
+# players and the licences of everything in it.
+function(slots_windows_zip)
+  set(name slots-${PROJECT_VERSION}-windows-x64)
+  set(zip ${CMAKE_BINARY_DIR}/${name}.zip)
+  set(stage ${CMAKE_BINARY_DIR}/zip/${name})
+  set(readme ${CMAKE_BINARY_DIR}/windows/README.txt)
+  configure_file(${CMAKE_SOURCE_DIR}/assets/windows/README.txt ${readme} @ONLY
+                 NEWLINE_STYLE CRLF)
+  set(licences ${SLOTS_WINDOWS_DEPS}/share/licences)
+  set(mingw_licence /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+  find_program(SLOTS_ZIP zip REQUIRED)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/zip)
+  add_custom_command(
+    OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/licences
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:slots-a> $<TARGET_FILE:slots-b>
+            $<TARGET_FILE:slots-c> $<TARGET_FILE:SDL2::SDL2> ${SLOTS_CABINET_PICTURE} ${readme}
+            ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE
+            ${stage}/licences/fonts.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${licences}/SDL2.txt ${licences}/libpng.txt
+            ${licences}/zlib.txt ${stage}/licences
+    COMMAND ${CMAKE_COMMAND} -E copy ${mingw_licence} ${stage}/licences/mingw-w64.txt
+    COMMAND ${SLOTS_ZIP} -q -X -9 -r ${zip} ${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/zip
+    DEPENDS slots-a slots-b slots-c cabinet_picture_file ${readme} ${CMAKE_SOURCE_DIR}/LICENSE
+            ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE ${licences}/SDL2.txt
+    COMMENT "Packing ${name}.zip")
+  add_custom_target(windows_zip DEPENDS ${zip})
+endfunction()
