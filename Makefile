@@ -4,13 +4,16 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=]   install the programs
 #   make package                 build the Debian package build/slots_*.deb
 #   make test-package            install the package, play each program, remove it
+#   make windows                 the Windows programs, cross-compiled: build-windows/*.exe
+#   make windows-zip             the Windows download build-windows/slots-VERSION-windows-x64.zip
+#   make test-windows            the tests and each Windows program played, under Wine
 EDITION ?= a
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 BUILD := build
 
 .PHONY: play test deps build install package test-package bench fuzz sanitize tsan format tidy \
-	clean fonts web test-web serve
+	clean fonts web test-web serve windows windows-zip test-windows
 
 deps:
 	@scripts/install-deps
@@ -72,6 +75,31 @@ test-web: web
 serve: web
 	node tools/serve_web.mjs $(WEB)/web $(WEB_PORT)
 
+# Windows, cross-compiled on Debian with its MinGW-w64 compilers: SDL2 and libpng built once
+# from Debian's source packages into build-windows-deps/ (scripts/build-windows-deps), the
+# programs and tests into build-windows/; what the build runs (the cabinet picture, the
+# icons) and the tests run under Wine.
+WINDOWS := build-windows
+WINDOWS_DEPS := build-windows-deps
+VERSION := $(shell sed -n 's/^project.slots VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_ZIP := $(WINDOWS)/slots-$(VERSION)-windows-x64.zip
+
+windows:
+	@JOBS=$(JOBS) scripts/build-windows-deps $(WINDOWS_DEPS)
+	@[ -f $(WINDOWS)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DSLOTS_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/install
+	cmake --build $(WINDOWS) -j $(JOBS)
+
+windows-zip: windows
+	cmake --build $(WINDOWS) --target windows_zip
+	@ls -l $(WINDOWS_ZIP)
+
+# The tests under Wine beside the download's checks and each program played under Wine in
+# an Xvfb display of its own.
+test-windows: windows-zip
+	tests/windows/run.sh $(WINDOWS) $(WINDOWS_ZIP) $(JOBS)
+
 # Address + undefined behaviour sanitizers over the whole test suite.
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=address,undefined
@@ -118,4 +146,5 @@ tidy: $(BUILD)/CMakeCache.txt
 	  ':!programs/web_program.cpp' ':!tools/fontgen.cpp')
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web $(WINDOWS) \
+	  $(WINDOWS_DEPS)

@@ -6,16 +6,16 @@
 # and ends with status 0 on Q. slots-c with a broken cabinet picture shows its problem in a
 # box as well as on standard error. The Wine user's profile folders have non-ASCII names,
 # and so has the folder the programs are in.
-#   tests/windows/play.sh PROGRAMS_FOLDER GOLDEN_FOLDER
+#   tests/windows/play.sh slots-VERSION-windows-x64.zip GOLDEN_FOLDER
 # Every step has a time limit and says where it stood when it fails. Runs as root on a
 # machine with no display and no sound card: it starts Xvfb and a Wine prefix of its own.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
-  echo "usage: play.sh PROGRAMS_FOLDER GOLDEN_FOLDER" >&2
+  echo "usage: play.sh slots-VERSION-windows-x64.zip GOLDEN_FOLDER" >&2
   exit 2
 fi
-programs=$(realpath "$1")
+zip=$(realpath "$1")
 golden=$(realpath "$2")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -89,9 +89,11 @@ pictures="$profile_unix/Pictures"
 
 # The programs as a player unpacks them, in a folder with a non-ASCII name; each runs in an
 # empty folder of its own, so slots-c finds SETCGA beside itself.
+step="unpacking $zip"
+mkdir -p "$work/unpacked" "$work/empty"
+unzip -q "$zip" -d "$work/unpacked" || fail "unzip"
 folder="$work/Spiele – Ünïcode"
-cp -r "$programs" "$folder"
-mkdir -p "$work/empty"
+mv "$work/unpacked/$(basename "$zip" .zip)" "$folder" || fail "no folder $(basename "$zip" .zip)"
 
 # The window of exactly that title (a regular expression), or nothing.
 window_titled() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
