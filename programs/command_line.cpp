@@ -100,10 +100,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
         version = true;
         break;
       case 'f':
-        line.options.fullscreen = true;
+        line.options.fullscreen.Give(true);
         break;
       case 'm':
-        line.options.mute = true;
+        line.options.mute.Give(true);
         break;
       case 'v':
         line.options.verbose = true;
@@ -118,7 +118,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
           return refuse("the scale must be a whole number from 1 to " +
                         std::to_string(kLargestScale) + ", not '" + value + "'");
         }
-        line.options.scale = *scale;
+        line.options.scale.Give(*scale);
         break;
       }
       case kLookOption: {
@@ -127,8 +127,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
           return refuse("the look must be sharp, smooth or scanlines, not '" + std::string(optarg) +
                         "'");
         }
-        line.options.look = *look;
-        line.options.look_given = true;
+        line.options.look.Give(*look);
         break;
       }
       case kPhosphorOption: {
@@ -139,8 +138,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
           return refuse("the phosphor must be amber, green or white, not '" + std::string(optarg) +
                         "'");
         }
-        line.options.phosphor = *phosphor;
-        line.options.phosphor_given = true;
+        line.options.phosphor.Give(*phosphor);
         break;
       }
       case ':':
@@ -248,15 +246,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
     case CommandLine::Action::Play:
       break;
   }
-  options.fullscreen = line.options.fullscreen;
-  options.scale = line.options.scale;
-  options.mute = line.options.mute;
-  options.verbose = line.options.verbose;
-  options.no_settings = line.options.no_settings;
-  options.look = line.options.look;
-  options.phosphor = line.options.phosphor;
-  options.look_given = line.options.look_given;
-  options.phosphor_given = line.options.phosphor_given;
+  options = std::move(line.options);
   options.name = text.name;
   return std::nullopt;
 }

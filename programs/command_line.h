@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/sdl_options.h"
 
 namespace slots {
 

@@ -156,18 +156,18 @@ std::optional<fs::path> SettingsPath() {
 }
 
 void ApplySettings(const Settings& settings, SdlOptions& options) {
-  if (!options.fullscreen && settings.fullscreen) options.fullscreen = *settings.fullscreen;
-  if (!options.mute && settings.mute) options.mute = *settings.mute;
-  if (options.scale == 0 && settings.width && settings.height) {
+  if (settings.fullscreen) options.fullscreen.Keep(*settings.fullscreen);
+  if (settings.mute) options.mute.Keep(*settings.mute);
+  if (!options.scale.given() && settings.width && settings.height) {
     options.window_width = *settings.width;
     options.window_height = *settings.height;
   }
-  if (!options.look_given && settings.look) {
-    if (const std::optional<Look> look = LookOf(*settings.look)) options.look = *look;
+  if (settings.look) {
+    if (const std::optional<Look> look = LookOf(*settings.look)) options.look.Keep(*look);
   }
-  if (!options.phosphor_given && settings.phosphor) {
+  if (settings.phosphor) {
     if (const std::optional<Phosphor> phosphor = PhosphorOf(*settings.phosphor)) {
-      options.phosphor = *phosphor;
+      options.phosphor.Keep(*phosphor);
     }
   }
 }

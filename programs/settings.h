@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/sdl_options.h"
 
 namespace slots {
 

@@ -83,9 +83,9 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
     }
     EXPECT_EQ(line.problem, "");
     if (c.action != Action::Play) continue;
-    EXPECT_EQ(line.options.fullscreen, c.fullscreen);
-    EXPECT_EQ(line.options.scale, c.scale);
-    EXPECT_EQ(line.options.mute, c.mute);
+    EXPECT_EQ(line.options.fullscreen.value(), c.fullscreen);
+    EXPECT_EQ(line.options.scale.value(), c.scale);
+    EXPECT_EQ(line.options.mute.value(), c.mute);
     EXPECT_EQ(line.options.verbose, c.verbose);
     EXPECT_EQ(line.options.no_settings, c.no_settings);
   }
@@ -133,8 +133,8 @@ TEST(CommandLine, LookAndPhosphorAreNamedOrRefused) {
       continue;
     }
     EXPECT_EQ(line.action, Action::Play) << line.problem;
-    EXPECT_EQ(line.options.look, c.look);
-    EXPECT_EQ(line.options.phosphor, c.phosphor);
+    EXPECT_EQ(line.options.look.value(), c.look);
+    EXPECT_EQ(line.options.phosphor.value(), c.phosphor);
   }
 }
 

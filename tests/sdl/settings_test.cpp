@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/command_line.h"
 #include "tests/sdl/program_run.h"
 
 namespace slots {
@@ -76,7 +77,10 @@ TEST(SettingsText, ADamagedLineIsNamedAndNothingIsTaken) {
   }
 }
 
-TEST(SettingsText, TheCommandLineWinsForItsRun) {
+// Each option's way from the command line, as a program reads it, through the kept
+// settings to the options the machine starts with: a named option wins for its run, and
+// what it leaves open is taken from the file.
+TEST(SettingsText, TheCommandLineWinsForItsRunAndTheFileFillsTheRest) {
   Settings kept;
   kept.mute = true;
   kept.fullscreen = true;
@@ -84,37 +88,51 @@ TEST(SettingsText, TheCommandLineWinsForItsRun) {
   kept.height = 600;
   kept.look = "smooth";
   kept.phosphor = "white";
-  // Nothing on the command line: everything kept.
-  SdlOptions plain;
-  ApplySettings(kept, plain);
-  EXPECT_TRUE(plain.mute);
-  EXPECT_TRUE(plain.fullscreen);
-  EXPECT_EQ(plain.window_width, 800);
-  EXPECT_EQ(plain.window_height, 600);
-  EXPECT_EQ(plain.look, Look::Smooth);
-  EXPECT_EQ(plain.phosphor, Phosphor::White);
-  // A scale, a look and a phosphor on the command line: the kept size, look and phosphor
-  // give way.
-  SdlOptions asked;
-  asked.scale = 2;
-  asked.look = Look::Sharp;
-  asked.look_given = true;
-  asked.phosphor = Phosphor::Amber;
-  asked.phosphor_given = true;
-  ApplySettings(kept, asked);
-  EXPECT_EQ(asked.window_width, 0);
-  EXPECT_EQ(asked.look, Look::Sharp);
-  EXPECT_EQ(asked.phosphor, Phosphor::Amber);
-  // --mute and --fullscreen win over a file that says no.
-  Settings off;
+  Settings off = kept;
   off.mute = false;
   off.fullscreen = false;
-  SdlOptions on;
-  on.mute = true;
-  on.fullscreen = true;
-  ApplySettings(off, on);
-  EXPECT_TRUE(on.mute);
-  EXPECT_TRUE(on.fullscreen);
+  struct Case {
+    std::vector<std::string> arguments;
+    const Settings* file;
+    bool mute;
+    bool fullscreen;
+    int scale;
+    int width;
+    Look look;
+    Phosphor phosphor;
+  };
+  const Case cases[] = {
+      {{}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::White},
+      {{"--look", "sharp"}, &kept, true, true, 0, 800, Look::Sharp, Phosphor::White},
+      {{"--phosphor", "amber"}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::Amber},
+      {{"--scale", "2"}, &kept, true, true, 2, 0, Look::Smooth, Phosphor::White},
+      {{"--mute", "--fullscreen"}, &off, true, true, 0, 800, Look::Smooth, Phosphor::White},
+      {{}, &off, false, false, 0, 800, Look::Smooth, Phosphor::White},
+  };
+  const ProgramText text{"slots-b", "a test", "", "", true};
+  for (const Case& c : cases) {
+    std::string line = "slots-b";
+    std::vector<std::string> words{"slots-b"};
+    for (const std::string& a : c.arguments) {
+      words.push_back(a);
+      line += " " + a;
+    }
+    SCOPED_TRACE(line);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    SdlOptions options;
+    ASSERT_EQ(ReadCommandLine(static_cast<int>(words.size()), argv.data(), text, options),
+              std::nullopt);
+    ApplySettings(*c.file, options);
+    EXPECT_EQ(options.mute.value(), c.mute);
+    EXPECT_EQ(options.fullscreen.value(), c.fullscreen);
+    EXPECT_EQ(options.scale.value(), c.scale);
+    EXPECT_EQ(options.window_width, c.width);
+    EXPECT_EQ(options.look.value(), c.look);
+    EXPECT_EQ(options.phosphor.value(), c.phosphor);
+    EXPECT_EQ(options.name, "slots-b");
+  }
 }
 
 class SettingsFileTest : public ::testing::Test {

@@ -27,6 +27,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/sdl_machine_seam.h"
 
 namespace slots {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
       std::this_thread::sleep_for(kHeld / 2);
       Push(Text("x"));
       std::this_thread::sleep_for(kHeld / 2);
-      sounding_while_held = machine_->tone_sounding();
+      sounding_while_held = Seen(*machine_).tone_sounding();
       Push(hold.go_on);
     });
     const auto start = Clock::now();
@@ -301,8 +302,8 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
     // sounded), and goes on to its end after.
     EXPECT_TRUE(sounding_while_held) << "the tone played on while the game was held";
     const auto after = Clock::now();
-    while (machine_->tone_sounding() && SecondsSince(after) < 5) machine_->Pause(0.05);
-    EXPECT_FALSE(machine_->tone_sounding()) << "the tone did not go on after the hold";
+    while (Seen(*machine_).tone_sounding() && SecondsSince(after) < 5) machine_->Pause(0.05);
+    EXPECT_FALSE(Seen(*machine_).tone_sounding()) << "the tone did not go on after the hold";
     EXPECT_EQ(machine_->PollKey(), "") << "a key typed while held reached the game";
   }
 }
@@ -347,7 +348,7 @@ TEST(HeldGameTest, NothingMovesWhileASpinIsHeld) {
   const GameState& s = game.state;
   const auto look = [&] {
     return GameLook{s.slot_credits, s.payoffs, s.coins_played, machine.screen().generation(),
-                    machine.tones_taken() + machine.waiting_tones()};
+                    Seen(machine).tones_taken() + Seen(machine).waiting_tones()};
   };
   GameLook held_from;
   GameLook held_to;
