@@ -89,7 +89,9 @@ windows:
 	@[ -f $(WINDOWS)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DSLOTS_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/install
-	cmake --build $(WINDOWS) -j $(JOBS)
+	@scripts/wine-run --prefix $(WINDOWS)/wine --start-server
+	cmake --build $(WINDOWS) -j $(JOBS); status=$$?; \
+	  scripts/wine-run --prefix $(WINDOWS)/wine --stop-server; exit $$status
 
 windows-zip: windows
 	cmake --build $(WINDOWS) --target windows_zip

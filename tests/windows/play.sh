@@ -71,6 +71,8 @@ start=$SECONDS
 timeout 120 "$root/scripts/wine-run" --prefix "$WINEPREFIX" cmd /c exit 0 ||
   fail "wineboot did not finish"
 say "Wine prefix made in $((SECONDS - start)) s"
+# One Wine server for every program the test starts (scripts/wine-run).
+wine_run --start-server
 
 # The profile's folders under non-ASCII names: the settings and pictures go there.
 profile='C:\users\Zoë Ñandú 名前'
@@ -83,7 +85,6 @@ timeout 60 "$root/scripts/wine-run" --prefix "$WINEPREFIX" reg add "$shell_folde
 timeout 60 "$root/scripts/wine-run" --prefix "$WINEPREFIX" reg add "$shell_folders" \
   /v "My Pictures" /t REG_EXPAND_SZ /d "$profile\\Pictures" /f >/dev/null ||
   fail "reg add My Pictures"
-wineserver -w
 settings_file="$profile_unix/AppData/Roaming/slots/settings"
 pictures="$profile_unix/Pictures"
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# make test-windows: in the Windows build folder, the game's tests under Wine (ctest, through
-# CMake's cross-compiling emulator) side by side with the download's checks and each program
-# played under Wine (play.sh); each part's time, and its output when it fails.
+# make test-windows: the download's checks (zip_test.sh), the game's tests under Wine in the
+# Windows build folder (ctest, through CMake's cross-compiling emulator), then each program
+# played under Wine (play.sh); each part's time, and its output when it fails. The tests and
+# the play run one after the other: side by side, a Wine program of the tests now and then
+# failed to start (status 1, no word) while the play's new Wine prefix was being made.
 #   tests/windows/run.sh BUILD_FOLDER ZIP [JOBS]
 set -uo pipefail
 build=$(realpath "$1")
@@ -19,11 +21,13 @@ timed() {
 }
 
 start=$SECONDS
-(cd "$build" && timed ctest ctest --output-on-failure --timeout 300 -j "$jobs") &
-ctest=$!
+# One Wine server for all the tests (scripts/wine-run).
+wine_run=$here/../../scripts/wine-run
 timed zip "$here/zip_test.sh" "$zip"
+"$wine_run" --prefix "$build/wine" --start-server
+(cd "$build" && timed ctest ctest --output-on-failure --timeout 300 -j "$jobs")
+"$wine_run" --prefix "$build/wine" --stop-server
 timed play "$here/play.sh" "$zip" "$here/../golden"
-wait "$ctest"
 
 failed=0
 for part in ctest zip play; do
@@ -33,7 +37,7 @@ for part in ctest zip play; do
     cat "$logs/$part.log"
     echo "test-windows: $part FAILED (status $status) in $seconds s"
   else
-    tail -n 3 "$logs/$part.log"
+    grep -E "tests passed|zip_test:|opened its window|played and ended|in a box" "$logs/$part.log"
     echo "test-windows: $part passed in $seconds s"
   fi
 done

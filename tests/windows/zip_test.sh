@@ -56,7 +56,6 @@ for edition in a b c; do
   if $objdump -h "$exe" | grep -q "\.debug"; then fail "slots-$edition.exe keeps its symbols"; fi
 done
 if $objdump -h "$folder/SDL2.dll" | grep -q "\.debug"; then fail "SDL2.dll is not stripped"; fi
-if x86_64-w64-mingw32-nm "$folder/SDL2.dll" 2>&1 | grep -qv "no symbols"; then
-  fail "SDL2.dll keeps its symbol table"
-fi
+symbols=$(x86_64-w64-mingw32-nm "$folder/SDL2.dll" 2>&1 || true)
+[[ $symbols == *"no symbols"* ]] || fail "SDL2.dll keeps $(wc -l <<<"$symbols") symbols"
 echo "zip_test: $(basename "$zip") holds the programs, SDL2.dll, SETCGA, README and licences"
