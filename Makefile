@@ -4,13 +4,16 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=]   install the programs
 #   make package                 build the Debian package build/slots_*.deb
 #   make test-package            install the package, play each program, remove it
+#   make windows                 the Windows programs, cross-compiled: build-windows/*.exe
+#   make windows-zip             the Windows download build-windows/slots-VERSION-windows-x64.zip
+#   make test-windows            the tests and each Windows program played, under Wine
 EDITION ?= a
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 BUILD := build
 
 .PHONY: play test deps build install package test-package bench fuzz sanitize tsan format tidy \
-	clean fonts web test-web serve
+	clean fonts web test-web serve windows windows-zip test-windows
 
 deps:
 	@scripts/install-deps
@@ -72,6 +75,33 @@ test-web: web
 serve: web
 	node tools/serve_web.mjs $(WEB)/web $(WEB_PORT)
 
+# Windows, cross-compiled on Debian with its MinGW-w64 compilers: SDL2 and libpng built once
+# from Debian's source packages into build-windows-deps/ (scripts/build-windows-deps), the
+# programs and tests into build-windows/; what the build runs (the cabinet picture, the
+# icons) and the tests run under Wine.
+WINDOWS := build-windows
+WINDOWS_DEPS := build-windows-deps
+VERSION := $(shell sed -n 's/^project.slots VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_ZIP := $(WINDOWS)/slots-$(VERSION)-windows-x64.zip
+
+windows:
+	@JOBS=$(JOBS) scripts/build-windows-deps $(WINDOWS_DEPS)
+	@[ -f $(WINDOWS)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DSLOTS_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/install
+	@scripts/wine-run --prefix $(WINDOWS)/wine --start-server
+	cmake --build $(WINDOWS) -j $(JOBS); status=$$?; \
+	  scripts/wine-run --prefix $(WINDOWS)/wine --stop-server; exit $$status
+
+windows-zip: windows
+	cmake --build $(WINDOWS) --target windows_zip
+	@ls -l $(WINDOWS_ZIP)
+
+# The tests under Wine beside the download's checks and each program played under Wine in
+# an Xvfb display of its own.
+test-windows: windows-zip
+	tests/windows/run.sh $(WINDOWS) $(WINDOWS_ZIP) $(JOBS)
+
 # Address + undefined behaviour sanitizers over the whole test suite, leaks included; the
 # system libraries' own leaks of a real window are suppressed (tests/lsan.supp).
 LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
@@ -122,4 +152,5 @@ tidy: $(BUILD)/CMakeCache.txt
 	  ':!programs/web_program.cpp' ':!tools/fontgen.cpp')
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web $(WINDOWS) \
+	  $(WINDOWS_DEPS)
