@@ -13,7 +13,8 @@
 //     setViewport([w, h]) and protocol(method, params) (chromium only),
 //     cpuSeconds() -> CPU used so far by the browser and all its processes,
 //     slowest() -> { ms, method }: the command that took longest to answer,
-//     close(), and on chromium devtools(method, params) }
+//     close(), and on chromium devtools(method, params) and leaveQuestions(): how often a
+//     page asked before it was left (each question is answered: leave) }
 // `log(line)` gets what the page writes on its console and its uncaught exceptions;
 // `window` is the window's [width, height] in CSS pixels; `answerMs` (webkit only) how long
 // a command may go unanswered.
@@ -190,7 +191,13 @@ async function openChromium(log, size) {
     await browser.stop();
     throw error;
   }
+  // A page that asks before it is left (beforeunload) is left: the question is counted.
+  let leaveQuestions = 0;
   listeners.push((m) => {
+    if (m.method === 'Page.javascriptDialogOpening' && m.sessionId === sessionId && m.params.type === 'beforeunload') {
+      leaveQuestions++;
+      page('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
+    }
     if (m.method === 'Runtime.consoleAPICalled' && m.sessionId === sessionId) {
       log(m.params.args.map((a) => a.value).join(' '));
     }
@@ -247,6 +254,7 @@ async function openChromium(log, size) {
     cpuSeconds: browser.cpuSeconds,
     pid: browser.child.pid,
     devtools: page, // devtools(method, params): any DevTools command on the page
+    leaveQuestions: () => leaveQuestions, // how often a page asked before it was left
   };
 }
 

@@ -41,6 +41,7 @@ export function hide() {
 // the page does not know it).
 export function showLoading(text) {
   message.textContent = text;
+  overlay.hidden = false;
 }
 export function showBytes(received, total) {
   const kib = (n) => Math.round(n / 1024).toLocaleString('en');
@@ -54,10 +55,16 @@ export function showBytes(received, total) {
   bytes.textContent = whole ? `${kib(received)} of ${kib(total)} KiB` : `${kib(received)} KiB`;
 }
 
-// A note beside the keys, such as why the game plays without sound ('' takes it back).
-export function showNote(text) {
-  note.textContent = text;
-  note.hidden = !text;
+// Notes beside the keys, each of its own kind: why the game plays without sound ('sound'),
+// the copy for playing without network ('copy'), a screenshot that failed ('screenshot').
+// '' takes a kind's note back.
+const notes = new Map();
+export function showNote(text, kind = 'sound', title = '') {
+  if (text) notes.set(kind, { text, title });
+  else notes.delete(kind);
+  note.textContent = [...notes.values()].map((n) => n.text).join(' \u00b7 ');
+  note.title = [...notes.values()].map((n) => n.title || n.text).join('\n'); // the whole, where it is cut short
+  note.hidden = notes.size === 0;
 }
 
 export function onRetry(act) {

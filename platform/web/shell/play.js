@@ -11,7 +11,8 @@ import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
 import { cycleLook, setUpLook } from './look.js';
-import { compile, download, Problem, runScript, scriptAddress } from './loading.js';
+import { compile, download, Problem, runScript } from './loading.js';
+import { copyWords, keepCopy, nameProgram } from './offline.js';
 import { toggleMuted } from './mute.js';
 import * as overlay from './overlay.js';
 import * as screen from './screen.js';
@@ -35,6 +36,10 @@ for (const icon of document.querySelectorAll('link[rel=icon]')) {
   icon.href = `${program}-${icon.sizes.value.split('x')[0]}.png`;
 }
 screen.nameScreen(program, programs[program]);
+// What the game and the page say for a screen reader (the game's screen's text, the start
+// prompt, a failure, the copy), in the live region.
+const say = liveRegion(document.getElementById('announce'));
+nameProgram(program).catch((error) => console.warn(`${program}: no theme colour (${error.message})`));
 
 let started = false;
 let startGame = null; // starts the game once the program asked for its start
@@ -46,6 +51,12 @@ let prompting = false; // the start prompt shows
 const promptText = () => (document.body.classList.contains('touch') ? `Tap to play ${program}.`
   : `Press Enter or click to play ${program}.`);
 
+// The start prompt, shown and said.
+function showPrompt() {
+  overlay.show(promptText());
+  say(promptText());
+}
+
 // The game cannot start or go on: what happened, what the player can do, and a retry.
 function fail(what, problem) {
   if (failed || ended) return;
@@ -53,7 +64,9 @@ function fail(what, problem) {
   console.warn(`${program}: ${what} ${problem.message}`);
   sound.close();
   keepAwake(false);
-  overlay.showProblem(what, problem.message + ' ' + (problem.advice || 'Try again to start a new game.'));
+  const detail = problem.message + ' ' + (problem.advice || 'Try again to start a new game.');
+  overlay.showProblem(what, detail);
+  say(`${what} ${detail}`);
   tell('failed', { problem: problem.message });
 }
 
@@ -84,7 +97,7 @@ const game = {
   over: () => ended || failed,
   // The page on a touch screen: the start prompt says so.
   touchScreen() {
-    if (prompting && !started && !failed) overlay.show(promptText());
+    if (prompting && !started && !failed) showPrompt();
   },
   // Keys go to the game while nothing else on the page has the focus.
   focused() {
@@ -99,6 +112,8 @@ listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggl
 setUpTouch(game);
 watchGamepads(game);
 screen.stage.addEventListener('click', begin);
+// The controls that need this script show once it runs.
+for (const id of ['mute', 'fullscreen']) document.getElementById(id).hidden = false;
 document.getElementById('fullscreen').addEventListener('click', (e) => {
   e.currentTarget.blur();
   screen.toggleFullscreen();
@@ -108,10 +123,40 @@ const programsLink = document.querySelector('header a');
 const leave = askingFirst(programsLink, programsLink,
   () => `Leave? ${document.body.classList.contains('touch') ? 'Tap' : 'Click'} again`);
 programsLink.addEventListener('click', (e) => {
-  if (started && !ended && !failed && !leave()) e.preventDefault();
+  if (!inGame()) return;
+  if (leave()) leaving = true;
+  else e.preventDefault();
 });
 overlay.onAgain(() => location.reload());
 overlay.onRetry(() => location.reload());
+
+// --- leaving the page -------------------------------------------------------------
+// While a game is in play, leaving the page by any way the browser offers (reload, back,
+// closing the tab) asks first; the way to the other programs asks on the page itself.
+let leaving = false; // the player confirmed on the page
+const inGame = () => started && !ended && !failed && !leaving;
+window.addEventListener('beforeunload', (e) => {
+  if (!inGame()) return;
+  e.preventDefault();
+  e.returnValue = ''; // what older browsers want to ask
+});
+
+// --- the copy for playing without network ------------------------------------------
+// Asked for once the game waits for its first key, so that a first visit loads the program
+// being played before the rest of the build; the page says when the copy is complete or
+// could not be kept.
+let copyAsked = false;
+function keepOffline() {
+  if (copyAsked) return;
+  copyAsked = true;
+  keepCopy(program, (state, why) => {
+    const words = state === 'kept' || state === 'failed' ? copyWords(state, why) : null;
+    if (!words) return;
+    overlay.showNote(words[0], 'copy', words[1]);
+    say(words[1]);
+    tell('copy', { state, why });
+  });
+}
 
 // --- a hidden page --------------------------------------------------------------------
 // A hidden page holds the game: the time it is hidden does not count for the game's waits.
@@ -137,8 +182,6 @@ document.addEventListener('visibilitychange', () => {
 
 // --- the machine's calls --------------------------------------------------------------
 // Emscripten's program script takes its settings from the page's Module.
-// The game's words for a screen reader (what its screen's text says), in the live region.
-const say = liveRegion(document.getElementById('announce'));
 
 window.Module = {
   canvas: screen.canvas,
@@ -159,7 +202,7 @@ window.Module = {
     // once, and its first tone waits for soundReady().
     start() {
       prompting = true;
-      overlay.show(promptText());
+      showPrompt();
       tell('prompt');
       requestAnimationFrame(() => setTimeout(sound.prepare));
       return new Promise((resolve) => {
@@ -224,6 +267,7 @@ window.Module = {
     keyWait(waiting) {
       tell('keywait', { waiting: !!waiting });
       keepAwake(!waiting);
+      if (waiting) keepOffline();
     },
     playTone: sound.playTone,
     silence: sound.silence,
@@ -279,13 +323,8 @@ sound.configure({
 });
 const compiled = compile(wasmName, counted(wasmName));
 compiled.catch(couldNotLoad);
-let programAddress = null; // where the program's script ran from
-scriptAddress(scriptName, counted(scriptName))
-  .then((address) => {
-    programAddress = address;
-    return runScript(address, scriptName);
-  })
-  .catch(couldNotLoad);
+const programAddress = new URL(scriptName, document.baseURI).href; // where the program's script runs from
+runScript(scriptName, counted(scriptName)).catch(couldNotLoad);
 
 // A fault of the program once loaded (an abort, an uncaught error out of its code) stops the
 // game with the same kind of screen.
@@ -296,7 +335,6 @@ function faultOf(error) {
 }
 function fromProgram(error, file = '') {
   if (typeof WebAssembly === 'object' && error instanceof WebAssembly.RuntimeError) return true;
-  if (!programAddress) return false;
   return file === programAddress || String(error && error.stack).includes(programAddress);
 }
 window.addEventListener('error', (e) => {

@@ -38,7 +38,7 @@ export function setUpScreenshot(before, program) {
     e.currentTarget.blur();
     save(program).catch((error) => {
       console.warn(`${program}: no screenshot (${error.message})`);
-      showNote(`No screenshot: ${error.message}`);
+      showNote(`No screenshot: ${error.message}`, 'screenshot');
     });
   });
   before.before(b);
