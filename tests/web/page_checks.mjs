@@ -233,7 +233,8 @@ export async function runPageChecks(t) {
       { prefix: 'damaged', said: /slots-a could not be loaded/, cause: /slots-a\.wasm arrived damaged/ },
       { prefix: 'nojs', said: /slots-a could not be loaded/, cause: /slots-a\.js.*404/ },
       { prefix: 'nowasm', said: /slots-a could not be loaded/, cause: /cannot run WebAssembly/ },
-      { prefix: 'refused', said: /slots-a could not be loaded/, cause: /slots-a\.wasm could not run: this site's content policy refuses it \(script-src/ },
+      { prefix: 'refused', said: /slots-a could not be loaded/, cause: /slots-a\.wasm could not run: this site's content policy refuses it \(script-src/,
+        advice: /site's owner has to allow it/ },
     ];
     for (const f of failures) {
       await check(`page: a start that fails (${f.prefix}) says why and what to do, and Try again reloads`, async () => {
@@ -241,7 +242,8 @@ export async function runPageChecks(t) {
         await settle('the failure screen', `!document.getElementById('retry').hidden`);
         const shown = await read();
         await screenshot('page-' + f.prefix);
-        if (!shown.shown || !f.said.test(shown.message) || !f.cause.test(shown.cause) || !/[Tt]ry again|Play in/.test(shown.cause)) {
+        if (!shown.shown || !f.said.test(shown.message) || !f.cause.test(shown.cause) || !(f.advice || /[Tt]ry again|Play in/).test(shown.cause) ||
+            (f.prefix === 'refused' && /damaged|incomplete/.test(shown.cause))) {
           throw new Error('the page shows ' + JSON.stringify(shown));
         }
         if (shown.focus !== 'retry') throw new Error('the focus is on ' + shown.focus + ', not on Try again');

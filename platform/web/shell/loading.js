@@ -54,6 +54,13 @@ async function refusalOf(url, error) {
 const refused = (name, directive) =>
   new Problem(`${name} could not run: this site's content policy refuses it (${directive}).`, kPolicy, { refused: true });
 
+// The Problem of WebAssembly in the file `name` that would not run (compiled or
+// instantiated) when the site's content policy refused it, else null.
+export async function refusedWasm(name, error) {
+  const directive = await refusalOf('eval', error);
+  return directive ? refused(name, directive) : null;
+}
+
 // The size of each file of the build, by name: files.json, asked for once; {} without it.
 let sizes = null;
 function buildSizes() {
@@ -142,9 +149,7 @@ export async function compile(name, progress) {
   try {
     return await WebAssembly.compile(bytes);
   } catch (error) {
-    const directive = await refusalOf('eval', error);
-    if (directive) throw refused(name, directive);
-    throw new Problem(`${name} arrived damaged (${error.message}).`, kRetry);
+    throw (await refusedWasm(name, error)) || new Problem(`${name} arrived damaged (${error.message}).`, kRetry);
   }
 }
 

@@ -11,7 +11,7 @@ import { tell } from './events.js';
 import { watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
 import { cycleLook, setUpLook } from './look.js';
-import { compile, download, Problem, runScript } from './loading.js';
+import { compile, download, Problem, refusedWasm, runScript } from './loading.js';
 import { copyWords, keepCopy, nameProgram } from './offline.js';
 import { toggleMuted } from './mute.js';
 import * as overlay from './overlay.js';
@@ -191,8 +191,11 @@ window.Module = {
   instantiateWasm(imports, receive) {
     compiled
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-      .catch((error) => {
-        if (!(error instanceof Problem)) fail(`${program} could not start.`, faultOf(error));
+      .catch(async (error) => {
+        if (error instanceof Problem) return; // said where it was loaded
+        const refused = await refusedWasm(wasmName, error);
+        if (refused) couldNotLoad(refused);
+        else fail(`${program} could not start.`, faultOf(error));
       });
     return {};
   },
