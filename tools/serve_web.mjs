@@ -36,12 +36,13 @@ try {
 export const kContentPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
   "img-src 'self' data: blob:; object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'none'";
 
-// The headers every answer carries, with the content policy `policy`. The referrer goes to
+// The headers every answer carries, with the content policy `policy` (null: none, for
+// measuring an older build that needs none). The referrer goes to
 // the site itself only; the powers the page uses (full screen, gamepads, the screen's wake
 // lock) are its own, and the ones it never uses nobody's.
 export function securityHeaders(policy = kContentPolicy) {
   return {
-    'Content-Security-Policy': policy,
+    ...(policy === null ? {} : { 'Content-Security-Policy': policy }),
     'X-Content-Type-Options': 'nosniff',
     'Referrer-Policy': 'same-origin',
     'Permissions-Policy': 'accelerometer=(), camera=(), geolocation=(), gyroscope=(), magnetometer=(), ' +

@@ -78,6 +78,42 @@ export function treeCpuSeconds(pid) {
   return Object.values(treeCpuByKind(pid)).reduce((sum, t) => sum + t, 0);
 }
 
+// CPU seconds used so far by each thread of process `pid` and every process under it, by
+// the kind of its process and the thread's name ("renderer Compositor"), threads of one
+// name added together.
+export function treeCpuByThread(pid) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const threads = {};
+  for (const p of parents.keys()) {
+    let q = p;
+    while (q > 1 && q !== pid) q = parents.get(q) ?? 0;
+    if (q !== pid) continue;
+    try {
+      const line = readFileSync(`/proc/${p}/cmdline`, 'utf8');
+      const kind = line.match(/--type=([\w-]+)/)?.[1] || line.split(/[\0 ]/)[0].split('/').pop();
+      for (const tid of readdirSync(`/proc/${p}/task`)) {
+        const stat = readFileSync(`/proc/${p}/task/${tid}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/\d+$/, '');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const key = `${kind} ${name}`;
+        threads[key] = (threads[key] || 0) + (Number(fields[11]) + Number(fields[12])) / 100;
+      }
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return threads;
+}
+
 // The same by kind of process: chromium's `--type=` (renderer, gpu-process, utility...), or
 // the command's name.
 export function treeCpuByKind(pid) {

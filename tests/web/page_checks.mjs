@@ -10,7 +10,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { securityHeaders, withTestHook } from '../../tools/serve_web.mjs';
+import { kContentPolicy, securityHeaders, withTestHook } from '../../tools/serve_web.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -39,6 +39,8 @@ const faults = {
   nosizes: { sizes: false, trickle: 32 * 1024 },
   // A content policy that allows no WebAssembly compiled from bytes.
   refused: { policy: "default-src 'self'; script-src 'self'; style-src 'self'" },
+  // The page's own policy, but for a frame of the same site (a page looked at without scripts).
+  frameable: { policy: kContentPolicy.replace("frame-ancestors 'none'", "frame-ancestors 'self'") },
 };
 const kSlowChunk = 32 * 1024;
 const kSlowChunkMs = 250;
@@ -211,6 +213,7 @@ export async function runPageChecks(t) {
       // Without scripts (a sandboxed frame runs none) the page says what it needs, and shows
       // no control that would do nothing.
       const noscript = await evaluate(`new Promise((resolve) => {
+        setTimeout(() => resolve({ says: 'the frame did not load in 10 s' }), 10000);
         const frame = document.createElement('iframe');
         frame.sandbox = 'allow-same-origin';
         frame.onload = () => {
@@ -220,7 +223,7 @@ export async function runPageChecks(t) {
                     mute: shown('mute'), fullscreen: shown('fullscreen'), programs: !!d.querySelector('header a').offsetWidth });
           frame.remove();
         };
-        frame.src = 'play.html?slots-a';
+        frame.src = '../frameable/play.html?slots-a';
         document.body.appendChild(frame);
       })`);
       if (!/JavaScript/.test(noscript.says) || noscript.overlay || noscript.mute || noscript.fullscreen || !noscript.programs) {

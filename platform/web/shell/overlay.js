@@ -41,7 +41,6 @@ export function hide() {
 // the page does not know it).
 export function showLoading(text) {
   message.textContent = text;
-  overlay.hidden = false;
 }
 export function showBytes(received, total) {
   const kib = (n) => Math.round(n / 1024).toLocaleString('en');

@@ -8,7 +8,7 @@ import { liveRegion } from './words.js';
 import { keepAwake } from './awake.js';
 import { askingFirst } from './confirm.js';
 import { tell } from './events.js';
-import { watchGamepads } from './gamepad.js';
+import { kListenMs, watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
 import { cycleLook, setUpLook } from './look.js';
 import { compile, download, Problem, refusedWasm, runScript } from './loading.js';
@@ -110,10 +110,15 @@ setUpLook(document.getElementById('mute'), program === 'slots-b');
 setUpScreenshot(document.getElementById('mute'), program);
 listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggleMuted, cycleLook });
 setUpTouch(game);
-watchGamepads(game);
+// Gamepads listened for at the prompt, a while after the start and after each showing or
+// focus; the header names the pad's buttons once one is seen.
+const listenForPads = watchGamepads(game, { seen: () => (document.querySelector('header .keys.pad').hidden = false) });
+const listenAWhile = () => {
+  if (!document.hidden && started) listenForPads(kListenMs);
+};
+document.addEventListener('visibilitychange', listenAWhile);
+window.addEventListener('focus', listenAWhile);
 screen.stage.addEventListener('click', begin);
-// The controls that need this script show once it runs.
-for (const id of ['mute', 'fullscreen']) document.getElementById(id).hidden = false;
 document.getElementById('fullscreen').addEventListener('click', (e) => {
   e.currentTarget.blur();
   screen.toggleFullscreen();
@@ -206,6 +211,7 @@ window.Module = {
     start() {
       prompting = true;
       showPrompt();
+      listenForPads(Infinity);
       tell('prompt');
       requestAnimationFrame(() => setTimeout(sound.prepare));
       return new Promise((resolve) => {
@@ -213,6 +219,7 @@ window.Module = {
           if (started || failed) return;
           started = true;
           prompting = false;
+          listenForPads(kListenMs);
           tell('start');
           keepAwake(true);
           overlay.hide();

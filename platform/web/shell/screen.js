@@ -117,7 +117,7 @@ function draw(first = 0, last = native.height) {
   picture = { x, y, w, h, outW, outH, scaledW: smooth ? 0 : scaled.width, scaledH: smooth ? 0 : scaled.height,
     screenW: native.width, screenH: native.height, look, darkening };
   tell('drawn', picture);
-  canvas.style.cursor = 'none';
+  if (canvas.style.cursor !== 'none') canvas.style.cursor = 'none'; // a style set anew each frame costs a style pass
 }
 new ResizeObserver(() => draw()).observe(stage);
 
