@@ -27,11 +27,17 @@ const kPolicy = 'Trying again will not help: the site\'s owner has to allow it (
   'needs script-src \'self\' \'wasm-unsafe-eval\').';
 const kib = (n) => Math.round(n / 1024).toLocaleString('en');
 
-// What the site's content policy refused on this page, as the browser reported it.
+// What the site's content policy refused on this page, as the browser reported it, from the
+// first download on.
 const refusals = [];
-document.addEventListener('securitypolicyviolation', (e) => {
-  refusals.push({ directive: e.effectiveDirective || e.violatedDirective, blocked: String(e.blockedURI) });
-});
+let hearingRefusals = false;
+function hearRefusals() {
+  if (hearingRefusals) return;
+  hearingRefusals = true;
+  document.addEventListener('securitypolicyviolation', (e) => {
+    refusals.push({ directive: e.effectiveDirective || e.violatedDirective, blocked: String(e.blockedURI) });
+  });
+}
 // How long a refusal may take to be reported after the failure it caused.
 const kRefusalMs = 300;
 
@@ -70,7 +76,6 @@ function buildSizes() {
     .catch(() => ({}));
   return sizes;
 }
-buildSizes();
 
 // The bytes `name` will bring: its size in files.json, else the answer's Content-Length
 // when the answer is not compressed (fetch hands over the bytes unpacked), else 0.
@@ -84,6 +89,8 @@ async function totalOf(name, response) {
 // The bytes of the file `name` (beside the page), as an ArrayBuffer; `progress(received,
 // total)` as they come, total 0 when unknown. Rejects with a Problem.
 export async function download(name, progress = () => {}) {
+  hearRefusals();
+  buildSizes();
   const controller = new AbortController();
   let received = 0;
   let total = 0;

@@ -54,6 +54,7 @@ onMuted((m) => {
 // `note(text)` anything else about the sound ('' takes it back).
 export function configure(given) {
   options = { ...options, ...given };
+  if (!followingVisibility) followVisibility();
 }
 
 const Context = window.AudioContext || window.webkitAudioContext;
@@ -276,17 +277,21 @@ function heard(m) {
 // A hidden page: the sound is suspended, and resumes when the page is shown again. A resume
 // still on its way (a sound server may take a second to start again) would leave the audio
 // running while hidden: the suspend asked now follows it.
-document.addEventListener('visibilitychange', () => {
-  if (document.hidden) {
-    if (audio && (audio.state === 'running' || resuming > 0)) {
-      audio.suspend();
-      resumeWhenShown = true;
+let followingVisibility = false;
+function followVisibility() {
+  followingVisibility = true;
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      if (audio && (audio.state === 'running' || resuming > 0)) {
+        audio.suspend();
+        resumeWhenShown = true;
+      }
+      return;
     }
-    return;
-  }
-  if (resumeWhenShown && audio) resume().catch(() => {});
-  resumeWhenShown = false;
-});
+    if (resumeWhenShown && audio) resume().catch(() => {});
+    resumeWhenShown = false;
+  });
+}
 
 // The audio's state and, where the browser counts them, its gaps in the output.
 export function audioState() {
