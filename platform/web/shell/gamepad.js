@@ -5,10 +5,10 @@
 // are polled once a frame while one is connected, and not at all otherwise.
 // A browser learns of pads only for a page that listens for them, and while one listens it
 // looks at the system's devices 60 times a second (chromium's gamepad polling thread costs
-// a game waiting for a key more than the page itself). So the page listens only for a while
-// when a pad is likely to be reached for: at the start prompt, and for a few seconds after
-// the start and after each time the page is shown again or takes the focus; once a pad has
-// been seen, for the rest of the page's life.
+// a game waiting for a key more than the page itself). So the page listens only when a pad
+// is likely to be reached for: while loading and at the start prompt, and for a few seconds
+// after the start and after each time the page is shown again or takes the focus; once a
+// pad has been seen, for the rest of the page's life.
 
 import { keys } from './keys.js';
 

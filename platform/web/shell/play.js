@@ -117,9 +117,10 @@ setUpLook(controls, program === 'slots-b');
 setUpMute(document.getElementById('mute'));
 listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggleMuted, cycleLook });
 setUpTouch(game);
-// Gamepads listened for at the prompt, a while after the start and after each showing or
-// focus; the header names the pad's buttons once one is seen.
+// Gamepads listened for while loading and at the prompt, a while after the start and after
+// each showing or focus; the header names the pad's buttons once one is seen.
 const listenForPads = watchGamepads(game, { seen: () => (document.querySelector('header .keys.pad').hidden = false) });
+listenForPads(Infinity); // while loading and at the prompt
 const listenAWhile = () => {
   if (!document.hidden && playing()) listenForPads(kListenMs);
 };
@@ -217,7 +218,6 @@ window.Module = {
       if (over()) return new Promise(() => {}); // failed while loading: no start
       phase = 'prompt';
       showPrompt();
-      listenForPads(Infinity);
       tell('prompt');
       requestAnimationFrame(() => setTimeout(sound.prepare));
       return new Promise((resolve) => {
