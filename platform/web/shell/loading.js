@@ -47,7 +47,8 @@ const kRefusalMs = 300;
 async function refusalOf(url, error) {
   const matches = (r) => r.directive.startsWith('script-src') || r.directive.startsWith('default-src') ||
     r.directive.startsWith('worker-src');
-  const mine = (r) => matches(r) && (url === 'eval' ? /eval|inline/.test(r.blocked) || r.blocked === '' : r.blocked === url);
+  const blockedHere = (r) => (url === 'eval' ? /eval|inline/.test(r.blocked) || r.blocked === '' : r.blocked === url);
+  const mine = (r) => matches(r) && blockedHere(r);
   const deadline = performance.now() + kRefusalMs;
   for (;;) {
     const found = refusals.find(mine);
@@ -57,8 +58,8 @@ async function refusalOf(url, error) {
     await new Promise((r) => setTimeout(r, 20));
   }
 }
-const refused = (name, directive) =>
-  new Problem(`${name} could not run: this site's content policy refuses it (${directive}).`, kPolicy, { refused: true });
+const refused = (name, directive) => new Problem(
+  `${name} could not run: this site's content policy refuses it (${directive}).`, kPolicy, { refused: true });
 
 // The Problem of WebAssembly in the file `name` that would not run (compiled or
 // instantiated) when the site's content policy refused it, else null.
@@ -171,8 +172,9 @@ export async function runScript(name, progress) {
     const script = document.createElement('script');
     script.src = src;
     script.onload = resolve;
-    script.onerror = () => {
-      refusalOf(src).then((directive) => reject(directive ? refused(name, directive) : new Problem(`${name} could not be run.`, kRetry)));
+    script.onerror = async () => {
+      const directive = await refusalOf(src);
+      reject(directive ? refused(name, directive) : new Problem(`${name} could not be run.`, kRetry));
     };
     document.body.appendChild(script);
   });

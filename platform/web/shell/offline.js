@@ -65,8 +65,11 @@ export async function keepCopy(program, told, { onlyIfKept = false } = {}) {
     if (program) worker.postMessage({ wanted: program });
     const ended = () => {
       if (worker.state === 'activated') told('kept');
-      else if (worker.state === 'redundant') setTimeout(() => told('failed', why || 'the copy did not complete'), kWhyMs);
-      else return;
+      else if (worker.state === 'redundant') {
+        setTimeout(() => told('failed', why || 'the copy did not complete'), kWhyMs);
+      } else {
+        return;
+      }
       worker.removeEventListener('statechange', ended);
     };
     worker.addEventListener('statechange', ended);

@@ -119,7 +119,8 @@ listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggl
 setUpTouch(game);
 // Gamepads listened for while loading and at the prompt, a while after the start and after
 // each showing or focus; the header names the pad's buttons once one is seen.
-const listenForPads = watchGamepads(game, { seen: () => (document.querySelector('header .keys.pad').hidden = false) });
+const padKeys = document.querySelector('header .keys.pad');
+const listenForPads = watchGamepads(game, { seen: () => (padKeys.hidden = false) });
 listenForPads(Infinity); // while loading and at the prompt
 const listenAWhile = () => {
   if (!document.hidden && playing()) listenForPads(kListenMs);
