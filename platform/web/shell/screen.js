@@ -63,7 +63,8 @@ export function setUpScreen(stageElement, canvasElement, program, description) {
   view = canvas.getContext('2d', { alpha: false });
   scanlines = scanlinePattern();
   canvas.setAttribute('aria-label', `The screen of ${program} (${description})`);
-  }
+  new ResizeObserver(() => draw()).observe(stage);
+}
 
 // Draws the screen's rows `first` to `last` (all of them when the canvas or the picture's
 // place changed since the last frame).
