@@ -78,11 +78,15 @@ test-web: web
 serve: web
 	node tools/serve_web.mjs $(WEB)/web $(WEB_PORT)
 
-# Address + undefined behaviour sanitizers over the whole test suite.
+# Address + undefined behaviour sanitizers over the whole test suite, leaks included; the
+# system libraries' own leaks of a real window are suppressed (tests/lsan.supp).
+LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=address,undefined
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 \
+	  ctest --output-on-failure -j $(JOBS)
 
 # Thread sanitizer over the tests of the queues shared with other threads.
 tsan: deps

@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 #include "platform/picture.h"
+#include "platform/system.h"
 
 // Where the install puts the data folder, from the folder of the programs; the build
 // passes the layout it installs (see CMakeLists.txt).
@@ -63,8 +64,7 @@ std::vector<PictureFolder> PictureFolders() {
   std::error_code error;
   fs::path current = fs::current_path(error);
   if (error) current = ".";
-  const fs::path program_file = fs::read_symlink("/proc/self/exe", error);
-  const fs::path program = error ? fs::path() : program_file.parent_path();
+  const fs::path program = system::ProgramFolder();
   return PictureFolders(current, program, DataFolder(program));
 }
 
@@ -77,6 +77,12 @@ std::string FindCabinetPicture(const std::vector<PictureFolder>& folders) {
     not_there += (not_there.empty() ? "it is not in " : ", nor in ") + place.Named();
     const fs::path file = place.folder / kCabinetPictureName;
     if (!IsThere(file)) continue;
+    // A named pipe or a device would hold the program before any window, reading it.
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+      throw ProgramError("the cabinet picture " + file.string() +
+                         " is not a regular file (looked for in " + looked_in + ")");
+    }
     const PictureFile picture = ReadPictureFile(file.string(), PictureCover::WholeScreen);
     if (!picture.fault.empty()) {
       throw ProgramError("the cabinet picture " + file.string() + " " + picture.fault +

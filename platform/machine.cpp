@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/error.h"
+#include "platform/system.h"
 
 namespace slots {
 
@@ -49,7 +50,9 @@ void Machine::SayWords() {
 
 void Machine::SpeakChanges() {
   if (!words_) return;
-  if (const std::string words = words_->Compose(); !words.empty()) Say(words);
+  if (const std::vector<Words::Part> parts = words_->ComposeParts(); !parts.empty()) {
+    SayParts(parts);
+  }
 }
 
 void Machine::NoteWords(std::string words) {
@@ -66,8 +69,7 @@ double Machine::NextRandom() {
 std::uint32_t Machine::SecondsSinceMidnight() const {
   if (fixed_seconds_) return *fixed_seconds_;
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = system::LocalTime(now);
   return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 

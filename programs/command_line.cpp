@@ -6,6 +6,8 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/system.h"
+
 #ifndef SLOTS_VERSION
 #define SLOTS_VERSION "0"
 #endif
@@ -16,6 +18,9 @@ namespace {
 
 // getopt_long's value for the options with no letter.
 constexpr int kNoSettings = 1000;
+constexpr int kSpeechOption = 1001;
+constexpr int kNoSpeechOption = 1002;
+constexpr int kSpeechRateOption = 1003;
 
 // The scale's value, when it is a whole number from 1 to kLargestScale.
 std::optional<int> ScaleOf(const std::string& value) {
@@ -35,7 +40,9 @@ std::optional<int> ScaleOf(const std::string& value) {
 std::string OptionProblem(int letter, const std::string& given) {
   const std::string known = "hVfmv";
   if (letter == 0) return "unknown option '" + given + "'";
-  if (letter == kNoSettings) return "option '" + given + "' takes no value";
+  if (letter == kNoSettings || letter == kSpeechOption || letter == kNoSpeechOption) {
+    return "option '" + given + "' takes no value";
+  }
   if (known.find(static_cast<char>(letter)) != std::string::npos) {
     return "option '" + given + "' takes no value";
   }
@@ -62,6 +69,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
                                     {"no-settings", no_argument, nullptr, kNoSettings},
                                     {"look", required_argument, nullptr, kLookOption},
                                     {"phosphor", required_argument, nullptr, kPhosphorOption},
+                                    {"speech", no_argument, nullptr, kSpeechOption},
+                                    {"no-speech", no_argument, nullptr, kNoSpeechOption},
+                                    {"speech-rate", required_argument, nullptr, kSpeechRateOption},
                                     {nullptr, 0, nullptr, 0}};
   // '+': stop at the first argument that is not an option; ':': a missing value is told
   // apart from an unknown option.
@@ -98,10 +108,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
         version = true;
         break;
       case 'f':
-        line.options.fullscreen = true;
+        line.options.fullscreen.Give(true);
         break;
       case 'm':
-        line.options.mute = true;
+        line.options.mute.Give(true);
         break;
       case 'v':
         line.options.verbose = true;
@@ -109,6 +119,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
       case kNoSettings:
         line.options.no_settings = true;
         break;
+      case kSpeechOption:
+      case kNoSpeechOption:
+        line.options.speech.Give(c == kSpeechOption);
+        break;
+      case kSpeechRateOption: {
+        const std::optional<int> rate = SpeechRateOf(optarg);
+        if (!rate) {
+          return refuse("the speech rate must be a whole number from -100 to 100, not '" +
+                        std::string(optarg) + "'");
+        }
+        line.options.speech_rate.Give(rate);
+        break;
+      }
       case 's': {
         const std::string value = optarg;
         const std::optional<int> scale = ScaleOf(value);
@@ -116,7 +139,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
           return refuse("the scale must be a whole number from 1 to " +
                         std::to_string(kLargestScale) + ", not '" + value + "'");
         }
-        line.options.scale = *scale;
+        line.options.scale.Give(*scale);
         break;
       }
       case kLookOption: {
@@ -125,8 +148,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
           return refuse("the look must be sharp, smooth or scanlines, not '" + std::string(optarg) +
                         "'");
         }
-        line.options.look = *look;
-        line.options.look_given = true;
+        line.options.look.Give(*look);
         break;
       }
       case kPhosphorOption: {
@@ -137,8 +159,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
           return refuse("the phosphor must be amber, green or white, not '" + std::string(optarg) +
                         "'");
         }
-        line.options.phosphor = *phosphor;
-        line.options.phosphor_given = true;
+        line.options.phosphor.Give(*phosphor);
         break;
       }
       case ':':
@@ -146,6 +167,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
           return refuse("the look needs a value: --look sharp|smooth|scanlines");
         if (optopt == kPhosphorOption) {
           return refuse("the phosphor needs a value: --phosphor amber|green|white");
+        }
+        if (optopt == kSpeechRateOption) {
+          return refuse("the speech rate needs a value: --speech-rate -100..100");
         }
         return refuse("the scale needs a value: --scale N");
       default:
@@ -179,6 +203,10 @@ std::string Usage(const std::string& name, bool monochrome) {
          "  -m, --mute        start with the sound off\n"
          "  -v, --verbose     let the sound library's own messages through to standard\n"
          "                    error, besides the program's one line when there is no sound\n"
+         "      --speech      say the game's words through the desktop's speech service\n"
+         "                    (speech-dispatcher); --no-speech: do not (the default)\n"
+         "      --speech-rate R\n"
+         "                    how fast: -100 (slowest) to 100 (fastest), 0 the normal rate\n"
          "      --no-settings\n"
          "                    neither read nor write the settings kept between runs\n"
          "  -h, --help        show this help and end\n"
@@ -198,9 +226,16 @@ std::string PlayKeys(const std::string& service) {
          "  Alt+Enter  window or full screen\n"
          "  Alt+M      sound off or on\n"
          "  Pause      hold the game where it stands; again: go on (so does minimising)\n"
-         "  F12        save the picture as a PNG file (in $XDG_PICTURES_DIR, ~/Pictures or\n"
-         "             the current folder)\n"
-         "  Alt+L      the picture's look: sharp, smooth, scanlines\n";
+         "  F12        save the picture as a PNG file in the pictures folder (above)\n"
+         "  Alt+L      the picture's look: sharp, smooth, scanlines\n" +
+         SpeechKeys();
+}
+
+std::string SpeechKeys() {
+  return "  F2         speech on or off (says \"speech on\", \"speech off\"; kept between runs)\n"
+         "  F3         say the last words again; again: the ones before\n"
+         "  F4         read the whole screen now\n"
+         "             (with speech on, any other key cuts what is being said)\n";
 }
 
 std::string GamepadButtons() {
@@ -217,8 +252,10 @@ std::string Help(const ProgramText& text) {
   std::string help = text.name + " - " + text.summary + "\n\n" + Usage(text.name, text.monochrome) +
                      "\nWith no option the game opens in a window with the sound on, or as the\n"
                      "player left it: the sound, full screen, the window's size and the look are\n"
-                     "kept between runs in $XDG_CONFIG_HOME/slots/settings\n"
-                     "(~/.config/slots/settings).\n"
+                     "kept between runs in the file \"settings\" in\n  " +
+                     system::SettingsFolderName() + "\nF12 saves its pictures in\n  " +
+                     system::PicturesFolderName() +
+                     "\n"
                      "\nKeys:\n" +
                      text.keys +
                      "\nGamepad buttons (by their place; a pad may be plugged in at any time):\n" +
@@ -245,15 +282,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramText& tex
     case CommandLine::Action::Play:
       break;
   }
-  options.fullscreen = line.options.fullscreen;
-  options.scale = line.options.scale;
-  options.mute = line.options.mute;
-  options.verbose = line.options.verbose;
-  options.no_settings = line.options.no_settings;
-  options.look = line.options.look;
-  options.phosphor = line.options.phosphor;
-  options.look_given = line.options.look_given;
-  options.phosphor_given = line.options.phosphor_given;
+  options = std::move(line.options);
   options.name = text.name;
   return std::nullopt;
 }

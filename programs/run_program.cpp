@@ -17,23 +17,21 @@ namespace slots {
 namespace {
 
 // Plays `edition` on the real machine with `options`, its picture (if any) at `picture`.
-int Play(const Edition& edition, const char* name, const SdlOptions& options,
-         const std::string& picture) {
+int Play(const Edition& edition, const char* name, SdlOptions options, const std::string& picture) {
   try {
     // The settings kept from earlier runs, where the command line left the choice open;
     // the machine tells the file what the player changes in play.
-    SdlOptions chosen = options;
     std::optional<SettingsFile> settings;
     if (!options.no_settings) {
       if (const std::optional<std::filesystem::path> path = SettingsPath()) {
         settings.emplace(name, *path);
-        ApplySettings(settings->Read(), chosen);
-        chosen.setting_changed = [&settings](const std::string& key, const std::string& value) {
+        ApplySettings(settings->Read(), options);
+        options.setting_changed = [&settings](const std::string& key, const std::string& value) {
           settings->Change(key, value);
         };
       }
     }
-    SdlMachine machine(edition.values.window_title, chosen);
+    SdlMachine machine(edition.values.window_title, std::move(options));
     Game game(machine, edition);
     if (edition.use_picture) edition.use_picture(game, picture);
     RunGame(game);
@@ -66,7 +64,7 @@ int RunProgram(int argc, char** argv, const Edition& edition, const ProgramText&
   Icon icon = EditionIcon(edition, kWindowIconSize);
   options.icon_size = icon.size;
   options.icon_rgba = std::move(icon.rgba);
-  return Play(edition, name, options, picture);
+  return Play(edition, name, std::move(options), picture);
 }
 
 int ReportError(const char* name, const std::string& problem) {

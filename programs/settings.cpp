@@ -1,16 +1,11 @@
 #include "programs/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <system_error>
+
+#include "platform/system.h"
 
 namespace slots {
 
@@ -77,6 +72,18 @@ std::string_view YesNoText(bool value) { return value ? "yes" : "no"; }
 }  // namespace
 
 std::string SetSetting(Settings& settings, std::string_view key, std::string_view value) {
+  if (key == "speech") {
+    const std::optional<bool> yes = YesNo(value);
+    if (!yes) return "speech must be yes or no, not " + Quoted(value);
+    settings.speech = *yes;
+    return "";
+  }
+  if (key == "speech-rate") {
+    const std::optional<int> rate = SpeechRateOf(value);
+    if (!rate) return "speech-rate must be a whole number from -100 to 100, not " + Quoted(value);
+    settings.speech_rate = *rate;
+    return "";
+  }
   if (key == "mute" || key == "fullscreen") {
     const std::optional<bool> yes = YesNo(value);
     if (!yes)
@@ -114,69 +121,124 @@ std::string SetSetting(Settings& settings, std::string_view key, std::string_vie
   return "unknown key " + Quoted(key);
 }
 
-ParsedSettings ParseSettings(std::string_view text) {
-  ParsedSettings parsed;
+namespace {
+
+// One line of a settings file: its key and value when it is a "key = value" line.
+struct SettingsLine {
+  std::string_view text;  // as written, without its line end
+  bool setting = false;   // a "key = value" line
+  std::string_view key;
+  std::string_view value;
+};
+
+// Calls `each` with every line of `text`, numbered from 1.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
+    SettingsLine line;
+    line.text = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (line.empty() || line.front() == '#') continue;
-    const auto fail = [&](const std::string& problem) {
-      parsed.settings = {};
-      parsed.problem = "line " + std::to_string(number) + ": " + problem;
-      return parsed;
-    };
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return fail("not a 'key = value' line");
-    if (const std::string problem = SetSetting(parsed.settings, Trim(line.substr(0, equals)),
-                                               Trim(line.substr(equals + 1)));
-        !problem.empty()) {
-      return fail(problem);
+    const std::string_view trimmed = Trim(line.text);
+    const std::size_t equals = trimmed.find('=');
+    if (!trimmed.empty() && trimmed.front() != '#' && equals != std::string_view::npos) {
+      line.setting = true;
+      line.key = Trim(trimmed.substr(0, equals));
+      line.value = Trim(trimmed.substr(equals + 1));
     }
+    each(++number, line, trimmed);
   }
+}
+
+// The settings' keys in the order a new file gives them, and each one's line for `settings`
+// ("" when it has no value).
+constexpr std::array<std::string_view, 7> kKeys = {"mute",     "fullscreen", "size",       "look",
+                                                   "phosphor", "speech",     "speech-rate"};
+
+std::string LineOf(const Settings& settings, std::string_view key) {
+  if (key == "mute" && settings.mute) return "mute = " + std::string(YesNoText(*settings.mute));
+  if (key == "fullscreen" && settings.fullscreen) {
+    return "fullscreen = " + std::string(YesNoText(*settings.fullscreen));
+  }
+  if (key == "size" && settings.width && settings.height) {
+    return "size = " + std::to_string(*settings.width) + "x" + std::to_string(*settings.height);
+  }
+  if (key == "look" && settings.look) return "look = " + *settings.look;
+  if (key == "phosphor" && settings.phosphor) return "phosphor = " + *settings.phosphor;
+  if (key == "speech" && settings.speech) {
+    return "speech = " + std::string(YesNoText(*settings.speech));
+  }
+  if (key == "speech-rate" && settings.speech_rate) {
+    return "speech-rate = " + std::to_string(*settings.speech_rate);
+  }
+  return "";
+}
+
+}  // namespace
+
+ParsedSettings ParseSettings(std::string_view text) {
+  ParsedSettings parsed;
+  ForEachLine(text, [&parsed](int number, const SettingsLine& line, std::string_view trimmed) {
+    if (trimmed.empty() || trimmed.front() == '#') return;
+    std::string problem = "not a 'key = value' line";
+    if (line.setting) problem = SetSetting(parsed.settings, line.key, line.value);
+    if (!problem.empty()) {
+      parsed.problems.push_back("line " + std::to_string(number) + ": " + problem);
+    }
+  });
   return parsed;
 }
 
+std::string MergeSettings(std::string_view text, const Settings& settings) {
+  std::string merged;
+  std::array<bool, kKeys.size()> written{};
+  ForEachLine(text, [&](int /*number*/, const SettingsLine& line, std::string_view /*trimmed*/) {
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+      const std::string value = LineOf(settings, kKeys[k]);
+      if (!line.setting || line.key != kKeys[k] || value.empty()) continue;
+      // The setting's own line says its value now; a later line of the same key would only
+      // contradict it.
+      if (!written[k]) merged += value + "\n";
+      written[k] = true;
+      return;
+    }
+    merged += std::string(line.text) + "\n";
+  });
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    if (const std::string value = LineOf(settings, kKeys[k]); !written[k] && !value.empty()) {
+      merged += value + "\n";
+    }
+  }
+  return merged;
+}
+
 std::string FormatSettings(const Settings& settings) {
-  std::string text = "# Kept by slots-a, slots-b and slots-c between runs (see slots(6)).\n";
-  if (settings.mute) text += "mute = " + std::string(YesNoText(*settings.mute)) + "\n";
-  if (settings.fullscreen) {
-    text += "fullscreen = " + std::string(YesNoText(*settings.fullscreen)) + "\n";
-  }
-  if (settings.width && settings.height) {
-    text +=
-        "size = " + std::to_string(*settings.width) + "x" + std::to_string(*settings.height) + "\n";
-  }
-  if (settings.look) text += "look = " + *settings.look + "\n";
-  if (settings.phosphor) text += "phosphor = " + *settings.phosphor + "\n";
-  return text;
+  return MergeSettings("# Kept by slots-a, slots-b and slots-c between runs (see slots(6)).\n",
+                       settings);
 }
 
 std::optional<fs::path> SettingsPath() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    return fs::path(config) / "slots" / "settings";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    return fs::path(home) / ".config" / "slots" / "settings";
-  }
-  return std::nullopt;
+  const std::optional<fs::path> folder = system::SettingsFolder();
+  if (!folder) return std::nullopt;
+  return *folder / "settings";
 }
 
 void ApplySettings(const Settings& settings, SdlOptions& options) {
-  if (!options.fullscreen && settings.fullscreen) options.fullscreen = *settings.fullscreen;
-  if (!options.mute && settings.mute) options.mute = *settings.mute;
-  if (options.scale == 0 && settings.width && settings.height) {
+  if (settings.fullscreen) options.fullscreen.Keep(*settings.fullscreen);
+  if (settings.mute) options.mute.Keep(*settings.mute);
+  if (!options.scale.given() && settings.width && settings.height) {
     options.window_width = *settings.width;
     options.window_height = *settings.height;
   }
-  if (!options.look_given && settings.look) {
-    if (const std::optional<Look> look = LookOf(*settings.look)) options.look = *look;
+  if (settings.look) {
+    if (const std::optional<Look> look = LookOf(*settings.look)) options.look.Keep(*look);
   }
-  if (!options.phosphor_given && settings.phosphor) {
+  if (settings.speech) options.speech.Keep(*settings.speech);
+  if (settings.speech_rate) options.speech_rate.Keep(settings.speech_rate);
+  if (settings.phosphor) {
     if (const std::optional<Phosphor> phosphor = PhosphorOf(*settings.phosphor)) {
-      options.phosphor = *phosphor;
+      options.phosphor.Keep(*phosphor);
     }
   }
 }
@@ -186,48 +248,23 @@ SettingsFile::SettingsFile(std::string program, fs::path path)
 
 Settings SettingsFile::Read() {
   kept_ = {};
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  std::string problem;
-  std::string text;
-  if (fd < 0) {
-    if (errno == ENOENT) return kept_;  // none yet: the defaults, silently
-    problem = std::strerror(errno);
-  } else {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      problem = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-      problem = "not a plain file";
-    } else {
-      // One byte more than the largest file read tells a file too large.
-      text.resize(kLargestSettingsFile + 1);
-      std::size_t got = 0;
-      while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          problem = std::strerror(errno);
-          break;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      text.resize(got);
-      if (problem.empty() && got > kLargestSettingsFile) {
-        problem = "larger than " + std::to_string(kLargestSettingsFile) + " bytes";
-      }
-    }
-    ::close(fd);
+  text_.clear();
+  const system::FileText read = system::ReadSmallFile(path_, kLargestSettingsFile);
+  if (read.missing) return kept_;  // none yet: the defaults, silently
+  const std::string where = program_ + ": settings file " + system::PathText(path_) + ": ";
+  if (!read.problem.empty()) {
+    // Nothing of it is known: it is not written over either.
+    std::fprintf(stderr, "%s%s; using the defaults\n", where.c_str(), read.problem.c_str());
+    write_failed_ = true;
+    return kept_;
   }
-  if (problem.empty()) {
-    ParsedSettings parsed = ParseSettings(text);
-    problem = parsed.problem;
-    if (problem.empty()) kept_ = std::move(parsed.settings);
+  ParsedSettings parsed = ParseSettings(read.text);
+  for (const std::string& problem : parsed.problems) {
+    std::fprintf(stderr, "%s%s; passed over\n", where.c_str(), problem.c_str());
   }
-  if (!problem.empty()) {
-    std::fprintf(stderr, "%s: settings file %s: %s; using the defaults\n", program_.c_str(),
-                 path_.c_str(), problem.c_str());
-  }
+  kept_ = std::move(parsed.settings);
+  text_ = read.text;
+  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   return kept_;
 }
 
@@ -241,39 +278,18 @@ void SettingsFile::Change(std::string_view key, std::string_view value) {
 
 bool SettingsFile::Write() {
   if (write_failed_) return false;
-  std::string problem;
-  const fs::path folder = path_.parent_path();
   std::error_code error;
-  fs::create_directories(folder, error);
-  std::string temporary = (folder / ".settings-XXXXXX").string();
-  const int fd = error ? -1 : ::mkstemp(temporary.data());
-  if (error) {
-    problem = error.message();
-  } else if (fd < 0) {
-    problem = std::strerror(errno);
-  } else {
-    const std::string text = FormatSettings(kept_);
-    std::size_t put = 0;
-    while (put < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + put, text.size() - put);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        problem = std::strerror(errno);
-        break;
-      }
-      put += static_cast<std::size_t>(n);
-    }
-    if (problem.empty() && ::fsync(fd) != 0) problem = std::strerror(errno);
-    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
-    if (problem.empty() && std::rename(temporary.c_str(), path_.c_str()) != 0) {
-      problem = std::strerror(errno);
-    }
-    if (!problem.empty()) ::unlink(temporary.c_str());
+  fs::create_directories(path_.parent_path(), error);
+  // The file as it was read, with the changed settings' lines changed.
+  std::string text = text_.empty() ? FormatSettings(kept_) : MergeSettings(text_, kept_);
+  const std::string problem = error ? error.message() : system::ReplaceFile(path_, text);
+  if (problem.empty()) {
+    text_ = std::move(text);
+    return true;
   }
-  if (problem.empty()) return true;
   write_failed_ = true;
-  std::fprintf(stderr, "%s: cannot keep the settings in %s: %s\n", program_.c_str(), path_.c_str(),
-               problem.c_str());
+  std::fprintf(stderr, "%s: cannot keep the settings in %s: %s\n", program_.c_str(),
+               system::PathText(path_).c_str(), problem.c_str());
   return false;
 }
 

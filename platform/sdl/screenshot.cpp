@@ -1,14 +1,12 @@
 #include "platform/sdl/screenshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <system_error>
+
+#include "platform/system.h"
 
 namespace slots {
 
@@ -16,28 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsFolder(const char* path) {
-  std::error_code error;
-  return path != nullptr && path[0] == '/' && fs::is_directory(path, error);
-}
-
 // The most names tried before a picture is given up as unsaveable.
 constexpr int kMostNames = 1000;
 
 }  // namespace
-
-fs::path PicturesFolder() {
-  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); IsFolder(pictures)) {
-    return pictures;
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    const fs::path folder = fs::path(home) / "Pictures";
-    if (IsFolder(folder.c_str())) return folder;
-  }
-  std::error_code error;
-  fs::path here = fs::current_path(error);
-  return error ? fs::path(".") : here;
-}
 
 std::string PictureStem(const std::string& program, const std::tm& when) {
   char stamp[32];
@@ -53,26 +33,23 @@ SavedPicture SavePng(const fs::path& folder, const std::string& stem, int width,
     saved.problem = "no picture to save";
     return saved;
   }
-  // O_EXCL: the name is taken only when no file has it, so nothing is overwritten, not even
-  // a file that appears between two tries.
-  int fd = -1;
-  for (int n = 1; n <= kMostNames && fd < 0; ++n) {
+  // A name is taken only when no file has it, so nothing is overwritten, not even a file
+  // that appears between two tries.
+  std::FILE* file = nullptr;
+  for (int n = 1; n <= kMostNames && file == nullptr; ++n) {
     std::string name = stem;
     if (n > 1) name += '-' + std::to_string(n);
     name += ".png";
     saved.path = folder / name;
-    fd = ::open(saved.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0 && errno != EEXIST) break;
+    const system::NewFile created = system::CreateNewFile(saved.path);
+    if (!created.problem.empty()) {
+      saved.problem = created.problem;
+      return saved;
+    }
+    file = created.file;
   }
-  if (fd < 0) {
-    saved.problem = std::strerror(errno);
-    return saved;
-  }
-  std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
-    saved.problem = std::strerror(errno);
-    ::close(fd);
-    ::unlink(saved.path.c_str());
+    saved.problem = "every name for it is taken";
     return saved;
   }
   png_image image{};
@@ -85,7 +62,8 @@ SavedPicture SavePng(const fs::path& folder, const std::string& stem, int width,
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     saved.problem = written ? std::strerror(errno) : image.message;
-    ::unlink(saved.path.c_str());
+    std::error_code error;
+    fs::remove(saved.path, error);
   }
   png_image_free(&image);
   return saved;

@@ -10,10 +10,6 @@
 
 namespace slots {
 
-// Where pictures go: $XDG_PICTURES_DIR when it names a folder by an absolute path, else
-// ~/Pictures when that folder exists, else the current folder.
-std::filesystem::path PicturesFolder();
-
 // "slots-a-2026-12-18-10-15-42" for the program "slots-a" at that local time.
 std::string PictureStem(const std::string& program, const std::tm& when);
 

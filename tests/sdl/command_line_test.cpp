@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+
 namespace slots {
 namespace {
 
@@ -81,9 +83,9 @@ TEST(CommandLine, ArgumentsGiveTheOptionsOrAreRefused) {
     }
     EXPECT_EQ(line.problem, "");
     if (c.action != Action::Play) continue;
-    EXPECT_EQ(line.options.fullscreen, c.fullscreen);
-    EXPECT_EQ(line.options.scale, c.scale);
-    EXPECT_EQ(line.options.mute, c.mute);
+    EXPECT_EQ(line.options.fullscreen.value(), c.fullscreen);
+    EXPECT_EQ(line.options.scale.value(), c.scale);
+    EXPECT_EQ(line.options.mute.value(), c.mute);
     EXPECT_EQ(line.options.verbose, c.verbose);
     EXPECT_EQ(line.options.no_settings, c.no_settings);
   }
@@ -131,13 +133,55 @@ TEST(CommandLine, LookAndPhosphorAreNamedOrRefused) {
       continue;
     }
     EXPECT_EQ(line.action, Action::Play) << line.problem;
-    EXPECT_EQ(line.options.look, c.look);
-    EXPECT_EQ(line.options.phosphor, c.phosphor);
+    EXPECT_EQ(line.options.look.value(), c.look);
+    EXPECT_EQ(line.options.phosphor.value(), c.phosphor);
+  }
+}
+
+TEST(CommandLine, SpeechAndItsRateAreNamedOrRefused) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool speech = false;
+    bool given = false;
+    std::optional<int> rate = std::nullopt;
+    std::string problem = {};  // a part of the refusal, or none
+  } cases[] = {
+      {{}},
+      {{"--speech"}, true, true},
+      {{"--speech", "--no-speech"}, false, true},
+      {{"--no-speech", "--speech"}, true, true},
+      {{"--speech-rate", "40"}, false, false, 40},
+      {{"--speech", "--speech-rate=-100"}, true, true, -100},
+      {{"--speech-rate", "+100"}, false, false, 100},
+      {{"--speech-rate", "101"}, false, false, {}, "from -100 to 100, not '101'"},
+      {{"--speech-rate", "fast"}, false, false, {}, "not 'fast'"},
+      {{"--speech-rate", "4x"}, false, false, {}, "not '4x'"},
+      {{"--speech-rate"}, false, false, {}, "the speech rate needs a value"},
+      {{"--speech=yes"}, false, false, {}, "option '--speech=yes' takes no value"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += " [" + a + "]";
+    SCOPED_TRACE("arguments:" + shown);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(line.action, Action::Refuse);
+      EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+      continue;
+    }
+    EXPECT_EQ(line.action, Action::Play) << line.problem;
+    EXPECT_EQ(line.options.speech.value(), c.speech);
+    EXPECT_EQ(line.options.speech.given(), c.given);
+    EXPECT_EQ(line.options.speech_rate.value(), c.rate);
   }
 }
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
+  // The folders the system keeps settings and pictures in, as the system names them.
+  for (const std::string& folder : {system::SettingsFolderName(), system::PicturesFolderName()}) {
+    EXPECT_NE(help.find(folder), std::string::npos) << folder << " in\n" << help;
+  }
   for (const char* part : {"slots-x - a test",
                            "Usage: slots-x [OPTION]...",
                            "--fullscreen",
@@ -151,7 +195,7 @@ TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
                            "Pause",
                            "F12",
                            "left stick",
-                           "slots/settings",
+                           "\"settings\" in",
                            "Space",
                            "Q ",
                            "C          the service",
@@ -160,6 +204,12 @@ TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
                            "--look LOOK",
                            "South (A, Cross)     Enter",
                            "Back (Select)        held for a second: Q",
+                           "--speech ",
+                           "--no-speech",
+                           "--speech-rate R",
+                           "F2         speech on or off",
+                           "F3         say the last words again",
+                           "F4         read the whole screen",
                            "A note."}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
   }

@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_machine.h"
 #include "tests/scenario.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/sdl_machine_seam.h"
 
 namespace slots {
 namespace {
@@ -145,7 +146,7 @@ class Watchdog {
 TEST_F(GamepadTest, ButtonsTypeTheirKeysIntoTheKeyboardBuffer) {
   VirtualPad pad;
   Settle();
-  ASSERT_EQ(machine_->gamepads_open(), 1u);
+  ASSERT_EQ(Seen(*machine_).gamepads_open(), 1u);
   const std::string down("\0\x50", 2);
   const std::string up("\0\x48", 2);
   struct Case {
@@ -181,7 +182,7 @@ TEST_F(GamepadTest, ButtonsTypeTheirKeysIntoTheKeyboardBuffer) {
 TEST_F(GamepadTest, TheLeftStickTypesTheArrowsOncePerPush) {
   VirtualPad pad;
   Settle();
-  ASSERT_EQ(machine_->gamepads_open(), 1u);
+  ASSERT_EQ(Seen(*machine_).gamepads_open(), 1u);
   const std::string up("\0\x48", 2);
   const std::string down("\0\x50", 2);
   const struct {
@@ -249,17 +250,17 @@ TEST_F(GamepadTest, PadsComeAndGoWhileTheGameRuns) {
   {
     VirtualPad pad;
     Settle();
-    EXPECT_EQ(machine_->gamepads_open(), 1u);
+    EXPECT_EQ(Seen(*machine_).gamepads_open(), 1u);
     // Pulled out while Back is held: the hold goes with it.
     pad.Set(SDL_CONTROLLER_BUTTON_BACK, true);
     Settle();
   }
   machine_->Pause(1.2);
-  EXPECT_EQ(machine_->gamepads_open(), 0u);
+  EXPECT_EQ(Seen(*machine_).gamepads_open(), 0u);
   EXPECT_EQ(Drain(), "");
   VirtualPad again;
   Settle();
-  EXPECT_EQ(machine_->gamepads_open(), 1u);
+  EXPECT_EQ(Seen(*machine_).gamepads_open(), 1u);
   again.Press(SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(Drain(), "\r");
 }

@@ -23,6 +23,7 @@
 
 #include "platform/draw_cost.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/sdl_machine_seam.h"
 
 namespace slots {
 namespace {
@@ -154,17 +155,17 @@ TEST_F(SdlMachineTest, HeldKeysRepeat) {
 }
 
 TEST_F(SdlMachineTest, AltEnterTogglesFullScreenAndIsNotAKey) {
-  const bool windowed = machine_->fullscreen();
+  const bool windowed = Seen(*machine_).fullscreen();
   PushKeyDown(SDL_SCANCODE_RETURN, KMOD_LALT);
   PushKeyDown(SDL_SCANCODE_RETURN, KMOD_LALT, true);  // held: no second toggle
   PushKeyDown(SDL_SCANCODE_X);
   PushText("x");
   EXPECT_EQ(DrainKeys(), std::vector<std::string>{"x"});
-  EXPECT_NE(machine_->fullscreen(), windowed);
+  EXPECT_NE(Seen(*machine_).fullscreen(), windowed);
 
   PushKeyDown(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
   EXPECT_EQ(machine_->PollKey(), "");
-  EXPECT_EQ(machine_->fullscreen(), windowed);
+  EXPECT_EQ(Seen(*machine_).fullscreen(), windowed);
 }
 
 TEST_F(SdlMachineTest, KeysPressedDuringAPauseWaitForTheGame) {
@@ -227,13 +228,13 @@ TEST_F(SdlMachineTest, RepaintingTheSamePixelsShowsNoNewFrame) {
   Screen& screen = machine_->screen();
   screen.SetViewport(0, 0, 9, 9, 2);  // small fills: no wait for the drawing clock
   machine_->Present();
-  const std::uint64_t frames = machine_->frames_presented();
+  const std::uint64_t frames = Seen(*machine_).frames_presented();
   screen.SetViewport(0, 0, 9, 9, 2);
   machine_->Present();
-  EXPECT_EQ(machine_->frames_presented(), frames);
+  EXPECT_EQ(Seen(*machine_).frames_presented(), frames);
   screen.SetViewport(0, 0, 9, 9, 3);
   machine_->Present();
-  EXPECT_EQ(machine_->frames_presented(), frames + 1);
+  EXPECT_EQ(Seen(*machine_).frames_presented(), frames + 1);
 }
 
 TEST_F(SdlMachineTest, QuitEndsAKeyWait) {
@@ -274,7 +275,7 @@ TEST_F(SdlMachineTest, PauseWaitsWholeTicks) {
 
 TEST_F(SdlMachineTest, FullToneQueueMakesPlayToneWaitInsteadOfDropping) {
   ASSERT_TRUE(machine_->has_audio()) << "the dummy audio driver should always open";
-  const std::uint64_t taken = machine_->tones_taken();
+  const std::uint64_t taken = Seen(*machine_).tones_taken();
   constexpr double kTicks = 0.5;
   constexpr double kToneSeconds = kTicks / kTicksPerSecond;
   const auto start = Clock::now();
@@ -282,17 +283,17 @@ TEST_F(SdlMachineTest, FullToneQueueMakesPlayToneWaitInsteadOfDropping) {
   // 32 wait and one sounds: the 40th tone got in only after about 7 had played (a bound
   // with room for the audio driver running a little ahead of the clock).
   EXPECT_GE(SecondsSince(start), 4 * kToneSeconds);
-  EXPECT_LE(machine_->waiting_tones(), ToneQueue::kCapacity);
+  EXPECT_LE(Seen(*machine_).waiting_tones(), ToneQueue::kCapacity);
   // Every tone reaches the synthesiser.
-  while (machine_->waiting_tones() > 0 && SecondsSince(start) < 10) machine_->Pause(0.05);
-  ASSERT_EQ(machine_->waiting_tones(), 0u) << "the queue did not drain in 10 s";
-  EXPECT_EQ(machine_->tones_taken() - taken, 40u);
+  while (Seen(*machine_).waiting_tones() > 0 && SecondsSince(start) < 10) machine_->Pause(0.05);
+  ASSERT_EQ(Seen(*machine_).waiting_tones(), 0u) << "the queue did not drain in 10 s";
+  EXPECT_EQ(Seen(*machine_).tones_taken() - taken, 40u);
 
   // The end of the program drops what waits.
   for (int i = 0; i < 5; ++i) machine_->PlayTone(440, 18);
-  EXPECT_GE(machine_->waiting_tones(), 3u);
+  EXPECT_GE(Seen(*machine_).waiting_tones(), 3u);
   machine_->ShutDown();
-  EXPECT_EQ(machine_->waiting_tones(), 0u);
+  EXPECT_EQ(Seen(*machine_).waiting_tones(), 0u);
 }
 
 TEST_F(SdlMachineTest, DrawingIsPacedAndIdleTimeIsNotSavedUp) {
@@ -302,20 +303,20 @@ TEST_F(SdlMachineTest, DrawingIsPacedAndIdleTimeIsNotSavedUp) {
       std::chrono::duration<double>(DrawingTime(Screen::PaintKind::Block, whole)).count();
   // Time spent neither drawing nor waiting in the machine buys no drawing.
   std::this_thread::sleep_for(300ms);
-  const std::uint64_t frames_before = machine_->frames_presented();
+  const std::uint64_t frames_before = Seen(*machine_).frames_presented();
   const auto start = Clock::now();
   for (int i = 0; i < 4; ++i) screen.SetViewport(0, 0, screen.width() - 1, screen.height() - 1, i);
   const double drawing = SecondsSince(start);
   EXPECT_GE(drawing, 4 * cost - 0.025);
   // Each of the four pictures was on screen while the next was being painted.
-  EXPECT_GE(machine_->frames_presented() - frames_before, 3u);
+  EXPECT_GE(Seen(*machine_).frames_presented() - frames_before, 3u);
 
   // Small fills paced at a few milliseconds each reach the screen at about display rate.
-  const std::uint64_t frames_mid = machine_->frames_presented();
+  const std::uint64_t frames_mid = Seen(*machine_).frames_presented();
   const auto begin = Clock::now();
   for (int i = 0; i < 40; ++i) screen.SetViewport(0, 0, 199, 99, i);  // 10 ms each
   const double painting = SecondsSince(begin);
-  const std::uint64_t frames = machine_->frames_presented() - frames_mid;
+  const std::uint64_t frames = Seen(*machine_).frames_presented() - frames_mid;
   EXPECT_GE(painting, 40 * 20000 * 0.5e-6 - 0.025);
   EXPECT_GE(frames, 5u);
   EXPECT_LE(frames, static_cast<std::uint64_t>(painting * 60 * 1.5) + 2) << "frames not paced";
@@ -415,7 +416,7 @@ class SdlPictureTest : public SdlMachineTest, public ::testing::WithParamInterfa
     machine_->OpenScreen(profile);
     window_ = TheWindow();
     ASSERT_NE(window_, nullptr);
-    ASSERT_EQ(machine_->drawn_by_processor(), GetParam() == PictureDrawing::Processor);
+    ASSERT_EQ(Seen(*machine_).drawn_by_processor(), GetParam() == PictureDrawing::Processor);
   }
   Shown ShowIn(int window_w, int window_h) {
     SDL_SetWindowSize(window_, window_w, window_h);
@@ -560,7 +561,7 @@ TEST_P(SdlPictureTest, LooksChangeOnlyTheShownPicture) {
                                          {"slots-c at 1x", ProfileId::C, 320, 240, 256, 256}}) {
     SCOPED_TRACE(c.name);
     SdlOptions options;
-    options.look = Look::Scanlines;
+    options.look.Give(Look::Scanlines);
     Open(options, c.profile);
     Screen& screen = machine_->screen();
     screen.SetViewport(0, 0, screen.width() - 1, screen.height() - 1,
@@ -596,7 +597,7 @@ TEST_P(SdlPictureTest, LooksChangeOnlyTheShownPicture) {
   };
   EXPECT_LE(blended(ShowIn(1280, 960)), 1);
   SdlOptions smooth;
-  smooth.look = Look::Smooth;
+  smooth.look.Give(Look::Smooth);
   Open(smooth, ProfileId::C);
   machine_->screen().SetViewport(160, 0, 319, 199, 3);
   EXPECT_GE(blended(ShowIn(1280, 960)), 2);
@@ -611,7 +612,7 @@ TEST_P(SdlPictureTest, PhosphorColoursTheMonochromeScreenOnly) {
   for (const Case& c : std::vector<Case>{
            {Phosphor::Amber, 0xFFB400}, {Phosphor::Green, 0x33FF66}, {Phosphor::White, 0xE8EEFF}}) {
     SdlOptions options;
-    options.phosphor = c.phosphor;
+    options.phosphor.Give(c.phosphor);
     Open(options, ProfileId::B);
     FillScreen(1);
     const std::vector<std::uint8_t> screen = machine_->screen().pixels();
@@ -634,7 +635,7 @@ TEST_P(SdlPictureTest, AltLShowsTheNextLookAndIsNotAKey) {
     PushText("l");
     PushKeyDown(SDL_SCANCODE_L, KMOD_LALT, true);  // held: no second change
     EXPECT_EQ(DrainKeys(), std::vector<std::string>{});
-    EXPECT_EQ(machine_->look(), look);
+    EXPECT_EQ(Seen(*machine_).look(), look);
     machine_->Pause(0);  // shows what is due; nothing on the screen changed
     seen.push_back(Fingerprint(ReadWindow(window_)));
   }
@@ -659,7 +660,7 @@ TEST_F(SdlMachineTest, ProcessorDrawsTheRenderersPicture) {
       std::vector<Shown> drawn;
       for (const PictureDrawing drawing : {PictureDrawing::Renderer, PictureDrawing::Processor}) {
         SdlOptions options;
-        options.look = look;
+        options.look.Give(look);
         options.drawing = drawing;
         machine_.reset();
         machine_ = std::make_unique<SdlMachine>("Slots test", options);
@@ -691,10 +692,10 @@ TEST_F(SdlMachineTest, ProcessorDrawsTheRenderersPicture) {
 TEST_P(SdlPictureTest, ProcessorSendsOnlyWhatChanged) {
   FillScreen(2);
   ShowIn(1024, 768);
-  const std::uint64_t sent = machine_->pixels_sent();
+  const std::uint64_t sent = Seen(*machine_).pixels_sent();
   machine_->screen().PlotPoint(100, 100, 4);
   machine_->Present();
-  const std::uint64_t row = machine_->pixels_sent() - sent;
+  const std::uint64_t row = Seen(*machine_).pixels_sent() - sent;
   if (GetParam() == PictureDrawing::Renderer) {
     EXPECT_EQ(row, 1024u * 768u);
   } else {
@@ -713,7 +714,7 @@ TEST_P(SdlPictureTest, ChangedPartsAddUpToTheWholePicture) {
   for (const Look look : {Look::Sharp, Look::Smooth, Look::Scanlines}) {
     SCOPED_TRACE(NameOf(look));
     SdlOptions options;
-    options.look = look;
+    options.look.Give(look);
     Open(options, ProfileId::A);
     PaintPattern(machine_->screen());
     ShowIn(1067, 800);
@@ -734,7 +735,7 @@ TEST_P(SdlPictureTest, ChangedPartsAddUpToTheWholePicture) {
       machine_->PollKey();
       machine_->Present();
     }
-    ASSERT_EQ(machine_->look(), look);
+    ASSERT_EQ(Seen(*machine_).look(), look);
     EXPECT_EQ(in_parts, Fingerprint(ReadWindow(window_)));
   }
 }
@@ -743,14 +744,14 @@ TEST_P(SdlPictureTest, ChangedPartsAddUpToTheWholePicture) {
 TEST_P(SdlPictureTest, AnExposedWindowIsShownAgain) {
   FillScreen(5);
   ShowIn(900, 675);
-  const std::uint64_t frames = machine_->frames_presented();
+  const std::uint64_t frames = Seen(*machine_).frames_presented();
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   ASSERT_EQ(SDL_PushEvent(&exposed), 1);
   machine_->PollKey();  // takes the exposure
   machine_->Present();
-  EXPECT_EQ(machine_->frames_presented(), frames + 1);
+  EXPECT_EQ(Seen(*machine_).frames_presented(), frames + 1);
   EXPECT_EQ(ReadWindow(window_).At(450, 337), 0xAA00AAu);
 }
 
@@ -764,17 +765,17 @@ TEST_P(SdlPictureTest, IntermediatePictureIsCappedAndShrinksWithTheWindow) {
   ASSERT_EQ(huge.w, 4000);
   EXPECT_EQ(huge.At(2000, 1500), 0x0000AAu);
   if (renderer) {
-    EXPECT_GT(machine_->scaled_width(), screen.width());
-    EXPECT_LE(machine_->scaled_width(), 2048);
-    EXPECT_LE(machine_->scaled_height(), 4 * screen.height());
+    EXPECT_GT(Seen(*machine_).scaled_width(), screen.width());
+    EXPECT_LE(Seen(*machine_).scaled_width(), 2048);
+    EXPECT_LE(Seen(*machine_).scaled_height(), 4 * screen.height());
   } else {
-    EXPECT_EQ(machine_->scaled_width(), 0);
+    EXPECT_EQ(Seen(*machine_).scaled_width(), 0);
   }
   // Back to a small window: the intermediate picture is made again at that window's size.
   const Shown small = ShowIn(800, 600);
   EXPECT_EQ(small.At(400, 300), 0x0000AAu);
-  EXPECT_EQ(machine_->scaled_width(), renderer ? 2 * screen.width() : 0);
-  EXPECT_EQ(machine_->scaled_height(), renderer ? 2 * screen.height() : 0);
+  EXPECT_EQ(Seen(*machine_).scaled_width(), renderer ? 2 * screen.width() : 0);
+  EXPECT_EQ(Seen(*machine_).scaled_height(), renderer ? 2 * screen.height() : 0);
 }
 
 // The process's resident memory, in MB.
@@ -797,10 +798,10 @@ TEST_P(SdlPictureTest, AResizedWindowIsRedrawnAtOnce) {
   // huge window took is given back with it.
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{8000, 8000}, {1000, 750}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const std::uint64_t frames = machine_->frames_presented();
+    const std::uint64_t frames = Seen(*machine_).frames_presented();
     SDL_SetWindowSize(window_, w, h);
     machine_->Pause(0);  // takes the resize and shows what is due; nothing on the screen changed
-    EXPECT_EQ(machine_->frames_presented(), frames + 1);
+    EXPECT_EQ(Seen(*machine_).frames_presented(), frames + 1);
     const Shown shown = ReadWindow(window_);
     ASSERT_EQ(shown.w, w);
     ASSERT_EQ(shown.h, h);
@@ -839,12 +840,12 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
     bool fullscreen, muted;
   };
   SdlOptions scale2;
-  scale2.scale = 2;
+  scale2.scale.Give(2);
   SdlOptions scale1_muted;
-  scale1_muted.scale = 1;
-  scale1_muted.mute = true;
+  scale1_muted.scale.Give(1);
+  scale1_muted.mute.Give(true);
   SdlOptions full;
-  full.fullscreen = true;
+  full.fullscreen.Give(true);
   SdlOptions icon;
   icon.icon_size = 16;
   icon.icon_rgba.assign(16 * 16 * 4, 0x80);
@@ -869,11 +870,11 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
       EXPECT_EQ(w, c.w);
       EXPECT_EQ(h, c.h);
     }
-    EXPECT_EQ(machine_->fullscreen(), c.fullscreen);
+    EXPECT_EQ(Seen(*machine_).fullscreen(), c.fullscreen);
     EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                   SDL_WINDOW_FULLSCREEN_DESKTOP,
               c.fullscreen);
-    EXPECT_EQ(machine_->muted(), c.muted);
+    EXPECT_EQ(Seen(*machine_).muted(), c.muted);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(window)),
               c.muted ? "Slots test (sound off)" : "Slots test");
   }
@@ -882,7 +883,7 @@ TEST_F(SdlMachineTest, StartOptionsShapeTheWindowAndTheSound) {
 TEST_F(SdlMachineTest, AltMSwitchesTheSoundAndIsNotAKey) {
   SDL_Window* window = SDL_GetWindowFromID(1);
   ASSERT_NE(window, nullptr);
-  ASSERT_FALSE(machine_->muted());
+  ASSERT_FALSE(Seen(*machine_).muted());
   // Alt+M may bring the "m" it types; neither reaches the game, nor does it held down.
   PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
   PushText("m");
@@ -890,14 +891,14 @@ TEST_F(SdlMachineTest, AltMSwitchesTheSoundAndIsNotAKey) {
   PushKeyDown(SDL_SCANCODE_X);
   PushText("x");
   EXPECT_EQ(DrainKeys(), std::vector<std::string>{"x"});
-  EXPECT_TRUE(machine_->muted());
+  EXPECT_TRUE(Seen(*machine_).muted());
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Slots test (sound off)");
 
   PushKeyDown(SDL_SCANCODE_M, KMOD_RALT);
   PushKeyDown(SDL_SCANCODE_M);  // M alone is the game's
   PushText("m");
   EXPECT_EQ(DrainKeys(), std::vector<std::string>{"m"});
-  EXPECT_FALSE(machine_->muted());
+  EXPECT_FALSE(Seen(*machine_).muted());
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Slots test");
 }
 
@@ -905,7 +906,7 @@ TEST_F(SdlMachineTest, SoundDeviceRestsInSilenceAndWakesForTheNextTone) {
   ASSERT_TRUE(machine_->has_audio());
   machine_->PlayTone(440, 1);
   machine_->Pause(0.1);
-  EXPECT_TRUE(machine_->audio_running()) << "closed while a tone sounded";
+  EXPECT_TRUE(Seen(*machine_).audio_running()) << "closed while a tone sounded";
   // A key wait in silence: after about a second the device is closed.
   std::thread typist([] {
     std::this_thread::sleep_for(1600ms);
@@ -914,20 +915,20 @@ TEST_F(SdlMachineTest, SoundDeviceRestsInSilenceAndWakesForTheNextTone) {
   });
   EXPECT_EQ(machine_->WaitKey(), "n");
   typist.join();
-  EXPECT_FALSE(machine_->audio_running());
-  EXPECT_EQ(machine_->audio_resumes(), 0u);
+  EXPECT_FALSE(Seen(*machine_).audio_running());
+  EXPECT_EQ(Seen(*machine_).audio_resumes(), 0u);
 
   // The next tone opens it again and starts with its first buffer.
   const auto call = Clock::now();
   machine_->PlayTone(660, 2);
-  EXPECT_TRUE(machine_->audio_running());
-  EXPECT_EQ(machine_->audio_resumes(), 1u);
-  while (machine_->last_tone_onset() < call && SecondsSince(call) < 2) machine_->Pause(0);
-  ASSERT_GE(machine_->last_tone_onset(), call) << "the tone never started";
+  EXPECT_TRUE(Seen(*machine_).audio_running());
+  EXPECT_EQ(Seen(*machine_).audio_resumes(), 1u);
+  while (Seen(*machine_).last_tone_onset() < call && SecondsSince(call) < 2) machine_->Pause(0);
+  ASSERT_GE(Seen(*machine_).last_tone_onset(), call) << "the tone never started";
   // Generous: the figure itself is measured in a run of the program, not here.
-  EXPECT_LT(machine_->last_tone_onset() - call, 100ms);
+  EXPECT_LT(Seen(*machine_).last_tone_onset() - call, 100ms);
   machine_->Pause(0.2);
-  EXPECT_EQ(machine_->waiting_tones(), 0u);
+  EXPECT_EQ(Seen(*machine_).waiting_tones(), 0u);
 }
 
 // The sound written to a file by SDL's disk audio driver, as 32-bit float samples.
@@ -973,14 +974,14 @@ class SdlSoundFileTest : public ::testing::Test {
   // Waits, in pauses, until the device rested; false when it still runs after 5 s.
   bool WaitForRest() {
     const auto start = Clock::now();
-    while (machine_->audio_running() && SecondsSince(start) < 5) machine_->Pause(0.05);
-    return !machine_->audio_running();
+    while (Seen(*machine_).audio_running() && SecondsSince(start) < 5) machine_->Pause(0.05);
+    return !Seen(*machine_).audio_running();
   }
   // Plays `count` tones of `ticks` each and gives the seconds until the queue drained.
   double PlayAndDrain(int count, double ticks) {
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) machine_->PlayTone(800, ticks);
-    while (machine_->waiting_tones() > 0 && SecondsSince(start) < 5) machine_->Pause(0);
+    while (Seen(*machine_).waiting_tones() > 0 && SecondsSince(start) < 5) machine_->Pause(0);
     return SecondsSince(start);
   }
 
@@ -991,7 +992,7 @@ class SdlSoundFileTest : public ::testing::Test {
 
 TEST_F(SdlSoundFileTest, MutedTonesKeepTheirTimeUnheard) {
   SdlOptions options;
-  options.mute = true;
+  options.mute.Give(true);
   machine_ = std::make_unique<SdlMachine>("Slots test", options);
   machine_->OpenScreen(ProfileId::A);
   ASSERT_TRUE(machine_->has_audio());
@@ -1004,7 +1005,7 @@ TEST_F(SdlSoundFileTest, MutedTonesKeepTheirTimeUnheard) {
   // Alt+M: heard again.
   PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
   machine_->PollKey();
-  ASSERT_FALSE(machine_->muted());
+  ASSERT_FALSE(Seen(*machine_).muted());
   PlayAndDrain(4, 1);
   machine_->Pause(0.2);
   EXPECT_GT(Loudest(), 0.2f);
@@ -1034,11 +1035,11 @@ TEST_F(SdlSoundFileTest, TheDeviceOpensAndClosesInSilence) {
   // Sound off while the device rests: the next tone opens it and is not heard at all.
   PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
   machine_->PollKey();
-  ASSERT_TRUE(machine_->muted());
+  ASSERT_TRUE(Seen(*machine_).muted());
   const std::string muted_file = file_ + ".muted";
   WriteNextOpeningTo(muted_file);
   machine_->PlayTone(110, 2);
-  EXPECT_EQ(machine_->audio_resumes(), 1u);
+  EXPECT_EQ(Seen(*machine_).audio_resumes(), 1u);
   ASSERT_TRUE(WaitForRest()) << "the device never rested";
   const std::vector<float> muted = Samples(muted_file);
   ASSERT_FALSE(muted.empty());
@@ -1049,13 +1050,13 @@ TEST_F(SdlSoundFileTest, TheDeviceOpensAndClosesInSilence) {
   // ends in the middle of it, and the sound glides to silence before the device closes.
   PushKeyDown(SDL_SCANCODE_M, KMOD_LALT);
   machine_->PollKey();
-  ASSERT_FALSE(machine_->muted());
+  ASSERT_FALSE(Seen(*machine_).muted());
   const std::string heard_file = file_ + ".heard";
   WriteNextOpeningTo(heard_file);
   const auto call = Clock::now();
   machine_->PlayTone(110, 8);
-  while (machine_->last_tone_onset() < call && SecondsSince(call) < 5) machine_->Pause(0.06);
-  ASSERT_GE(machine_->last_tone_onset(), call) << "the tone never started";
+  while (Seen(*machine_).last_tone_onset() < call && SecondsSince(call) < 5) machine_->Pause(0.06);
+  ASSERT_GE(Seen(*machine_).last_tone_onset(), call) << "the tone never started";
   machine_->Pause(0.1);
   machine_->ShutDown();
   machine_.reset();

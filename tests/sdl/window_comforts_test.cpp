@@ -23,10 +23,12 @@
 #include "casino/editions.h"
 #include "game/edition.h"
 #include "game/game.h"
+#include "platform/key_buffer.h"
 #include "platform/palette.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/sdl_machine_seam.h"
 
 namespace slots {
 namespace {
@@ -227,7 +229,7 @@ void WindowComfortsTest::SavesThePictureAsShown() {
   EXPECT_EQ(ReadPng(pictures[1]).rgb, png.rgb);
 }
 
-TEST(PictureFiles, NamesAreNeverReusedAndTheFolderFallsBack) {
+TEST(PictureFiles, NamesAreNeverReused) {
   const fs::path folder =
       fs::temp_directory_path() / ("picture_files_" + std::to_string(::getpid()));
   fs::remove_all(folder);
@@ -256,20 +258,6 @@ TEST(PictureFiles, NamesAreNeverReusedAndTheFolderFallsBack) {
   const SavedPicture refused = SavePng(folder / "missing", stem, 4, 3, rgb);
   EXPECT_NE(refused.problem, "");
 
-  // XDG_PICTURES_DIR when it is an absolute folder; else ~/Pictures when it exists; else
-  // the current folder.
-  const char* home = std::getenv("HOME");
-  const std::string saved_home = home != nullptr ? home : "";
-  fs::create_directories(folder / "home" / "Pictures");
-  setenv("HOME", (folder / "home").c_str(), 1);
-  setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
-  EXPECT_EQ(PicturesFolder(), folder);
-  setenv("XDG_PICTURES_DIR", "relative/folder", 1);
-  EXPECT_EQ(PicturesFolder(), folder / "home" / "Pictures");
-  fs::remove(folder / "home" / "Pictures");
-  EXPECT_EQ(PicturesFolder(), fs::current_path());
-  unsetenv("XDG_PICTURES_DIR");
-  if (home != nullptr) setenv("HOME", saved_home.c_str(), 1);
   fs::remove_all(folder);
 }
 
@@ -280,6 +268,25 @@ struct Hold {
   SDL_Event go_on;
 };
 
+// The keys the game reads, by each way they reach it: a character's text, the control
+// characters, the arrows' scan codes; and what the game takes for each.
+struct Typed {
+  const char* name;
+  SDL_Event event;
+  std::string key;
+};
+std::vector<Typed> GameKeys() {
+  return {{"a letter", Text("x"), "x"},
+          {"Enter", KeyDown(SDL_SCANCODE_RETURN), "\r"},
+          {"the keypad's Enter", KeyDown(SDL_SCANCODE_KP_ENTER), "\r"},
+          {"Esc", KeyDown(SDL_SCANCODE_ESCAPE), "\x1b"},
+          {"Backspace", KeyDown(SDL_SCANCODE_BACKSPACE), "\b"},
+          {"Up", KeyDown(SDL_SCANCODE_UP), std::string{'\0', kScanUp}},
+          {"Down", KeyDown(SDL_SCANCODE_DOWN), std::string{'\0', kScanDown}},
+          {"Left", KeyDown(SDL_SCANCODE_LEFT), std::string{'\0', kScanLeft}},
+          {"Right", KeyDown(SDL_SCANCODE_RIGHT), std::string{'\0', kScanRight}}};
+}
+
 TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
   ASSERT_TRUE(machine_->has_audio()) << "the dummy audio driver should always open";
   const std::vector<Hold> holds = {
@@ -288,7 +295,7 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
        WindowEvent(SDL_WINDOWEVENT_RESTORED)},
   };
   // A one-second tone and a one-second pause (18 ticks); 0.1 s into them the game is held
-  // for 1.5 s, and a key typed meanwhile is not the game's.
+  // for 1.5 s, and no key typed meanwhile, by any way into the game, is the game's.
   constexpr auto kHeld = 1500ms;
   for (const Hold& hold : holds) {
     SCOPED_TRACE(hold.name);
@@ -298,9 +305,9 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
       std::this_thread::sleep_for(100ms);
       Push(hold.hold);
       std::this_thread::sleep_for(kHeld / 2);
-      Push(Text("x"));
+      for (const Typed& typed : GameKeys()) Push(typed.event);
       std::this_thread::sleep_for(kHeld / 2);
-      sounding_while_held = machine_->tone_sounding();
+      sounding_while_held = Seen(*machine_).tone_sounding();
       Push(hold.go_on);
     });
     const auto start = Clock::now();
@@ -315,9 +322,18 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
     // sounded), and goes on to its end after.
     EXPECT_TRUE(sounding_while_held) << "the tone played on while the game was held";
     const auto after = Clock::now();
-    while (machine_->tone_sounding() && SecondsSince(after) < 5) machine_->Pause(0.05);
-    EXPECT_FALSE(machine_->tone_sounding()) << "the tone did not go on after the hold";
-    EXPECT_EQ(machine_->PollKey(), "") << "a key typed while held reached the game";
+    while (Seen(*machine_).tone_sounding() && SecondsSince(after) < 5) machine_->Pause(0.05);
+    EXPECT_FALSE(Seen(*machine_).tone_sounding()) << "the tone did not go on after the hold";
+    std::vector<std::string> reached;
+    for (std::string key; reached.size() < 20 && !(key = machine_->PollKey()).empty();) {
+      reached.push_back(key);
+    }
+    EXPECT_EQ(reached, std::vector<std::string>{}) << "keys typed while held reached the game";
+    // The game goes on, and takes each of those keys again.
+    for (const Typed& typed : GameKeys()) {
+      Push(typed.event);
+      EXPECT_EQ(machine_->PollKey(), typed.key) << typed.name << " typed after the hold";
+    }
   }
 }
 
@@ -361,7 +377,7 @@ TEST(HeldGameTest, NothingMovesWhileASpinIsHeld) {
   const GameState& s = game.state;
   const auto look = [&] {
     return GameLook{s.slot_credits, s.payoffs, s.coins_played, machine.screen().generation(),
-                    machine.tones_taken() + machine.waiting_tones()};
+                    Seen(machine).tones_taken() + Seen(machine).waiting_tones()};
   };
   GameLook held_from;
   GameLook held_to;

@@ -549,6 +549,8 @@ export async function runPageChecks(t) {
     await check('page: the live region says what the screen prints: the money, a coin, a win, a menu', async () => {
       await start('ok', 'slots-a', '&stops=12,5,3');
       await until('the opening box read', `${region}.textContent.includes('YOU HAVE $100 CREDIT THE CASHIER HAS YOUR MARKER')`, 10_000);
+      // The panel's labels are read with their figures, not alone before them.
+      if (await evaluate(`${region}.textContent.includes('CREDITS. PLAYS.')`)) throw new Error('the labels were read alone');
       await until('the money as the panel shows it',
                   `${lastSaid} === 'CREDITS $100. PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS'`, 10_000);
       await press('Enter');
@@ -559,15 +561,16 @@ export async function runPageChecks(t) {
       await until('the win and its payment', `/^WINNER \\d+WINNER PAID\\. CREDITS \\$\\d+\\. PAYOFFS \\d+INSERT COINS$/.test(${region}.textContent)`, 10_000);
       await press('c');
       await keyWaits(4);
-      await until('the menu with its highlighted entry', `${lastSaid} === 'CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. ` +
-                  `Highlighted: <A> Account. Use arrows + <Enter> or first letter to select'`, 10_000);
+      await until('the menu with its highlighted entry', `${lastSaid} === 'CASINO SERVICE. Account, key A. Information, key I. Play, key P. ` +
+                  `End Play, key E. Highlighted: Account, key A. Use arrows + Enter or first letter to select'`, 10_000);
       await press('ArrowDown');
       await keyWaits(5);
-      await until('the highlight moved', `${lastSaid} === '<I> Information'`, 10_000);
+      await until('the highlight moved', `${lastSaid} === 'Information, key I'`, 10_000);
       const live = await evaluate(`[${region}.getAttribute('aria-live'), getComputedStyle(${region}).width, ${region}.childElementCount]`);
       if (live[0] !== 'polite' || live[1] !== '1px' || live[2] > 3) throw new Error('the region: ' + live);
       // words.js on a region of its own: a repeat said at once is said once, blanks not at
-      // all, and the region keeps its last three paragraphs.
+      // all, and the region keeps its last three paragraphs; the same words printed again
+      // later (ten seconds on, the page's clock moved) are said again.
       const kept = await evaluate(`(async () => {
         const { liveRegion } = await import('./words.js');
         const own = document.createElement('div');
@@ -575,10 +578,14 @@ export async function runPageChecks(t) {
         const shown = () => [...own.children].map((p) => p.textContent).join('|');
         for (const text of ['ONE', 'ONE', '  ', 'TWO  PLAYED']) say(text);
         const first = shown();
-        for (const text of ['THREE', 'FOUR']) say(text);
-        return first + ' / ' + shown();
+        for (const text of ['THREE', 'FOUR', 'FOUR']) say(text);
+        const second = shown();
+        const now = performance.now;
+        performance.now = () => now.call(performance) + 10_000;
+        try { say('FOUR'); } finally { delete performance.now; }
+        return [first, second, shown()].join(' / ');
       })()`);
-      if (kept !== 'ONE|TWO PLAYED / TWO PLAYED|THREE|FOUR') throw new Error('words.js kept ' + kept);
+      if (kept !== 'ONE|TWO PLAYED / TWO PLAYED|THREE|FOUR / THREE|FOUR|FOUR') throw new Error('words.js kept ' + kept);
     });
 
     await check('page: the accessibility tree names the live region and the screen', async () => {
