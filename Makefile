@@ -66,7 +66,13 @@ web: deps
 	cmake --build $(WEB) -j $(JOBS)
 
 # The page in chromium, firefox and webkit: each program's screens against the golden
-# frames, its tones, its keys, its end and its full screen.
+# frames, its tones, its keys, its end and its full screen. ONLY=PATTERN runs only the
+# checks whose name matches PATTERN (a regular expression, such as ONLY='leaving asks'),
+# BROWSER=NAME in that browser alone; LIST=1 names every check without running any.
+#   make test-web ONLY='header' BROWSER=firefox
+export SLOTS_WEB_ONLY := $(ONLY)
+export SLOTS_WEB_BROWSER := $(BROWSER)
+export SLOTS_WEB_LIST := $(LIST)
 test-web: web
 	node --test tests/web/serve_test.mjs tests/web/browsers_test.mjs
 	tests/web/run_engines.sh $(WEB)/web tests/golden
