@@ -4,6 +4,10 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=]   install the programs
 #   make package                 build the Debian package build/slots_*.deb
 #   make test-package            install the package, play each program, remove it
+#   make windows                 the Windows programs, cross-compiled: build-windows/*.exe
+#   make windows-zip             the Windows download build-windows/slots-VERSION-windows-x64.zip
+#   make test-windows            the tests and each Windows program played, under Wine
+
 # The build's own progress, not make's "Entering directory" lines for each of its steps.
 MAKEFLAGS += --no-print-directory
 
@@ -13,7 +17,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 
 .PHONY: play test deps build install package test-package bench fuzz sanitize tsan format tidy \
-	clean fonts web test-web serve
+	clean fonts web test-web serve windows windows-zip test-windows
 
 deps:
 	@scripts/install-deps
@@ -66,7 +70,13 @@ web: deps
 	cmake --build $(WEB) -j $(JOBS)
 
 # The page in chromium, firefox and webkit: each program's screens against the golden
-# frames, its tones, its keys, its end and its full screen.
+# frames, its tones, its keys, its end and its full screen. ONLY=PATTERN runs only the
+# checks whose name matches PATTERN (a regular expression, such as ONLY='leaving asks'),
+# BROWSER=NAME in that browser alone; LIST=1 names every check without running any.
+#   make test-web ONLY='header' BROWSER=firefox
+export SLOTS_WEB_ONLY := $(ONLY)
+export SLOTS_WEB_BROWSER := $(BROWSER)
+export SLOTS_WEB_LIST := $(LIST)
 test-web: web
 	node --test tests/web/serve_test.mjs tests/web/browsers_test.mjs
 	tests/web/run_engines.sh $(WEB)/web tests/golden
@@ -75,11 +85,42 @@ test-web: web
 serve: web
 	node tools/serve_web.mjs $(WEB)/web $(WEB_PORT)
 
-# Address + undefined behaviour sanitizers over the whole test suite.
+# Windows, cross-compiled on Debian with its MinGW-w64 compilers: SDL2 and libpng built once
+# from Debian's source packages into build-windows-deps/ (scripts/build-windows-deps), the
+# programs and tests into build-windows/; what the build runs (the cabinet picture, the
+# icons) and the tests run under Wine.
+WINDOWS := build-windows
+WINDOWS_DEPS := build-windows-deps
+VERSION := $(shell sed -n 's/^project.slots VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_ZIP := $(WINDOWS)/slots-$(VERSION)-windows-x64.zip
+
+windows:
+	@JOBS=$(JOBS) scripts/build-windows-deps $(WINDOWS_DEPS)
+	@[ -f $(WINDOWS)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DSLOTS_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/install
+	@scripts/wine-run --prefix $(WINDOWS)/wine --start-server
+	cmake --build $(WINDOWS) -j $(JOBS); status=$$?; \
+	  scripts/wine-run --prefix $(WINDOWS)/wine --stop-server; exit $$status
+
+windows-zip: windows
+	cmake --build $(WINDOWS) --target windows_zip
+	@ls -l $(WINDOWS_ZIP)
+
+# The tests under Wine beside the download's checks and each program played under Wine in
+# an Xvfb display of its own.
+test-windows: windows-zip
+	tests/windows/run.sh $(WINDOWS) $(WINDOWS_ZIP) $(JOBS)
+
+# Address + undefined behaviour sanitizers over the whole test suite, leaks included; the
+# system libraries' own leaks of a real window are suppressed (tests/lsan.supp).
+LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=address,undefined
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 \
+	  ctest --output-on-failure -j $(JOBS)
 
 # Thread sanitizer over the tests of the queues shared with other threads.
 tsan: deps
@@ -121,4 +162,5 @@ tidy: $(BUILD)/CMakeCache.txt
 	  ':!programs/web_program.cpp' ':!tools/fontgen.cpp')
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-tools build-web $(WINDOWS) \
+	  $(WINDOWS_DEPS)

@@ -11,10 +11,22 @@
 #include "programs/icon.h"
 #include "programs/run_game.h"
 #include "programs/settings.h"
+#if defined(_WIN32)
+#include "platform/windows/program/problem_box.h"
+#endif
 
 namespace slots {
 
 namespace {
+
+// A problem that ends the program: its line on standard error; on Windows, where a player's
+// program has no console, also in a box.
+void Tell(const char* name, const std::string& problem) {
+  std::cerr << name << ": " << problem << '\n' << std::flush;
+#if defined(_WIN32)
+  ShowProblemBox(name, problem);
+#endif
+}
 
 // Plays `edition` on the real machine with `options`, its picture (if any) at `picture`.
 int Play(const Edition& edition, const char* name, SdlOptions options, const std::string& picture) {
@@ -41,7 +53,7 @@ int Play(const Edition& edition, const char* name, SdlOptions options, const std
   } catch (const ProgramError& error) {
     return ReportError(name, error.what());
   } catch (const std::exception& error) {
-    std::cerr << name << ": " << error.what() << '\n';
+    Tell(name, error.what());
     return 3;
   }
 }
@@ -68,7 +80,7 @@ int RunProgram(int argc, char** argv, const Edition& edition, const ProgramText&
 }
 
 int ReportError(const char* name, const std::string& problem) {
-  std::cerr << name << ": " << problem << '\n';
+  Tell(name, problem);
   return 2;
 }
 

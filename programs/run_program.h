@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_main.h>  // on Windows the programs start in SDL's entry: arguments in UTF-8
+
 #include <string>
 
 #include "game/game.h"

@@ -4,10 +4,10 @@
 int main(int argc, char** argv) {
   return slots::RunProgram(
       argc, argv, slots::EditionA(),
-      {"slots-a",
-       "a casino slot machine for one player, on the 16-colour screen",
-       slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
-       {},
-       false,
-       slots::ScreenKeys("the casino service")});
+      {.name = "slots-a",
+       .summary = "a casino slot machine for one player, on the 16-colour screen",
+       .keys = slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
+       .notes = {},
+       .monochrome = false,
+       .screen_keys = slots::ScreenKeys("the casino service")});
 }

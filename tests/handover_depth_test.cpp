@@ -102,6 +102,7 @@ struct ThreadJob {
 void* RunCycles(void* arg) {
   auto* job = static_cast<ThreadJob*>(arg);
   DepthRun& run = *job->run;
+#if defined(__GLIBC__)
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) == 0) {
     void* base = nullptr;
@@ -110,6 +111,10 @@ void* RunCycles(void* arg) {
     run.stack_top = reinterpret_cast<std::uintptr_t>(base) + size;
     pthread_attr_destroy(&attr);
   }
+#else
+  // Where the thread's stack cannot be asked for, its first frame stands for its top.
+  run.stack_top = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#endif
   try {
     Scenario s(job->edition);
     s.machine.keep_pauses = false;

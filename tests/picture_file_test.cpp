@@ -109,7 +109,12 @@ TEST_F(PictureFileTest, CurrentFolderFirstThenBesideTheProgramThenTheDataFolder)
 }
 
 TEST_F(PictureFileTest, UnusablePicturesStopWithOneLineNamingFileAndFolders) {
-  const bool root = ::geteuid() == 0;
+#if defined(_WIN32)
+  // No permission keeps a file from its owner there.
+  const bool reads_any_file = true;
+#else
+  const bool reads_any_file = ::geteuid() == 0;  // root
+#endif
   const std::string here = "the current folder " + here_.string();
   const std::string beside = "the program's folder " + program_.string();
   const std::string data = "the data folder " + data_.string();
@@ -157,9 +162,9 @@ TEST_F(PictureFileTest, UnusablePicturesStopWithOneLineNamingFileAndFolders) {
        {beside}},
   };
   for (const auto& c : cases) {
-    if (root && c.here == Held::Unreadable) {
-      // Root reads a file whatever its permissions.
-      std::cout << "skipping the unreadable picture: running as root\n";
+    if (reads_any_file && c.here == Held::Unreadable) {
+      // Root (and anyone on Windows) reads a file whatever its permissions.
+      std::cout << "skipping the unreadable picture: this user reads any file\n";
       continue;
     }
     Hold(c.here, c.beside, c.data);

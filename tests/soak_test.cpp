@@ -26,7 +26,19 @@ using scenario::Scenario;
 
 bool Whole(float x) { return std::floor(x) == x; }
 
+#if defined(_WIN32)
+// The bytes of the C runtime's heap in use, block by block.
+std::size_t HeapInUse() {
+  std::size_t used = 0;
+  _HEAPINFO entry{};
+  while (_heapwalk(&entry) == _HEAPOK) {
+    if (entry._useflag == _USEDENTRY) used += entry._size;
+  }
+  return used;
+}
+#else
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
+#endif
 
 // Mean and variance of the win of one three-coin spin over all stop combinations.
 void SpinWinMoments(const Tables& t, double& mean, double& variance) {

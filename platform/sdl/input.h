@@ -19,14 +19,20 @@ namespace slots {
 // A key the window acts on itself; the game never reads these.
 enum class WindowKey {
   None,
-  Fullscreen,  // Alt+Enter
-  Mute,        // Alt+M
-  Look,        // Alt+L
-  Phosphor,    // Alt+P
-  Pause,       // Pause
-  Screenshot,  // F12
-  Settings,    // F1, or a gamepad's Guide button
+  Fullscreen,    // Alt+Enter
+  Mute,          // Alt+M
+  Look,          // Alt+L
+  Phosphor,      // Alt+P
+  Pause,         // Pause
+  Screenshot,    // F12
+  Settings,      // F1, or a gamepad's Guide button
+  SpeechSwitch,  // F2: speech on or off
+  SpeechRepeat,  // F3: the last words again; again, the ones before
+  SpeechScreen,  // F4: the whole screen read now
 };
+
+// Whether `code` is one of the speech keys, which do not cut what is being said.
+bool IsSpeechKey(SDL_Scancode code);
 
 class SdlInput {
  public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/look_table.h"
+
 namespace slots {
 
 namespace {
@@ -12,13 +14,11 @@ constexpr std::array<std::pair<std::string_view, Look>, 3> kLooks = {
 constexpr std::array<std::pair<std::string_view, Phosphor>, 3> kPhosphors = {
     {{"amber", Phosphor::Amber}, {"green", Phosphor::Green}, {"white", Phosphor::White}}};
 
-// The gap below each line: its darkest at this share of the line's height from its top,
-// where it keeps this much less of the light (at full strength).
-constexpr double kGapCentre = 0.85;
-constexpr double kGapDepth = 0.75;
-// Rows to a line at which the bands begin to show, and from which they show in full.
-constexpr double kFadeStart = 2.0;
-constexpr double kFadeEnd = 2.6;
+// The gap below each line, and the rows to a line over which the bands fade in.
+constexpr double kGapCentre = look_table::kGapCentre;
+constexpr double kGapDepth = look_table::kGapDepth;
+constexpr double kFadeStart = look_table::kFadeStart;
+constexpr double kFadeEnd = look_table::kFadeEnd;
 
 }  // namespace
 
@@ -65,13 +65,13 @@ Look NextLook(Look look) {
 std::array<std::uint32_t, 2> PhosphorColours(Phosphor phosphor) {
   switch (phosphor) {
     case Phosphor::Amber:
-      return {0x0C0700, 0xFFB400};
+      return {look_table::kAmberDark, look_table::kAmberLit};
     case Phosphor::Green:
-      return {0x020C02, 0x33FF66};
+      return {look_table::kGreenDark, look_table::kGreenLit};
     case Phosphor::White:
-      return {0x0A0A0C, 0xE8EEFF};
+      return {look_table::kWhiteDark, look_table::kWhiteLit};
   }
-  return {0x0C0700, 0xFFB400};
+  return {look_table::kAmberDark, look_table::kAmberLit};
 }
 
 std::vector<int> ScanlineLights(int picture_rows, int screen_rows) {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/sdl/sound.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_picture.h"
+#include "platform/speech.h"
 
 namespace slots {
 
@@ -46,6 +48,8 @@ class SdlMachine : public RealTimeMachine {
   Clock::duration SleepUntil(Clock::time_point until) override;
   // Keys, gamepads, the window's changes and the player's wish to quit.
   void TakeEvents() override;
+  // The game's words, queued for the speech service.
+  void SayParts(const std::vector<Words::Part>& parts) override;
 
  private:
   // What the tests read of the parts (tests/sdl/sdl_machine_seam.h).
@@ -83,6 +87,7 @@ class SdlMachine : public RealTimeMachine {
   WindowPicture picture_;
   SdlSound sound_;
   SdlInput input_;
+  std::unique_ptr<Speech> speech_;  // the game's words said, when the player asks
   bool quit_requested_ = false;
   bool paused_ = false;     // the Pause key holds the game
   bool minimized_ = false;  // the minimised window holds the game

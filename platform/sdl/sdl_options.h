@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/look.h"
+#include "platform/speech.h"
 
 namespace slots {
 
@@ -68,6 +70,10 @@ struct SdlOptions {
   // The window's size kept from an earlier run (used when no scale is asked for); 0: none.
   int window_width = 0;
   int window_height = 0;
+  // Speech: the game's words said through the desktop's speech service, at a rate (none:
+  // the service's own, -100..100).
+  Choice<bool> speech;
+  Choice<std::optional<int>> speech_rate;
   // The game's own keys, as the settings screen lists them.
   std::vector<KeyLine> game_keys;
   // The program runs without reading or writing its settings file.

@@ -92,6 +92,9 @@ std::vector<KeyLine> SettingsScreen::WindowKeys(bool monochrome) {
   if (monochrome) keys.push_back({"Alt+P", "the phosphor"});
   keys.push_back({"Pause", "hold the game"});
   keys.push_back({"F12", "save the picture"});
+  keys.push_back({"F2", "speech on or off"});
+  keys.push_back({"F3", "say it again"});
+  keys.push_back({"F4", "read the screen"});
   return keys;
 }
 
@@ -191,8 +194,9 @@ std::vector<SettingsLine> SettingsScreen::Lines(const SettingsValues& values, in
   };
   if (keys_page_) {
     lines.push_back({centred("KEYS"), Role::Title});
+    // As many lines as the monochrome screen's 24 rows hold in their frame.
     const auto list = [&](const char* heading, const std::vector<KeyLine>& keys) {
-      lines.push_back({"", Role::Text});
+      if (lines.size() > 1) lines.push_back({"", Role::Text});
       lines.push_back({heading, Role::Title});
       for (const KeyLine& key : keys) {
         std::string text(1, ' ');
@@ -204,7 +208,6 @@ std::vector<SettingsLine> SettingsScreen::Lines(const SettingsValues& values, in
     };
     list("The window", WindowKeys(values.monochrome));
     list("The game", game_keys_);
-    lines.push_back({"", Role::Text});
     lines.push_back({centred("Esc or Enter: back"), Role::Note});
     return lines;
   }

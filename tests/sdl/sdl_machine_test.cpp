@@ -118,7 +118,7 @@ TEST_F(SdlMachineTest, KeysArriveInOrderAsCharactersOrScanCodes) {
       {SDL_SCANCODE_RIGHT, KMOD_NONE, nullptr, Scan(77)},
       {SDL_SCANCODE_HOME, KMOD_NONE, nullptr, Scan(71)},
       {SDL_SCANCODE_PAGEDOWN, KMOD_NONE, nullptr, Scan(81)},
-      {SDL_SCANCODE_F2, KMOD_NONE, nullptr, Scan(60)},
+      {SDL_SCANCODE_F5, KMOD_NONE, nullptr, Scan(63)},
       {SDL_SCANCODE_F10, KMOD_NONE, nullptr, Scan(68)},
       {SDL_SCANCODE_DELETE, KMOD_NONE, nullptr, Scan(83)},
       // The keypad moves with Num Lock off and types digits with it on.

@@ -23,6 +23,7 @@
 #include "casino/editions.h"
 #include "game/edition.h"
 #include "game/game.h"
+#include "platform/key_buffer.h"
 #include "platform/palette.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
@@ -260,12 +261,34 @@ TEST(PictureFiles, NamesAreNeverReused) {
   fs::remove_all(folder);
 }
 
-// How the game is held: the Pause key pressed twice, or the window minimised and restored.
+// How the game is held: the Pause key pressed twice, the window minimised and restored, or
+// the settings screen opened and closed (whose own keys, the arrows, Enter and Esc, change
+// settings and close it: only a letter is typed at it).
 struct Hold {
   const char* name;
   SDL_Event hold;
   SDL_Event go_on;
+  bool takes_menu_keys = false;
 };
+
+// The keys the game reads, by each way they reach it: a character's text, the control
+// characters, the arrows' scan codes; and what the game takes for each.
+struct Typed {
+  const char* name;
+  SDL_Event event;
+  std::string key;
+};
+std::vector<Typed> GameKeys() {
+  return {{"a letter", Text("x"), "x"},
+          {"Enter", KeyDown(SDL_SCANCODE_RETURN), "\r"},
+          {"the keypad's Enter", KeyDown(SDL_SCANCODE_KP_ENTER), "\r"},
+          {"Esc", KeyDown(SDL_SCANCODE_ESCAPE), "\x1b"},
+          {"Backspace", KeyDown(SDL_SCANCODE_BACKSPACE), "\b"},
+          {"Up", KeyDown(SDL_SCANCODE_UP), std::string{'\0', kScanUp}},
+          {"Down", KeyDown(SDL_SCANCODE_DOWN), std::string{'\0', kScanDown}},
+          {"Left", KeyDown(SDL_SCANCODE_LEFT), std::string{'\0', kScanLeft}},
+          {"Right", KeyDown(SDL_SCANCODE_RIGHT), std::string{'\0', kScanRight}}};
+}
 
 TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
   ASSERT_TRUE(machine_->has_audio()) << "the dummy audio driver should always open";
@@ -273,10 +296,10 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
       {"the Pause key", KeyDown(SDL_SCANCODE_PAUSE), KeyDown(SDL_SCANCODE_PAUSE)},
       {"a minimised window", WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
        WindowEvent(SDL_WINDOWEVENT_RESTORED)},
-      {"the settings screen", KeyDown(SDL_SCANCODE_F1), KeyDown(SDL_SCANCODE_F1)},
+      {"the settings screen", KeyDown(SDL_SCANCODE_F1), KeyDown(SDL_SCANCODE_F1), true},
   };
   // A one-second tone and a one-second pause (18 ticks); 0.1 s into them the game is held
-  // for 1.5 s, and a key typed meanwhile is not the game's.
+  // for 1.5 s, and no key typed meanwhile, by any way into the game, is the game's.
   constexpr auto kHeld = 1500ms;
   for (const Hold& hold : holds) {
     SCOPED_TRACE(hold.name);
@@ -286,15 +309,30 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
       std::this_thread::sleep_for(100ms);
       Push(hold.hold);
       std::this_thread::sleep_for(kHeld / 2);
-      Push(Text("x"));
+      for (const Typed& typed : GameKeys()) {
+        if (!hold.takes_menu_keys || typed.event.type == SDL_TEXTINPUT) Push(typed.event);
+      }
       std::this_thread::sleep_for(kHeld / 2);
       sounding_while_held = Seen(*machine_).tone_sounding();
       Push(hold.go_on);
+      // A bound: a game still held 5 s on is ended, and the test fails saying so.
+      for (int i = 0; i < 50 && machine_->held(); ++i) std::this_thread::sleep_for(100ms);
+      if (machine_->held()) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        Push(quit);
+      }
     });
     const auto start = Clock::now();
-    machine_->Pause(1.0);
+    bool quit = false;
+    try {
+      machine_->Pause(1.0);
+    } catch (const QuitRequested&) {
+      quit = true;
+    }
     const double paused = SecondsSince(start);
     player.join();
+    ASSERT_FALSE(quit) << "still held 5 s after it should have gone on";
     EXPECT_FALSE(machine_->held());
     // Held 1.6 s after the pause began, with about 0.9 s of it left: it goes on for that
     // (not cut short by the time held; a bound with room for a late wake-up at the hold).
@@ -305,7 +343,16 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
     const auto after = Clock::now();
     while (Seen(*machine_).tone_sounding() && SecondsSince(after) < 5) machine_->Pause(0.05);
     EXPECT_FALSE(Seen(*machine_).tone_sounding()) << "the tone did not go on after the hold";
-    EXPECT_EQ(machine_->PollKey(), "") << "a key typed while held reached the game";
+    std::vector<std::string> reached;
+    for (std::string key; reached.size() < 20 && !(key = machine_->PollKey()).empty();) {
+      reached.push_back(key);
+    }
+    EXPECT_EQ(reached, std::vector<std::string>{}) << "keys typed while held reached the game";
+    // The game goes on, and takes each of those keys again.
+    for (const Typed& typed : GameKeys()) {
+      Push(typed.event);
+      EXPECT_EQ(machine_->PollKey(), typed.key) << typed.name << " typed after the hold";
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 //     browser() }
 
 import { scanlineLights } from '../../platform/web/shell/scanlines.js';
+import { lookTable } from './look_table.mjs';
 
 // The colours the picture shows slots-b's lit dot in, by phosphor.
 const kLit = { amber: [0xff, 0xb4, 0x00], green: [0x33, 0xff, 0x66], white: [0xe8, 0xee, 0xff] };
@@ -80,6 +81,9 @@ export async function runLookChecks(t) {
         if (h) await pictureHigh(h);
         const where = `at ${h || 'the window\'s'} rows`;
         await showLook('sharp');
+        // Drawn whole, as each other look is once switched to (WebKit rounds a band drawn
+        // during play a level apart from the picture drawn whole).
+        await evaluate('slotsTest.redraw()');
         const screen = await evaluate(kScreenHash);
         const sharp = await evaluate(kReadCanvas);
         await showLook('smooth');
@@ -89,7 +93,7 @@ export async function runLookChecks(t) {
         // Below a canvas row to a screen row, both are the same plain linear scaling.
         const perRow = sharp.picture.h / sharp.picture.screenH;
         if (perRow > 1 && smooth.hash === sharp.hash) throw new Error(`${where}: smooth shows the sharp picture`);
-        const lights = scanlineLights(sharp.picture.h, sharp.picture.screenH);
+        const lights = scanlineLights(sharp.picture.h, sharp.picture.screenH, lookTable);
         let worst = 0;
         let worstRow = 0;
         for (let r = 0; r < sharp.rows.length; r++) {

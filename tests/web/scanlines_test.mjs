@@ -3,7 +3,10 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { scanlineLights } from '../../platform/web/shell/scanlines.js';
+import { scanlineLights as lightsBy } from '../../platform/web/shell/scanlines.js';
+import { lookTable } from './look_table.mjs';
+
+const scanlineLights = (rows, lines) => lightsBy(rows, lines, lookTable);
 
 // The local least values, a run of equal ones counted once.
 function bands(lights) {

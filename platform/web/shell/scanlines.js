@@ -4,13 +4,11 @@
 // beats against them. Under about two and a half rows a line the bands fade, and at two rows
 // or fewer they are gone.
 
-const kGapCentre = 0.85; // of the line's height, from its top
-const kGapDepth = 0.75; // the light the gap's middle loses at full strength
-const kFadeStart = 2.0; // rows a line where the bands begin to show
-const kFadeEnd = 2.6; // and from where they show in full
-
-// The light kept in each of `rows` rows of a picture of `lines` lines, out of 256.
-export function scanlineLights(rows, lines) {
+// The light kept in each of `rows` rows of a picture of `lines` lines, out of 256, by the
+// numbers of `table` (look_table.js, from the window's platform/look_table.h): kGapCentre,
+// kGapDepth, kFadeStart and kFadeEnd.
+export function scanlineLights(rows, lines, table) {
+  const { kGapCentre, kGapDepth, kFadeStart, kFadeEnd } = table;
   const lights = new Array(Math.max(0, rows)).fill(256);
   if (rows <= 0 || lines <= 0) return lights;
   const rowsPerLine = rows / lines;

@@ -8,17 +8,19 @@
 //   smooth     the screen's pixels scaled linearly to the picture.
 //   scanlines  sharp, each line of the screen a lit band with a darker gap below it, in
 //              proportion at any scale, fading out where a line is under about two and a
-//              half canvas rows (scanlines.js, the window's rule).
+//              half canvas rows (scanlines.js, the window's rule and numbers).
 // The screen's own pixels stay as the game drew them; the colours the picture shows may be
 // mapped on the way (a monochrome monitor's phosphor). Each frame redraws only the rows that
 // changed.
 
 import { tell } from './events.js';
 import { scanlineLights } from './scanlines.js';
+import * as table from './look_table.js';
 
-export const stage = document.getElementById('stage');
-export const canvas = document.getElementById('screen');
-const view = canvas.getContext('2d', { alpha: false });
+// The stage (the picture's place on the page) and its canvas, given by setUpScreen().
+export let stage = null;
+export let canvas = null;
+let view = null;
 // The screen's own pixels, and the same blown up by whole factors.
 const native = document.createElement('canvas');
 const nativeContext = native.getContext('2d', { alpha: false });
@@ -32,7 +34,8 @@ const source = () => (colourMap ? mapped : native);
 
 export const looks = Object.freeze(['sharp', 'smooth', 'scanlines']);
 let look = 'sharp';
-// The scanlines' light, one canvas pixel a row of the picture, multiplied over it.
+// The scanlines' light, one canvas pixel a row of the picture, multiplied over it (the
+// window's numbers, platform/look_table.h).
 const scanlines = document.createElement('canvas');
 scanlines.width = 1;
 scanlines.height = 0;
@@ -42,7 +45,7 @@ let darkening = 0; // the most light a row loses, 0 when the bands do not show
 function fitScanlines(h, lines) {
   if (scanlinesFor === `${h}x${lines}`) return;
   scanlinesFor = `${h}x${lines}`;
-  const lights = scanlineLights(h, lines);
+  const lights = scanlineLights(h, lines, table);
   darkening = 1 - Math.min(256, ...lights) / 256;
   scanlines.height = h;
   const c = scanlines.getContext('2d');
@@ -52,20 +55,25 @@ function fitScanlines(h, lines) {
   c.putImageData(column, 0, 0);
 }
 
-const kMostScaledFactor = 4;
-const kMostScaledSize = 2048;
+const kMostScaledFactor = table.kMostSharpFactor;
+const kMostScaledSize = table.kMostSharpSize;
 let layout = null; // the sizes the canvas was last drawn at
 let picture = null; // where the picture was last drawn (see the event 'drawn')
 
-// The canvas's name for screen readers: the program and its screen.
-export function nameScreen(program, description) {
+// The picture on `canvasElement`, filling `stageElement` (whose size it follows); named for
+// screen readers by the program and its screen.
+export function setUpScreen(stageElement, canvasElement, program, description) {
+  stage = stageElement;
+  canvas = canvasElement;
+  view = canvas.getContext('2d', { alpha: false });
   canvas.setAttribute('aria-label', `The screen of ${program} (${description})`);
+  new ResizeObserver(() => draw()).observe(stage);
 }
 
 // Draws the screen's rows `first` to `last` (all of them when the canvas or the picture's
 // place changed since the last frame).
 function draw(first = 0, last = native.height) {
-  if (native.width === 0) return;
+  if (native.width === 0 || !view) return;
   const ratio = window.devicePixelRatio || 1;
   const outW = Math.max(1, Math.round(stage.clientWidth * ratio));
   const outH = Math.max(1, Math.round(stage.clientHeight * ratio));
@@ -120,9 +128,8 @@ function draw(first = 0, last = native.height) {
   picture = { x, y, w, h, outW, outH, scaledW: smooth ? 0 : scaled.width, scaledH: smooth ? 0 : scaled.height,
     screenW: native.width, screenH: native.height, look, darkening: look === 'scanlines' ? darkening : 0 };
   tell('drawn', picture);
-  canvas.style.cursor = 'none';
+  if (canvas.style.cursor !== 'none') canvas.style.cursor = 'none'; // a style set anew each frame costs a style pass
 }
-new ResizeObserver(() => draw()).observe(stage);
 
 export function openScreen(width, height) {
   native.width = width;

@@ -12,17 +12,6 @@ export function kept(name, allowed, fallback) {
   }
 }
 
-// The whole number stored as `name` when it is one from `least` to `most`, else `fallback`.
-export function keptNumber(name, least, most, fallback) {
-  try {
-    const value = localStorage.getItem(name);
-    const number = Number(value);
-    return value !== null && /^[0-9]+$/.test(value) && number >= least && number <= most ? number : fallback;
-  } catch {
-    return fallback;
-  }
-}
-
 export function keep(name, value) {
   try {
     localStorage.setItem(name, value);
