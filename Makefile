@@ -66,7 +66,13 @@ web: deps
 	cmake --build $(WEB) -j $(JOBS)
 
 # The page in chromium, firefox and webkit: each program's screens against the golden
-# frames, its tones, its keys, its end and its full screen.
+# frames, its tones, its keys, its end and its full screen. ONLY=PATTERN runs only the
+# checks whose name matches PATTERN (a regular expression, such as ONLY='leaving asks'),
+# BROWSER=NAME in that browser alone; LIST=1 names every check without running any.
+#   make test-web ONLY='header' BROWSER=firefox
+export SLOTS_WEB_ONLY := $(ONLY)
+export SLOTS_WEB_BROWSER := $(BROWSER)
+export SLOTS_WEB_LIST := $(LIST)
 test-web: web
 	node --test tests/web/serve_test.mjs tests/web/browsers_test.mjs
 	tests/web/run_engines.sh $(WEB)/web tests/golden
@@ -102,11 +108,15 @@ windows-zip: windows
 test-windows: windows-zip
 	tests/windows/run.sh $(WINDOWS) $(WINDOWS_ZIP) $(JOBS)
 
-# Address + undefined behaviour sanitizers over the whole test suite.
+# Address + undefined behaviour sanitizers over the whole test suite, leaks included; the
+# system libraries' own leaks of a real window are suppressed (tests/lsan.supp).
+LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=address,undefined
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 \
+	  ctest --output-on-failure -j $(JOBS)
 
 # Thread sanitizer over the tests of the queues shared with other threads.
 tsan: deps

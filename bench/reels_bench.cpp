@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "casino/editions.h"
@@ -40,19 +42,20 @@ void BM_SpinOnTheScriptedMachine(benchmark::State& state) {
   const Edition* const editions[] = {&EditionA(), &EditionB(), &EditionC()};
   const Edition& edition = *editions[state.range(0)];
   ScriptedMachine machine;
+  // Spin after spin with no key between: no run of the game, which would stall.
+  machine.set_stall_limit(std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<std::int64_t>::max());
   Game game(machine, edition);
   edition.sketch(game);
   game.state.coins_played = 3;
   for (auto _ : state) {
-    SpinReels(game, edition.spin);
+    SpinReels(game);
     machine.ClearToneLog();
   }
   state.SetLabel(std::string("edition ") + "ABC"[state.range(0)]);
 }
 BENCHMARK(BM_SpinOnTheScriptedMachine)
-    ->Arg(static_cast<int>(EditionId::A))
-    ->Arg(static_cast<int>(EditionId::B))
-    ->Arg(static_cast<int>(EditionId::C))
+    ->DenseRange(0, 2)  // editions A, B and C
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,9 +26,7 @@ void BM_StartUpToCoinEntry(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUpToCoinEntry)
-    ->Arg(static_cast<int>(EditionId::A))
-    ->Arg(static_cast<int>(EditionId::B))
-    ->Arg(static_cast<int>(EditionId::C))
+    ->DenseRange(0, 2)  // editions A, B and C
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -225,6 +225,8 @@ void DrawCounterPanel(Game& game, int x, int y, int row, int col, std::string_vi
       s, {{{0, 0}, {5, 4}}, {{0, 22}, {5, 18}}, {{140, 0}, {135, 4}}, {{140, 22}, {135, 18}}}, 0);
   s.SetViewport(x + 6, y + 5, x + 134, y + 17, 0, 0);  // the black field
   PrintAt(game, row, col, std::string(label) + std::string(look.counter_blanks, ' '));
+  // The label is read with the figure the money panel prints beside it.
+  s.NoteCaption({x, y, x + 140, y + 22}, std::string(label));
 }
 
 }  // namespace slots

@@ -23,11 +23,11 @@ inline constexpr int kMenuColumn = 5;
 struct MenuLook {
   Rect box;  // set filled 0, bordered `frame`
   int frame = 0;
-  std::optional<int> heading_colour;
-  std::optional<int> entry_colour;
-  std::optional<int> highlight_colour;
-  std::string entry_prefix;
-  std::string highlight_prefix;
+  std::optional<int> heading_colour{};
+  std::optional<int> entry_colour{};
+  std::optional<int> highlight_colour{};
+  std::string entry_prefix{};
+  std::string highlight_prefix{};
 };
 
 // One information page: its texts, then a pause.

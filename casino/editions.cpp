@@ -14,7 +14,6 @@
 #include "casino/reels.h"
 #include "casino/symbols.h"
 #include "platform/error.h"
-#include "play/spin.h"
 
 namespace slots {
 
@@ -84,8 +83,16 @@ constexpr std::string_view kCashierLetters = "isnpm";
 constexpr int kCellHeight = 14;  // editions A and B
 
 void SetMenusA(CasinoValues& e) {
-  e.menus.service = {{26, 250, 156, 326}, 6, 6, 4, 2, "", ""};
-  e.menus.cashier = {{26, 250, 164, 334}, 6, 6, 4, 2, "", ""};
+  e.menus.service = {.box = {26, 250, 156, 326},
+                     .frame = 6,
+                     .heading_colour = 6,
+                     .entry_colour = 4,
+                     .highlight_colour = 2};
+  e.menus.cashier = {.box = {26, 250, 164, 334},
+                     .frame = 6,
+                     .heading_colour = 6,
+                     .entry_colour = 4,
+                     .highlight_colour = 2};
   e.menus.cashier_key_viewport = {26, 250, 444, 334};
   e.taps.service_menu = MenuTaps(e.menus.service, kCellHeight, kServiceLetters);
   e.taps.cashier_menu = MenuTaps(e.menus.cashier, kCellHeight, kCashierLetters);
@@ -98,13 +105,13 @@ void SetMenusA(CasinoValues& e) {
 
   e.information.box = Box{{26, 250, 444, 334}, 0, 6};
   e.information.colour = 4;
-  e.information.pages = {{InformationPage1(), false, 10},
-                         {InformationPage2(), false, 10},
-                         {Lines(5, {{20, "   The SLOT will start automatically whenever"},
-                                    {21, "            three coins are inserted,"},
-                                    {22, "             or the spacebar touched."},
-                                    {24, "               GOOD LUCK - HAVE FUN "}}),
-                          false, 5}};
+  e.information.pages = {{.lines = InformationPage1(), .pause = 10},
+                         {.lines = InformationPage2(), .pause = 10},
+                         {.lines = Lines(5, {{20, "   The SLOT will start automatically whenever"},
+                                             {21, "            three coins are inserted,"},
+                                             {22, "             or the spacebar touched."},
+                                             {24, "               GOOD LUCK - HAVE FUN "}}),
+                          .pause = 5}};
 
   e.farewell.box = Box{{130, 270, 356, 330}, 0, 6};
   e.farewell.texts = FarewellLines();
@@ -114,26 +121,37 @@ void SetMenusA(CasinoValues& e) {
 }
 
 void SetMenusB(CasinoValues& e) {
-  e.menus.service = {{30, 250, 190, 325}, 15, {}, 2, 15, " ", "*"};
-  e.menus.cashier = {{30, 250, 190, 335}, 15, {}, 1, 15, " ", "*"};
+  e.menus.service = {.box = {30, 250, 190, 325},
+                     .frame = 15,
+                     .entry_colour = 2,
+                     .highlight_colour = 15,
+                     .entry_prefix = " ",
+                     .highlight_prefix = "*"};
+  e.menus.cashier = {.box = {30, 250, 190, 335},
+                     .frame = 15,
+                     .entry_colour = 1,
+                     .highlight_colour = 15,
+                     .entry_prefix = " ",
+                     .highlight_prefix = "*"};
   e.menus.cashier_key_viewport = {26, 250, 444, 334};
   e.taps.service_menu = MenuTaps(e.menus.service, kCellHeight, kServiceLetters);
   e.taps.cashier_menu = MenuTaps(e.menus.cashier, kCellHeight, kCashierLetters);
   // The cashier's button (its rings round 545,314) and its plate (564,305)-(633,324).
   e.taps.cabinet = {{{528, 296, 636, 331}, "c"}};
 
-  e.information.pages = {{InformationPage1(), false, 8},
-                         {InformationPage2(), false, 8},
-                         {Lines(5, {{20, "   You can activate the AUTOMODE by touching "},
-                                    {21, "   A, and deactivate it by touching S."},
-                                    {22, "   When the number of coins has been selected"},
-                                    {23, "   that number will play automatically."}}),
-                          true, 8},
-                         {Lines(5, {{20, "   The SLOT will start automatically whenever"},
-                                    {21, "            three coins are inserted,"},
-                                    {22, "             or the spacebar touched."},
-                                    {23, "               GOOD LUCK - HAVE FUN "}}),
-                          false, 5}};
+  e.information.pages = {{.lines = InformationPage1(), .pause = 8},
+                         {.lines = InformationPage2(), .pause = 8},
+                         {.lines = Lines(5, {{20, "   You can activate the AUTOMODE by touching "},
+                                             {21, "   A, and deactivate it by touching S."},
+                                             {22, "   When the number of coins has been selected"},
+                                             {23, "   that number will play automatically."}}),
+                          .line_ends = true,
+                          .pause = 8},
+                         {.lines = Lines(5, {{20, "   The SLOT will start automatically whenever"},
+                                             {21, "            three coins are inserted,"},
+                                             {22, "             or the spacebar touched."},
+                                             {23, "               GOOD LUCK - HAVE FUN "}}),
+                          .pause = 5}};
 
   e.farewell.texts = FarewellLines();
   e.farewell.pause = 3;
@@ -143,7 +161,6 @@ void SetMenusB(CasinoValues& e) {
 
 CasinoValues MakeA() {
   CasinoValues e;
-  e.id = EditionId::A;
   e.profile = ProfileId::A;
   e.window_title = "Slots A";
   e.service_title = "CASINO SERVICE";
@@ -212,7 +229,6 @@ CasinoValues MakeA() {
 
 CasinoValues MakeB() {
   CasinoValues e;
-  e.id = EditionId::B;
   e.profile = ProfileId::B;
   e.window_title = "Slots B";
   e.service_title = " CASINO SERVICE";
@@ -283,8 +299,16 @@ void Sketch(Game& game) {
 
 // Editions A and B differ in their values only.
 Edition CasinoEdition(const CasinoValues& values) {
-  return {values,     StartCasino,  kCasinoStates, kCasinoPlay, kCasinoSpin,
-          kCasinoWin, CasinoTapKey, Sketch,        nullptr,     nullptr};
+  return {.values = values,
+          .start = StartCasino,
+          .states = kCasinoStates,
+          .play = kCasinoPlay,
+          .spin = kCasinoSpin,
+          .win = kCasinoWin,
+          .tap_key = CasinoTapKey,
+          .sketch = Sketch,
+          .find_picture = nullptr,
+          .use_picture = nullptr};
 }
 
 }  // namespace

@@ -7,14 +7,13 @@
 #include "casino/casino_values.h"
 #include "casino/ledger.h"
 #include "casino/play_loop.h"
+#include "platform/key_buffer.h"
 
 namespace slots {
 
 namespace {
 
 constexpr int kEnter = 13;
-constexpr int kUp = 72;
-constexpr int kDown = 80;
 
 struct Entry {
   char letter;  // the capital that chooses it; the small letter does too
@@ -79,11 +78,11 @@ int ChooseEntry(Game& game, OpenMenu menu, const MenuLook& look, int first, Numb
     }
     WaitForKey(game);
     if (s.key_code == kEnter) return static_cast<int>(choice);
-    if (s.key_code == kUp) {
+    if (s.key_code == kScanUp) {
       choice -= 1;
       if (choice < 1) choice = static_cast<Number>(count);
     }
-    if (s.key_code == kDown) {
+    if (s.key_code == kScanDown) {
       choice += 1;
       if (choice > count) choice = 1;
     }
@@ -137,7 +136,11 @@ GameStep CashierMenu(Game& game) {
 }
 
 void ShowMenuHint(Game& game) {
-  for (const Box& box : CasinoOf(game).hint.boxes) SetBox(game, box);
+  for (const Box& box : CasinoOf(game).hint.boxes) {
+    SetBox(game, box);
+    // The hint is the same each time: a reader says it the first time only.
+    game.screen.NoteReadOnce(box.rect);
+  }
   for (const Label& text : CasinoOf(game).hint.texts) PrintLabel(game, text);
 }
 

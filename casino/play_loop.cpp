@@ -6,9 +6,9 @@
 #include "casino/ledger.h"
 #include "casino/menus.h"
 #include "casino/payoff_chart.h"
-#include "casino/reels.h"
 #include "casino/screens.h"
 #include "play/money_panel.h"
+#include "play/spin.h"
 
 namespace slots {
 
@@ -30,12 +30,14 @@ void ExtendCredit(Game& game) {
 
 }  // namespace
 
-const PlayRoutines kCasinoPlay{ShowCoinPlate, LightPaylineLamp, ShowAutomodeIndicator,
-                               ExtendCredit};
+const PlayRoutines kCasinoPlay{.show_coin_plate = ShowCoinPlate,
+                               .light_payline_lamp = LightPaylineLamp,
+                               .show_automode = ShowAutomodeIndicator,
+                               .extend_credit = ExtendCredit};
 
 const StateRoutines kCasinoStates = MakeStateRoutines({
-    {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kCasinoPlay); }},
-    {GameStep::Spin, SpinCasinoReels},
+    {GameStep::LoopTop, PlayLoop},
+    {GameStep::Spin, SpinReels},
     {GameStep::ServiceMenu, ServiceMenu},
     {GameStep::CashierMenu, CashierMenu},
     {GameStep::Information, ShowInformation},
@@ -55,7 +57,7 @@ void StartCasino(Game& game) {
   DrawCabinet(game);
   DrawPayoffChart(game);
   ShowOpening(game);
-  RunStates(game, GameStep::LoopTop, kCasinoStates);
+  RunStates(game, GameStep::LoopTop);
 }
 
 void LoadMenuTexts(Game& game) {

@@ -4,8 +4,6 @@
 
 #include "casino/casino_values.h"
 #include "casino/symbols.h"
-#include "play/spin.h"
-#include "play/win.h"
 
 namespace slots {
 
@@ -48,12 +46,9 @@ void ShowBigWin(Game& game, bool shown) {
 
 }  // namespace
 
-const WinRoutines kCasinoWin{ShowWinner, ShowPaid, ShowBigWin};
+const WinRoutines kCasinoWin{
+    .show_winner = ShowWinner, .show_paid = ShowPaid, .show_big_win = ShowBigWin};
 
-void PresentCasinoWin(Game& game) { PresentWin(game, kCasinoWin); }
-
-const SpinRoutines kCasinoSpin{DrawSymbol, PresentCasinoWin};
-
-GameStep SpinCasinoReels(Game& game) { return SpinReels(game, kCasinoSpin); }
+const SpinRoutines kCasinoSpin{.draw_symbol = DrawSymbol};
 
 }  // namespace slots

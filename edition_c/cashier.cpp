@@ -8,6 +8,7 @@
 #include "edition_c/pixel_font.h"
 #include "edition_c/play_loop.h"
 #include "edition_c/state.h"
+#include "platform/key_buffer.h"
 #include "platform/picture.h"
 #include "play/keys.h"
 #include "play/money_panel.h"
@@ -22,8 +23,6 @@ enum Entry : int { kMarker = 1, kPlay, kNew, kQuit };
 constexpr int kMenuItems = kQuit;
 constexpr int kClickTone = 800;
 constexpr double kClickTicks = 0.5;
-constexpr int kUpArrow = 72;
-constexpr int kDownArrow = 80;
 constexpr int kEnter = 13;
 
 struct MenuEntry {
@@ -53,11 +52,14 @@ void DrawMenuEntries(Game& game) {
 }  // namespace
 
 void LoadCabinetPicture(Game& game) {
-  game.screen.LoadScreenPicture(StateOf(game).cabinet_picture, PictureCover::WholeScreen);
+  game.screen.ShowPicture(
+      LoadPicture(StateOf(game).cabinet_picture, game.screen.pixels(), PictureCover::WholeScreen),
+      true);
   // The picture's words that the figures printed below them need to be understood.
   for (const Caption& caption : MoneyCaptions(game.edition)) {
-    game.screen.NoteWords(PixelTextRect(caption.text, caption.at), std::string(caption.text),
-                          kCyan);
+    const Rect rect = PixelTextRect(caption.text, caption.at);
+    game.screen.NoteWords(rect, std::string(caption.text), kCyan);
+    game.screen.NoteCaption(rect, std::string(caption.text));
   }
 }
 
@@ -99,8 +101,8 @@ GameStep QuickCashierMenu(Game& game) {
     }
     game.machine.PlayTone(kClickTone, kClickTicks);
     // Only the last character of a key is compared: H and P move like the arrows.
-    if (s.key_code == kUpArrow && --c.cashier_item < 1) c.cashier_item = kMenuItems;
-    if (s.key_code == kDownArrow && ++c.cashier_item > kMenuItems) c.cashier_item = 1;
+    if (s.key_code == kScanUp && --c.cashier_item < 1) c.cashier_item = kMenuItems;
+    if (s.key_code == kScanDown && ++c.cashier_item > kMenuItems) c.cashier_item = 1;
     bool act = s.key_code == kEnter;
     for (const auto& [letter, item] : kMenuLetters) {
       if (KeyIs(game, letter)) {

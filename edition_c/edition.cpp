@@ -27,7 +27,6 @@ constexpr std::array<std::array<int, 19>, 3> kStripsC = {{
 // its cabinet picture belong to its own routines.
 EditionValues MakeC() {
   EditionValues e;
-  e.id = EditionId::C;
   e.profile = ProfileId::C;
   e.window_title = "Slots C";
   // Cell colours by symbol: the lemon never shows; cherries white, red ball cyan, plum
@@ -88,16 +87,16 @@ namespace slots {
 
 const Edition& EditionC() {
   static const EditionValues values = edition_c::MakeC();
-  static const Edition edition{values,
-                               edition_c::StartEditionC,
-                               edition_c::kStatesC,
-                               edition_c::kPlayC,
-                               edition_c::kSpinC,
-                               edition_c::kWinC,
-                               edition_c::TapKeyC,
-                               edition_c::SketchC,
-                               edition_c::FindCabinetPicture,
-                               edition_c::UsePicture};
+  static const Edition edition{.values = values,
+                               .start = edition_c::StartEditionC,
+                               .states = edition_c::kStatesC,
+                               .play = edition_c::kPlayC,
+                               .spin = edition_c::kSpinC,
+                               .win = edition_c::kWinC,
+                               .tap_key = edition_c::TapKeyC,
+                               .sketch = edition_c::SketchC,
+                               .find_picture = edition_c::FindCabinetPicture,
+                               .use_picture = edition_c::UsePicture};
   return edition;
 }
 

@@ -77,6 +77,12 @@ std::string FindCabinetPicture(const std::vector<PictureFolder>& folders) {
     not_there += (not_there.empty() ? "it is not in " : ", nor in ") + place.Named();
     const fs::path file = place.folder / kCabinetPictureName;
     if (!IsThere(file)) continue;
+    // A named pipe or a device would hold the program before any window, reading it.
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+      throw ProgramError("the cabinet picture " + file.string() +
+                         " is not a regular file (looked for in " + looked_in + ")");
+    }
     const PictureFile picture = ReadPictureFile(file.string(), PictureCover::WholeScreen);
     if (!picture.fault.empty()) {
       throw ProgramError("the cabinet picture " + file.string() + " " + picture.fault +

@@ -4,6 +4,7 @@
 #include "edition_c/layout.h"
 #include "edition_c/pixel_font.h"
 #include "edition_c/reels.h"
+#include "play/spin.h"
 
 namespace slots::edition_c {
 
@@ -32,11 +33,14 @@ void ShowAutomode(Game& game) {
 
 }  // namespace
 
-const PlayRoutines kPlayC{ShowCoinPlateC, LightPaylineLampC, ShowAutomode, RaiseMarker};
+const PlayRoutines kPlayC{.show_coin_plate = ShowCoinPlateC,
+                          .light_payline_lamp = LightPaylineLampC,
+                          .show_automode = ShowAutomode,
+                          .extend_credit = RaiseMarker};
 
 const StateRoutines kStatesC = MakeStateRoutines({
-    {GameStep::LoopTop, [](Game& game) { return PlayLoop(game, kPlayC); }},
-    {GameStep::Spin, SpinReelsC},
+    {GameStep::LoopTop, PlayLoop},
+    {GameStep::Spin, SpinReels},
     {GameStep::CashierMenu, QuickCashierMenu},
 });
 
@@ -46,7 +50,7 @@ void StartEditionC(Game& game) {
   LoadTablesC(game);
   LoadCabinetPicture(game);
   ShowOpeningC(game);
-  RunStates(game, GameStep::LoopTop, kStatesC);
+  RunStates(game, GameStep::LoopTop);
 }
 
 }  // namespace slots::edition_c

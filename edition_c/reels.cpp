@@ -109,7 +109,8 @@ void ShowBigWinC(Game& game, bool shown) {
 
 }  // namespace
 
-const WinRoutines kWinC{ShowWinnerC, ShowPaidC, ShowBigWinC};
+const WinRoutines kWinC{
+    .show_winner = ShowWinnerC, .show_paid = ShowPaidC, .show_big_win = ShowBigWinC};
 
 void LoadTablesC(Game& game) {
   slots::LoadTables(game);
@@ -146,10 +147,6 @@ void LightPaylineLampC(Game& game, int coin) {
   LightLamp(s, lamps.right);
 }
 
-void PresentWinC(Game& game) { PresentWin(game, kWinC); }
-
-const SpinRoutines kSpinC{DrawSymbolC, PresentWinC};
-
-GameStep SpinReelsC(Game& game) { return SpinReels(game, kSpinC); }
+const SpinRoutines kSpinC{.draw_symbol = DrawSymbolC};
 
 }  // namespace slots::edition_c

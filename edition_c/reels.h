@@ -9,7 +9,7 @@ namespace slots::edition_c {
 
 // Edition C's win messages in small boxes.
 extern const WinRoutines kWinC;
-// Edition C's symbols and win presentation.
+// Edition C's symbols.
 extern const SpinRoutines kSpinC;
 
 // The constant tables, the coin texts, and the cashier menu on its first entry.
@@ -20,9 +20,5 @@ void DrawSymbolC(Game& game, int symbol);
 void ClearPaylineLampsC(Game& game);
 // Lights (magenta) the two lamps of the payline of coin `coin` 1..3; 0 does nothing.
 void LightPaylineLampC(Game& game, int coin);
-// Shows and pays win_coins; leaves win_coins at 0.
-void PresentWinC(Game& game);
-// The spin with edition C's symbols and win presentation; gives the loop top.
-GameStep SpinReelsC(Game& game);
 
 }  // namespace slots::edition_c

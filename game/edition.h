@@ -17,8 +17,6 @@
 
 namespace slots {
 
-enum class EditionId { A, B, C };
-
 // A note of a melody: its frequency in Hz (18000 is a rest) and its length in ticks.
 struct MelodyNote {
   int frequency = 0;
@@ -141,15 +139,14 @@ struct MoneyPanelValues {
   int marker_row = 17;
 };
 
-// An edition's values: who it is, then one group for each thing every edition's values
-// describe; editions A and B add their own (casino/casino_values.h).
+// An edition's values: its screen and title, then one group for each thing every edition's
+// values describe; editions A and B add their own (casino/casino_values.h).
 struct EditionValues {
   EditionValues() = default;
   EditionValues(const EditionValues&) = default;
   EditionValues& operator=(const EditionValues&) = default;
   virtual ~EditionValues() = default;
 
-  EditionId id = EditionId::A;
   ProfileId profile = ProfileId::A;
   std::string window_title;
 

@@ -16,7 +16,8 @@ StateRoutines MakeStateRoutines(std::initializer_list<StateEntry> entries) {
   return states;
 }
 
-void RunStates(Game& game, GameStep step, const StateRoutines& states) {
+void RunStates(Game& game, GameStep step) {
+  const StateRoutines& states = game.record.states;
   while (step != GameStep::End) {
     const StateRoutine routine = states.at(static_cast<std::size_t>(step));
     if (routine == nullptr) {

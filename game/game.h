@@ -88,11 +88,11 @@ struct Edition {
   std::string (*find_picture)();
   void (*use_picture)(Game& game, const std::string& path);
 };
-// The dispatcher: runs states from `first` with the edition's `states` until the program
-// ends, then shuts the machine down. A Transfer thrown inside a state names the next state,
-// so hand-overs never add call depth. A state the edition does not have is a programming
+// The dispatcher: runs states from `first` with the routines of the record's `states` until
+// the program ends, then shuts the machine down. A Transfer thrown inside a state names the next
+// state, so hand-overs never add call depth. A state the edition does not have is a programming
 // error. What the screen last showed is said before the machine shuts down.
-void RunStates(Game& game, GameStep first, const StateRoutines& states);
+void RunStates(Game& game, GameStep first);
 
 // Fills the constant tables from the edition's constant values.
 void LoadTables(Game& game);

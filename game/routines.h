@@ -32,11 +32,9 @@ struct PlayRoutines {
   void (*extend_credit)(Game& game);
 };
 
-// What an edition draws of a spin (play/spin.h): the symbols revealed in the cells, and
-// the win.
+// What an edition draws of a spin (play/spin.h): the symbols revealed in the cells.
 struct SpinRoutines {
   void (*draw_symbol)(Game& game, int symbol);  // into the current cell viewport
-  void (*present_win)(Game& game);              // shows and pays win_coins
 };
 
 // What an edition draws of the win presentation (play/win.h).

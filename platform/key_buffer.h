@@ -10,6 +10,13 @@
 
 namespace slots {
 
+// The PC scan codes of the arrow keys, as a key without a character holds them after its
+// character 0.
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanDown = 80;
+inline constexpr int kScanLeft = 75;
+inline constexpr int kScanRight = 77;
+
 class KeyBuffer {
  public:
   // The period keyboard buffer held 15 keys: a key pressed while 15 wait is dropped, so a

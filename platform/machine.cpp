@@ -50,7 +50,9 @@ void Machine::SayWords() {
 
 void Machine::SpeakChanges() {
   if (!words_) return;
-  if (const std::string words = words_->Compose(); !words.empty()) Say(words);
+  if (const std::vector<Words::Part> parts = words_->ComposeParts(); !parts.empty()) {
+    SayParts(parts);
+  }
 }
 
 void Machine::NoteWords(std::string words) {

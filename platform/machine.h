@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -73,7 +74,14 @@ class Machine {
  protected:
   // A machine that says the words turns them on (in its constructor) and gets them here.
   void SayWords();
+  bool says_words() const { return words_ != nullptr; }
   virtual void Say(const std::string& /*words*/) {}
+  // The words piece by piece (Words::ComposeParts), for a machine that queues them; by
+  // default they are said as one.
+  virtual void SayParts(const std::vector<Words::Part>& parts) { Say(Words::Join(parts)); }
+  // Everything the screen shows now (Words::ReadAll); "" on a machine that does not say
+  // the words.
+  std::string ScreenWords() const { return words_ ? words_->ReadAll() : std::string(); }
 
   virtual void DoOpenScreen(ProfileId profile) = 0;
   virtual void DoPlayTone(int frequency, double ticks) = 0;

@@ -1,4 +1,4 @@
-// Saved pictures of the four-colour screen: reading, checking, loading and writing them.
+// Saved pictures of the four-colour screen: reading, checking, decoding and writing them.
 
 #include "platform/picture.h"
 
@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "platform/error.h"
-#include "platform/screen.h"
 
 namespace slots {
 
@@ -118,7 +117,7 @@ void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view fil
   if (const std::string fault = PictureFault(file, cover); !fault.empty()) {
     BadPicture(file_name, fault);
   }
-  CheckScreenSize(pixels, "LoadScreenPicture");
+  CheckScreenSize(pixels, "ApplyScreenPicture");
   DisplayMemory memory = PixelsToMemory(pixels);
   std::copy_n(file.begin() + kPictureHeaderBytes, DataLength(file), memory.begin());
   MemoryToPixels(memory, pixels);
@@ -140,19 +139,13 @@ std::vector<std::uint8_t> EncodeScreenPicture(std::span<const std::uint8_t> pixe
   return file;
 }
 
-void Screen::LoadScreenPicture(const std::string& file_name, PictureCover cover) {
-  if (profile_->id != ProfileId::C) {
-    Fail("LoadScreenPicture", "saved pictures exist only on the four-colour screen");
-  }
+std::vector<std::uint8_t> LoadPicture(const std::string& file_name,
+                                      std::span<const std::uint8_t> pixels, PictureCover cover) {
   const PictureFile file = ReadPictureFile(file_name, cover);
   if (!file.fault.empty()) BadPicture(file_name, file.fault);
-  const Rect whole{0, 0, width() - 1, height() - 1};
-  const bool text = TextIn(whole);
-  if (text) erase_observer_(whole, false);
-  ApplyScreenPicture(file.bytes, file_name, pixels_, cover);
-  if (cover == PictureCover::WholeScreen) ForgetText();
-  if (text) erase_observer_(whole, true);
-  ++generation_;
+  std::vector<std::uint8_t> shown(pixels.begin(), pixels.end());
+  ApplyScreenPicture(file.bytes, file_name, shown, cover);
+  return shown;
 }
 
 }  // namespace slots

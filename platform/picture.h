@@ -48,6 +48,13 @@ PictureFile ReadPictureFile(const std::string& file_name, PictureCover cover = P
 void ApplyScreenPicture(std::span<const std::uint8_t> file, std::string_view file_name,
                         std::span<std::uint8_t> pixels, PictureCover cover = PictureCover::Any);
 
+// The screen `pixels` (320x200, colours 0..3) with the picture file `file_name` laid over
+// them (ApplyScreenPicture), for the screen to show (Screen::ShowPicture). A file that
+// cannot be read, or is not a picture for `cover`, is a ProgramError naming it.
+std::vector<std::uint8_t> LoadPicture(const std::string& file_name,
+                                      std::span<const std::uint8_t> pixels,
+                                      PictureCover cover = PictureCover::Any);
+
 // The picture file of the whole screen `pixels` (320x200, colours 0..3): the header with
 // `segment`, `offset` and the length kWholePictureBytes, then the display memory up to the
 // end of the odd rows.

@@ -48,6 +48,25 @@ void Screen::FillRectAbsolute(const Rect& r, int colour) {
   Painted(PaintKind::Block, static_cast<std::uint64_t>(x2 - x1 + 1) * (y2 - y1 + 1));
 }
 
+void Screen::ShowPicture(std::span<const std::uint8_t> pixels, bool whole) {
+  if (pixels.size() != pixels_.size()) {
+    Fail("ShowPicture", std::to_string(pixels.size()) + " pixels for the " +
+                            std::to_string(width()) + "x" + std::to_string(height()) + " screen");
+  }
+  const int highest = profile_->HighestColour();
+  if (std::any_of(pixels.begin(), pixels.end(),
+                  [highest](std::uint8_t p) { return p > highest; })) {
+    Fail("ShowPicture", "a colour above " + std::to_string(highest));
+  }
+  const Rect all{0, 0, width() - 1, height() - 1};
+  const bool text = TextIn(all);
+  if (text) erase_observer_(all, false);
+  std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+  if (whole) ForgetText();
+  if (text) erase_observer_(all, true);
+  ++generation_;
+}
+
 void Screen::SetViewport(int x1, int y1, int x2, int y2, std::optional<int> fill,
                          std::optional<int> border) {
   if (x1 > x2) std::swap(x1, x2);
@@ -143,6 +162,19 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 }  // namespace
+
+void Screen::NoteCaption(const Rect& rect, std::string text) {
+  Caption caption{rect, std::move(text)};
+  if (std::find(captions_.begin(), captions_.end(), caption) == captions_.end()) {
+    captions_.push_back(std::move(caption));
+  }
+}
+
+void Screen::NoteReadOnce(const Rect& rect) {
+  if (std::find(read_once_.begin(), read_once_.end(), rect) == read_once_.end()) {
+    read_once_.push_back(rect);
+  }
+}
 
 void Screen::ForgetText() {
   cells_.assign(static_cast<std::size_t>(profile_->text_rows) * profile_->text_cols, {});

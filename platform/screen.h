@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/picture.h"
 #include "platform/profile.h"
 
 namespace slots {
@@ -74,7 +74,11 @@ class Screen {
   void FillArea(int x, int y, int fill, std::optional<int> border = {});
   void FillAreaWithPattern(int x, int y, std::string_view pattern, std::optional<int> border = {});
   void DrawPath(std::string_view commands);
-  void LoadScreenPicture(const std::string& file_name, PictureCover cover = PictureCover::Any);
+  // A picture shown over the screen: `pixels` (a colour for each pixel of the screen, row
+  // by row) take the place of the screen's. A picture of the whole screen (`whole`) leaves
+  // none of the text shown before; otherwise text whose pixels it left as they were still
+  // shows. Pixels of another number than the screen's, or a colour it has not, Fail().
+  void ShowPicture(std::span<const std::uint8_t> pixels, bool whole);
 
   // --- reading the screen -------------------------------------------------------------
   const Profile& profile() const { return *profile_; }
@@ -98,6 +102,19 @@ class Screen {
   // at `rect` (absolute pixels, clipped to the screen): they count as shown while the
   // pixels of `rect` stay as they are now.
   void NoteWords(const Rect& rect, std::string text, int colour);
+  // How a reader takes some text, noted once for the session: a caption (`text` inside
+  // `rect`, a label such as a counter's) is read only with the figure beside or under it,
+  // never alone; text inside a read-once `rect` (a hint of the keys) is read the first
+  // time it shows.
+  struct Caption {
+    Rect rect;
+    std::string text;
+    bool operator==(const Caption&) const = default;
+  };
+  void NoteCaption(const Rect& rect, std::string text);
+  void NoteReadOnce(const Rect& rect);
+  const std::vector<Caption>& captions() const { return captions_; }
+  const std::vector<Rect>& read_once() const { return read_once_; }
   // The text shown now, in no particular order: on each text row, the runs of cells whose
   // printed glyph is still intact, pixel for pixel; and the noted words whose pixels are
   // unchanged.
@@ -163,6 +180,8 @@ class Screen {
   EraseObserver erase_observer_;
   std::vector<PrintedCell> cells_;  // text_rows x text_cols, row by row
   std::vector<NotedWords> noted_;
+  std::vector<Caption> captions_;
+  std::vector<Rect> read_once_;
 };
 
 }  // namespace slots

@@ -48,15 +48,19 @@ const Words::Block* FindSameText(const std::vector<Words::Block>& blocks, const 
   return nullptr;
 }
 
-std::string Join(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty())
-      out += std::string_view(".!?:;,").find(out.back()) == std::string_view::npos ? ". " : " ";
-    out += part;
-  }
-  return out;
+bool EndsWithStop(const std::string& text) {
+  return !text.empty() && std::string_view(".!?:;,").find(text.back()) != std::string_view::npos;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 &&
+         inner.y2 <= outer.y2;
+}
+
+// The number of a place on the screen, never 0.
+std::uint64_t PlaceOf(const Rect& r) {
+  const auto u = [](int v) { return static_cast<std::uint64_t>(v) & 0xFFFF; };
+  return (u(r.x1) << 48 | u(r.y1) << 32 | u(r.x2) << 16 | u(r.y2)) + 1;
 }
 
 }  // namespace
@@ -88,6 +92,32 @@ std::string Readable(std::string_view text) {
   return out;
 }
 
+std::string Unbracketed(std::string_view line) {
+  std::string text(line);
+  std::string key;
+  if (text.size() >= 4 && text[0] == '<' && text[2] == '>' &&
+      std::isalnum(static_cast<unsigned char>(text[1]))) {
+    key = text.substr(1, 1);
+    text = text[3] == ' ' ? text.substr(4) : key + text.substr(3);
+  }
+  // The brackets round a word: "<ENTER>" is read "ENTER".
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t close = text[i] == '<' ? text.find('>', i) : std::string::npos;
+    if (close != std::string::npos && close > i + 1 &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    text.begin() + static_cast<std::ptrdiff_t>(close),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+      out += text.substr(i + 1, close - i - 1);
+      i = close;
+    } else {
+      out += text[i];
+    }
+  }
+  if (!key.empty()) out += ", key " + key;
+  return out;
+}
+
 std::vector<Words::Block> Words::Look() const {
   std::vector<Screen::TextPiece> pieces = screen_.ShownText();
   std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
@@ -115,6 +145,11 @@ std::vector<Words::Block> Words::Look() const {
       line.starred = true;
       line.text = Readable(line.text.substr(1));
     }
+    line.text = Unbracketed(line.text);
+    line.caption = std::any_of(screen_.captions().begin(), screen_.captions().end(),
+                               [&](const Screen::Caption& c) {
+                                 return Inside(line.rect, c.rect) && line.text == Readable(c.text);
+                               });
   }
   std::erase_if(lines, [](const Line& line) { return line.text.empty(); });
 
@@ -162,11 +197,14 @@ int Words::Highlighted(const Block& block) {
 std::string Words::Read(const Block& block) {
   const int highlighted = Highlighted(block);
   std::string out;
+  // A menu's entries are read one after another, each with its stop.
   for (const Line& line : block.lines) {
-    if (!out.empty()) out += highlighted < 0 ? " " : ", ";
+    if (!out.empty()) out += highlighted < 0 || EndsWithStop(out) ? " " : ". ";
     out += line.text;
   }
-  if (highlighted >= 0) out += ". Highlighted: " + block.lines[highlighted].text;
+  if (highlighted >= 0) {
+    out += (EndsWithStop(out) ? " " : ". ") + ("Highlighted: " + block.lines[highlighted].text);
+  }
   return out;
 }
 
@@ -188,28 +226,66 @@ void Words::AfterErase(const Rect& rect) {
   std::erase_if(read_, [&](const Block& block) { return touched(block) && !Contains(now, block); });
 }
 
-std::string Words::Compose() {
-  std::vector<Block> now = Look();
-  std::vector<std::string> parts;
-  for (const Block& block : vanished_) {
-    if (!Contains(now, block)) parts.push_back(Read(block));
+std::string Words::Join(const std::vector<Part>& parts) {
+  std::string out;
+  for (const Part& part : parts) {
+    if (part.text.empty()) continue;
+    if (!out.empty()) out += EndsWithStop(out) ? " " : ". ";
+    out += part.text;
   }
-  for (std::string& note : notes_) parts.push_back(std::move(note));
+  return out;
+}
+
+std::string Words::Compose() { return Join(ComposeParts()); }
+
+std::vector<Words::Part> Words::ComposeParts() {
+  std::vector<Block> now = Look();
+  std::vector<Part> parts;
+  // A caption alone waits for its figure; a read-once place is read the first time.
+  const auto unread = [&](const Block& block) {
+    if (std::all_of(block.lines.begin(), block.lines.end(),
+                    [](const Line& line) { return line.caption; })) {
+      return false;
+    }
+    const auto& once = screen_.read_once();
+    if (std::none_of(once.begin(), once.end(),
+                     [&](const Rect& r) { return Inside(block.rect, r); })) {
+      return true;
+    }
+    const std::string text = Read(block);
+    if (std::find(read_once_.begin(), read_once_.end(), text) != read_once_.end()) return false;
+    read_once_.push_back(text);
+    return true;
+  };
+  const auto updates = [&](const Block& block) {
+    return std::any_of(read_.begin(), read_.end(),
+                       [&](const Block& read) { return Overlap(read.rect, block.rect); });
+  };
+  for (const Block& block : vanished_) {
+    if (!Contains(now, block) && unread(block)) parts.push_back({Read(block), 0});
+  }
+  for (std::string& note : notes_) parts.push_back({std::move(note), 0});
   for (const Block& block : now) {
     if (Contains(read_, block)) continue;
     if (const Block* before = FindSameText(read_, block)) {
       // Only the looks changed: a menu's highlight moved, or nothing worth saying.
       const int highlighted = Highlighted(block);
       if (highlighted >= 0 && highlighted != Highlighted(*before)) {
-        parts.push_back(block.lines[highlighted].text);
+        parts.push_back({block.lines[highlighted].text, PlaceOf(block.rect)});
       }
       continue;
     }
-    parts.push_back(Read(block));
+    if (unread(block)) parts.push_back({Read(block), updates(block) ? PlaceOf(block.rect) : 0});
   }
   read_ = std::move(now);
   vanished_.clear();
   notes_.clear();
+  return parts;
+}
+
+std::string Words::ReadAll() const {
+  std::vector<Part> parts;
+  for (const Block& block : Look()) parts.push_back({Read(block), 0});
   return Join(parts);
 }
 

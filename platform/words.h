@@ -17,7 +17,13 @@
 //   next moment (the screen tells the words before a fill paints over text). Text read,
 //   erased and drawn again is read again: the player saw it drawn afresh.
 // - Notes: words for what the screen shows without text (an indicator taken away).
+// - A caption the screen notes (a counter's label) is read only with its figure, never
+//   alone; text in a read-once place the screen notes (the hint of the keys) is read the
+//   first time it shows.
+// - A menu entry's key is said after the entry, without its brackets: "<A> Account" and
+//   "<A>ccount" read "Account, key A"; other brackets go too ("<ENTER>" reads "ENTER").
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,20 @@ class Words {
   // What to say now: the erased text not read yet, the notes, then what changed on the
   // screen in reading order; "" when nothing did. What is shown now counts as read.
   std::string Compose();
+  // The same, piece by piece. A piece that updates what was read at its place on the
+  // screen (a figure counted on, a message replaced, a highlight moved) has that place's
+  // number (not 0); a newer update of the same place makes it out of date.
+  struct Part {
+    std::string text;
+    std::uint64_t place = 0;
+    bool operator==(const Part&) const = default;
+  };
+  std::vector<Part> ComposeParts();
+  // Everything the screen shows now, whether read before or not, in reading order (what
+  // is read does not change).
+  std::string ReadAll() const;
+  // Pieces read as one: each ends with a stop unless it ends with punctuation.
+  static std::string Join(const std::vector<Part>& parts);
 
   // One line: pieces of text side by side, read as one.
   struct Line {
@@ -50,6 +70,7 @@ class Words {
     std::string text;  // as read: spaces collapsed, a leading '*' taken off
     int colour = 0;
     bool starred = false;  // it began with a '*'
+    bool caption = false;  // a caption noted by the screen, alone on its line
     bool operator==(const Line&) const = default;
   };
   // Lines stacked under each other, read together.
@@ -71,6 +92,7 @@ class Words {
   std::vector<Block> read_;      // the blocks shown when the words last spoke
   std::vector<Block> vanished_;  // erased before they were read
   std::vector<std::string> notes_;
+  std::vector<std::string> read_once_;  // the read-once blocks read already
 };
 
 // A line of code page 437 text as a screen reader should get it: characters that are not
@@ -78,5 +100,9 @@ class Words {
 // stands against the figure after it ("$   100" reads "$100") and apart from a word
 // before it.
 std::string Readable(std::string_view text);
+
+// A line read without brackets: a leading key "<A> Account" or "<A>ccount" goes after the
+// entry ("Account, key A"); the brackets of other words go ("<ENTER>" reads "ENTER").
+std::string Unbracketed(std::string_view line);
 
 }  // namespace slots

@@ -9,8 +9,8 @@ namespace slots {
 bool KeyIs(const Game& game, char letter);
 
 // Says what changed on the screen, then waits for a key; key_text is the key, key_code the
-// code of its last character (so the arrows, character 0 and scan code 72 or 80, share
-// their codes with H and P).
+// code of its last character (so the arrows, character 0 and scan code kScanUp or kScanDown
+// of platform/key_buffer.h, share their codes with H and P).
 void ReadKey(Game& game);
 
 }  // namespace slots

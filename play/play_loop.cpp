@@ -10,10 +10,11 @@ constexpr int kEnter = 13;
 constexpr int kSpace = 32;
 }  // namespace
 
-GameStep PlayLoop(Game& game, const PlayRoutines& play) {
+GameStep PlayLoop(Game& game) {
+  const PlayRoutines& play = game.record.play;
   const EditionValues& e = game.edition;
   GameState& s = game.state;
-  PollStopKey(game, play);
+  PollStopKey(game);
   if (s.automode == 1) {
     s.coins_played = s.last_coins;
     s.plays += s.last_coins;
@@ -44,14 +45,14 @@ GameStep PlayLoop(Game& game, const PlayRoutines& play) {
     s.last_coins = s.coins_played;
     if (coins == 3) return GameStep::Spin;
     WaitForKey(game);
-    SetAutomode(game, play);
+    SetAutomode(game);
     if (s.key_code == kEnter) {
       s.coins_played += 1;
-      ChargeCoin(game, play);
+      ChargeCoin(game);
     }
     if (s.key_code == kSpace && s.coins_played == 0) {
       s.coins_played = 1;
-      ChargeCoin(game, play);
+      ChargeCoin(game);
       s.space_spin_pending = 1;
       continue;
     }
@@ -59,9 +60,9 @@ GameStep PlayLoop(Game& game, const PlayRoutines& play) {
   }
 }
 
-void PollStopKey(Game& game, const PlayRoutines& play) {
+void PollStopKey(Game& game) {
   game.state.key_text = game.machine.PollKey();
-  if (KeyIs(game, 'S')) SetAutomode(game, play);
+  if (KeyIs(game, 'S')) SetAutomode(game);
 }
 
 void WaitForKey(Game& game) {
@@ -73,7 +74,8 @@ void WaitForKey(Game& game) {
   }
 }
 
-void SetAutomode(Game& game, const PlayRoutines& play) {
+void SetAutomode(Game& game) {
+  const PlayRoutines& play = game.record.play;
   GameState& s = game.state;
   if (KeyIs(game, 'A')) {
     s.automode = 1;
@@ -87,13 +89,13 @@ void SetAutomode(Game& game, const PlayRoutines& play) {
   }
 }
 
-void ChargeCoin(Game& game, const PlayRoutines& play) {
+void ChargeCoin(Game& game) {
   GameState& s = game.state;
   s.plays += 1;
   s.slot_credits -= 1;
   ShowMoneyPanel(game);
   if (s.slot_credits < 1) {
-    play.extend_credit(game);
+    game.record.play.extend_credit(game);
     ShowMoneyPanel(game);
   }
 }

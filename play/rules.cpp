@@ -20,6 +20,11 @@ int StopFromUniform(double x) {
   return static_cast<int>(std::floor(x * kStripLength)) + 1;
 }
 
+double UniformForStop(int stop) {
+  if (stop < 1 || stop > kStripLength) Fail("UniformForStop", "stop " + std::to_string(stop));
+  return (stop - 0.5) / kStripLength;
+}
+
 int PositionAbove(int position) {
   const int above = position - 1;
   return above < 1 ? kWrapPosition : above;

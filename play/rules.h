@@ -25,6 +25,8 @@ using LineCells = std::array<Integer, 10>;
 
 // The stop of one reel for a uniform number x in [0,1): the integer part of x * 19, plus 1.
 int StopFromUniform(double x);
+// The uniform number StopFromUniform turns into `stop` (1..19): the middle of its range.
+double UniformForStop(int stop);
 
 // The strip position shown just above `position`.
 int PositionAbove(int position);

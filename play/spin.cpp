@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 #include "play/rules.h"
+#include "play/win.h"
 
 namespace slots {
 
@@ -44,7 +45,8 @@ void ChooseStops(Game& game) {
 }
 
 // The reels stop from left to right; each shows its cells from the bottom row up.
-void Reveal(Game& game, const SpinRoutines& routines) {
+void Reveal(Game& game) {
+  const SpinRoutines& routines = game.record.spin;
   for (int reel = 1; reel <= 3; ++reel) {
     for (int row = 3; row >= 1; --row) {
       const int symbol = game.state.reel_window[row][reel];
@@ -58,19 +60,27 @@ void Reveal(Game& game, const SpinRoutines& routines) {
 
 }  // namespace
 
-GameStep SpinReels(Game& game, const SpinRoutines& routines) {
+GameStep SpinReels(Game& game) {
   const GameState& s = game.state;
   if (s.last_coins + s.coins_played == 0) return GameStep::LoopTop;
+  // The coins played are said before the spin, so before any win they lead to.
+  game.machine.SpeakChanges();
   Blur(game);
   ChooseStops(game);
-  Reveal(game, routines);
+  Reveal(game);
   EvaluatePaylines(game);
-  routines.present_win(game);
+  PresentWin(game);
   if (game.edition.spin.end_pause > 0) game.machine.Pause(game.edition.spin.end_pause);
   return GameStep::LoopTop;
 }
 
 int ChooseStop(Game& game) { return StopFromUniform(game.machine.NextRandom()); }
+
+void ForceStops(Machine& machine, const std::vector<int>& stops) {
+  std::vector<double> draws;
+  for (const int stop : stops) draws.push_back(UniformForStop(stop));
+  for (const double draw : draws) machine.ForceRandom(draw);
+}
 
 void BlurCell(Game& game, int pass) {
   const auto& passes = game.edition.spin.blur_passes;

@@ -45,7 +45,8 @@ void CountUp(Game& game, int count) {
 }
 
 // The cashier pays a big win at once, with the melody; the win shown is not counted down.
-void PayBigWinner(Game& game, const WinRoutines& win) {
+void PayBigWinner(Game& game) {
+  const WinRoutines& win = game.record.win;
   GameState& s = game.state;
   PlayBigWinMelody(game);
   win.show_big_win(game, true);
@@ -59,7 +60,8 @@ void PayBigWinner(Game& game, const WinRoutines& win) {
 
 }  // namespace
 
-void PresentWin(Game& game, const WinRoutines& win) {
+void PresentWin(Game& game) {
+  const WinRoutines& win = game.record.win;
   const EditionValues& e = game.edition;
   GameState& s = game.state;
   if (s.win_coins == 0) {
@@ -68,7 +70,7 @@ void PresentWin(Game& game, const WinRoutines& win) {
   }
   const bool big = s.win_coins > kBigWinThreshold;
   if (big && e.win.big_paid_at_once) {
-    PayBigWinner(game, win);
+    PayBigWinner(game);
     s.win_coins = 0;
     return;
   }
@@ -78,7 +80,7 @@ void PresentWin(Game& game, const WinRoutines& win) {
   game.machine.PlayTone(WinTone(game, s.win_coins), 1);
   game.machine.Pause(e.win.tone_pause);
   if (big) {
-    PayBigWinner(game, win);
+    PayBigWinner(game);
   } else {
     CountUp(game, count);
   }

@@ -18,6 +18,9 @@ namespace {
 
 // getopt_long's value for the options with no letter.
 constexpr int kNoSettings = 1000;
+constexpr int kSpeechOption = 1001;
+constexpr int kNoSpeechOption = 1002;
+constexpr int kSpeechRateOption = 1003;
 
 // The scale's value, when it is a whole number from 1 to kLargestScale.
 std::optional<int> ScaleOf(const std::string& value) {
@@ -37,7 +40,9 @@ std::optional<int> ScaleOf(const std::string& value) {
 std::string OptionProblem(int letter, const std::string& given) {
   const std::string known = "hVfmv";
   if (letter == 0) return "unknown option '" + given + "'";
-  if (letter == kNoSettings) return "option '" + given + "' takes no value";
+  if (letter == kNoSettings || letter == kSpeechOption || letter == kNoSpeechOption) {
+    return "option '" + given + "' takes no value";
+  }
   if (known.find(static_cast<char>(letter)) != std::string::npos) {
     return "option '" + given + "' takes no value";
   }
@@ -64,6 +69,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
                                     {"no-settings", no_argument, nullptr, kNoSettings},
                                     {"look", required_argument, nullptr, kLookOption},
                                     {"phosphor", required_argument, nullptr, kPhosphorOption},
+                                    {"speech", no_argument, nullptr, kSpeechOption},
+                                    {"no-speech", no_argument, nullptr, kNoSpeechOption},
+                                    {"speech-rate", required_argument, nullptr, kSpeechRateOption},
                                     {nullptr, 0, nullptr, 0}};
   // '+': stop at the first argument that is not an option; ':': a missing value is told
   // apart from an unknown option.
@@ -111,6 +119,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
       case kNoSettings:
         line.options.no_settings = true;
         break;
+      case kSpeechOption:
+      case kNoSpeechOption:
+        line.options.speech.Give(c == kSpeechOption);
+        break;
+      case kSpeechRateOption: {
+        const std::optional<int> rate = SpeechRateOf(optarg);
+        if (!rate) {
+          return refuse("the speech rate must be a whole number from -100 to 100, not '" +
+                        std::string(optarg) + "'");
+        }
+        line.options.speech_rate.Give(rate);
+        break;
+      }
       case 's': {
         const std::string value = optarg;
         const std::optional<int> scale = ScaleOf(value);
@@ -147,6 +168,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, bool mon
         if (optopt == kPhosphorOption) {
           return refuse("the phosphor needs a value: --phosphor amber|green|white");
         }
+        if (optopt == kSpeechRateOption) {
+          return refuse("the speech rate needs a value: --speech-rate -100..100");
+        }
         return refuse("the scale needs a value: --scale N");
       default:
         return refuse(OptionProblem(optopt, argv[optind - 1]));
@@ -179,6 +203,10 @@ std::string Usage(const std::string& name, bool monochrome) {
          "  -m, --mute        start with the sound off\n"
          "  -v, --verbose     let the sound library's own messages through to standard\n"
          "                    error, besides the program's one line when there is no sound\n"
+         "      --speech      say the game's words through the desktop's speech service\n"
+         "                    (speech-dispatcher); --no-speech: do not (the default)\n"
+         "      --speech-rate R\n"
+         "                    how fast: -100 (slowest) to 100 (fastest), 0 the normal rate\n"
          "      --no-settings\n"
          "                    neither read nor write the settings kept between runs\n"
          "  -h, --help        show this help and end\n"
@@ -199,7 +227,15 @@ std::string PlayKeys(const std::string& service) {
          "  Alt+M      sound off or on\n"
          "  Pause      hold the game where it stands; again: go on (so does minimising)\n"
          "  F12        save the picture as a PNG file in the pictures folder (above)\n"
-         "  Alt+L      the picture's look: sharp, smooth, scanlines\n";
+         "  Alt+L      the picture's look: sharp, smooth, scanlines\n" +
+         SpeechKeys();
+}
+
+std::string SpeechKeys() {
+  return "  F2         speech on or off (says \"speech on\", \"speech off\"; kept between runs)\n"
+         "  F3         say the last words again; again: the ones before\n"
+         "  F4         read the whole screen now\n"
+         "             (with speech on, any other key cuts what is being said)\n";
 }
 
 std::string GamepadButtons() {

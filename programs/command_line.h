@@ -2,7 +2,8 @@
 // The programs' command line, in the manner of Unix games: nothing to play as the period
 // program did; --help and --version to ask; --fullscreen, --scale N and --mute for how the
 // window and the sound start; --look and --phosphor for how the picture is shown; --verbose
-// for the sound library's own messages.
+// for the sound library's own messages; --speech, --no-speech and --speech-rate R for the
+// game's words said aloud.
 
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ std::string Usage(const std::string& name, bool monochrome = false);
 std::string Help(const ProgramText& text);
 // The keys of slots-a and slots-b; `service` is what C calls.
 std::string PlayKeys(const std::string& service);
+// The speech keys, which every program has.
+std::string SpeechKeys();
 // The gamepad's buttons and the keys they stand for, one line each.
 std::string GamepadButtons();
 

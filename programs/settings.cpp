@@ -72,6 +72,18 @@ std::string_view YesNoText(bool value) { return value ? "yes" : "no"; }
 }  // namespace
 
 std::string SetSetting(Settings& settings, std::string_view key, std::string_view value) {
+  if (key == "speech") {
+    const std::optional<bool> yes = YesNo(value);
+    if (!yes) return "speech must be yes or no, not " + Quoted(value);
+    settings.speech = *yes;
+    return "";
+  }
+  if (key == "speech-rate") {
+    const std::optional<int> rate = SpeechRateOf(value);
+    if (!rate) return "speech-rate must be a whole number from -100 to 100, not " + Quoted(value);
+    settings.speech_rate = *rate;
+    return "";
+  }
   if (key == "mute" || key == "fullscreen") {
     const std::optional<bool> yes = YesNo(value);
     if (!yes)
@@ -109,44 +121,101 @@ std::string SetSetting(Settings& settings, std::string_view key, std::string_vie
   return "unknown key " + Quoted(key);
 }
 
-ParsedSettings ParseSettings(std::string_view text) {
-  ParsedSettings parsed;
+namespace {
+
+// One line of a settings file: its key and value when it is a "key = value" line.
+struct SettingsLine {
+  std::string_view text;  // as written, without its line end
+  bool setting = false;   // a "key = value" line
+  std::string_view key;
+  std::string_view value;
+};
+
+// Calls `each` with every line of `text`, numbered from 1.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
+    SettingsLine line;
+    line.text = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (line.empty() || line.front() == '#') continue;
-    const auto fail = [&](const std::string& problem) {
-      parsed.settings = {};
-      parsed.problem = "line " + std::to_string(number) + ": " + problem;
-      return parsed;
-    };
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return fail("not a 'key = value' line");
-    if (const std::string problem = SetSetting(parsed.settings, Trim(line.substr(0, equals)),
-                                               Trim(line.substr(equals + 1)));
-        !problem.empty()) {
-      return fail(problem);
+    const std::string_view trimmed = Trim(line.text);
+    const std::size_t equals = trimmed.find('=');
+    if (!trimmed.empty() && trimmed.front() != '#' && equals != std::string_view::npos) {
+      line.setting = true;
+      line.key = Trim(trimmed.substr(0, equals));
+      line.value = Trim(trimmed.substr(equals + 1));
     }
+    each(++number, line, trimmed);
   }
+}
+
+// The settings' keys in the order a new file gives them, and each one's line for `settings`
+// ("" when it has no value).
+constexpr std::array<std::string_view, 7> kKeys = {"mute",     "fullscreen", "size",       "look",
+                                                   "phosphor", "speech",     "speech-rate"};
+
+std::string LineOf(const Settings& settings, std::string_view key) {
+  if (key == "mute" && settings.mute) return "mute = " + std::string(YesNoText(*settings.mute));
+  if (key == "fullscreen" && settings.fullscreen) {
+    return "fullscreen = " + std::string(YesNoText(*settings.fullscreen));
+  }
+  if (key == "size" && settings.width && settings.height) {
+    return "size = " + std::to_string(*settings.width) + "x" + std::to_string(*settings.height);
+  }
+  if (key == "look" && settings.look) return "look = " + *settings.look;
+  if (key == "phosphor" && settings.phosphor) return "phosphor = " + *settings.phosphor;
+  if (key == "speech" && settings.speech) {
+    return "speech = " + std::string(YesNoText(*settings.speech));
+  }
+  if (key == "speech-rate" && settings.speech_rate) {
+    return "speech-rate = " + std::to_string(*settings.speech_rate);
+  }
+  return "";
+}
+
+}  // namespace
+
+ParsedSettings ParseSettings(std::string_view text) {
+  ParsedSettings parsed;
+  ForEachLine(text, [&parsed](int number, const SettingsLine& line, std::string_view trimmed) {
+    if (trimmed.empty() || trimmed.front() == '#') return;
+    std::string problem = "not a 'key = value' line";
+    if (line.setting) problem = SetSetting(parsed.settings, line.key, line.value);
+    if (!problem.empty()) {
+      parsed.problems.push_back("line " + std::to_string(number) + ": " + problem);
+    }
+  });
   return parsed;
 }
 
+std::string MergeSettings(std::string_view text, const Settings& settings) {
+  std::string merged;
+  std::array<bool, kKeys.size()> written{};
+  ForEachLine(text, [&](int /*number*/, const SettingsLine& line, std::string_view /*trimmed*/) {
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+      const std::string value = LineOf(settings, kKeys[k]);
+      if (!line.setting || line.key != kKeys[k] || value.empty()) continue;
+      // The setting's own line says its value now; a later line of the same key would only
+      // contradict it.
+      if (!written[k]) merged += value + "\n";
+      written[k] = true;
+      return;
+    }
+    merged += std::string(line.text) + "\n";
+  });
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    if (const std::string value = LineOf(settings, kKeys[k]); !written[k] && !value.empty()) {
+      merged += value + "\n";
+    }
+  }
+  return merged;
+}
+
 std::string FormatSettings(const Settings& settings) {
-  std::string text = "# Kept by slots-a, slots-b and slots-c between runs (see slots(6)).\n";
-  if (settings.mute) text += "mute = " + std::string(YesNoText(*settings.mute)) + "\n";
-  if (settings.fullscreen) {
-    text += "fullscreen = " + std::string(YesNoText(*settings.fullscreen)) + "\n";
-  }
-  if (settings.width && settings.height) {
-    text +=
-        "size = " + std::to_string(*settings.width) + "x" + std::to_string(*settings.height) + "\n";
-  }
-  if (settings.look) text += "look = " + *settings.look + "\n";
-  if (settings.phosphor) text += "phosphor = " + *settings.phosphor + "\n";
-  return text;
+  return MergeSettings("# Kept by slots-a, slots-b and slots-c between runs (see slots(6)).\n",
+                       settings);
 }
 
 std::optional<fs::path> SettingsPath() {
@@ -165,6 +234,8 @@ void ApplySettings(const Settings& settings, SdlOptions& options) {
   if (settings.look) {
     if (const std::optional<Look> look = LookOf(*settings.look)) options.look.Keep(*look);
   }
+  if (settings.speech) options.speech.Keep(*settings.speech);
+  if (settings.speech_rate) options.speech_rate.Keep(settings.speech_rate);
   if (settings.phosphor) {
     if (const std::optional<Phosphor> phosphor = PhosphorOf(*settings.phosphor)) {
       options.phosphor.Keep(*phosphor);
@@ -177,18 +248,23 @@ SettingsFile::SettingsFile(std::string program, fs::path path)
 
 Settings SettingsFile::Read() {
   kept_ = {};
+  text_.clear();
   const system::FileText read = system::ReadSmallFile(path_, kLargestSettingsFile);
   if (read.missing) return kept_;  // none yet: the defaults, silently
-  std::string problem = read.problem;
-  if (problem.empty()) {
-    ParsedSettings parsed = ParseSettings(read.text);
-    problem = parsed.problem;
-    if (problem.empty()) kept_ = std::move(parsed.settings);
+  const std::string where = program_ + ": settings file " + system::PathText(path_) + ": ";
+  if (!read.problem.empty()) {
+    // Nothing of it is known: it is not written over either.
+    std::fprintf(stderr, "%s%s; using the defaults\n", where.c_str(), read.problem.c_str());
+    write_failed_ = true;
+    return kept_;
   }
-  if (!problem.empty()) {
-    std::fprintf(stderr, "%s: settings file %s: %s; using the defaults\n", program_.c_str(),
-                 system::PathText(path_).c_str(), problem.c_str());
+  ParsedSettings parsed = ParseSettings(read.text);
+  for (const std::string& problem : parsed.problems) {
+    std::fprintf(stderr, "%s%s; passed over\n", where.c_str(), problem.c_str());
   }
+  kept_ = std::move(parsed.settings);
+  text_ = read.text;
+  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   return kept_;
 }
 
@@ -204,9 +280,13 @@ bool SettingsFile::Write() {
   if (write_failed_) return false;
   std::error_code error;
   fs::create_directories(path_.parent_path(), error);
-  const std::string problem =
-      error ? error.message() : system::ReplaceFile(path_, FormatSettings(kept_));
-  if (problem.empty()) return true;
+  // The file as it was read, with the changed settings' lines changed.
+  std::string text = text_.empty() ? FormatSettings(kept_) : MergeSettings(text_, kept_);
+  const std::string problem = error ? error.message() : system::ReplaceFile(path_, text);
+  if (problem.empty()) {
+    text_ = std::move(text);
+    return true;
+  }
   write_failed_ = true;
   std::fprintf(stderr, "%s: cannot keep the settings in %s: %s\n", program_.c_str(),
                system::PathText(path_).c_str(), problem.c_str());

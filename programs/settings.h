@@ -8,16 +8,22 @@
 //   size = WIDTHxHEIGHT        the window's size, in pixels
 //   look = sharp | smooth | scanlines
 //   phosphor = amber | green | white   (slots-b's monochrome screen)
+//   speech = yes | no          the game's words said through the desktop's speech service
+//   speech-rate = -100..100    how fast they are said (0: the service's normal rate)
 //
 // Blank lines and lines beginning with '#' are skipped. An option on the command line wins
 // over the file for its run; a change made in play (Alt+M, Alt+Enter, a resized window) is
 // written back at once, atomically (a temporary file renamed over the old one). A damaged
-// or unreadable file is ignored with one line on standard error, never fatal.
+// line is passed over alone, with one line on standard error, and every good line is still
+// used; a write changes only the lines of the settings that changed, so the player's own
+// lines, comments, lines it could not read and keys of a later version stay as they were.
+// A file that cannot be read at all is ignored with one line, and left as it is.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sdl/sdl_options.h"
 
@@ -35,6 +41,8 @@ struct Settings {
   std::optional<int> height;
   std::optional<std::string> look;
   std::optional<std::string> phosphor;
+  std::optional<bool> speech;
+  std::optional<int> speech_rate;
   bool operator==(const Settings&) const = default;
 };
 
@@ -42,16 +50,22 @@ struct Settings {
 // 'speed'", "'loud' is not yes or no"), or "" when they were taken.
 std::string SetSetting(Settings& settings, std::string_view key, std::string_view value);
 
-// The settings in `text`; `problem` says what is wrong with its first bad line ("line 3:
-// ..."), and the settings are then empty.
+// The settings in `text`, every good line's; `problems` says what is wrong with each bad
+// line, in order ("line 3: ...").
 struct ParsedSettings {
   Settings settings;
-  std::string problem;
+  std::vector<std::string> problems;
 };
 ParsedSettings ParseSettings(std::string_view text);
 
-// The text of the file: one line per setting that has a value.
+// The text of a new file: one line per setting that has a value.
 std::string FormatSettings(const Settings& settings);
+
+// `text` (a file's lines) with `settings` written into it: the line of each setting that
+// has a value says that value (the first line of its key, the others of that key
+// dropped), a setting the text lacks is added at its end, and every other line stays as it
+// was: comments, blank lines, lines it cannot read, unknown keys.
+std::string MergeSettings(std::string_view text, const Settings& settings);
 
 // Where the settings are kept: the file "settings" in the system's settings folder
 // (system::SettingsFolder); none when the system names no such folder.
@@ -59,7 +73,8 @@ std::optional<std::filesystem::path> SettingsPath();
 
 // Gives `options` the settings the command line did not set: full screen and mute where
 // it did not ask for them, the window's size where it gave no scale, the look and the
-// phosphor where it named none.
+// phosphor where it named none, speech where it said neither --speech nor --no-speech, the
+// speech rate where it gave none.
 void ApplySettings(const Settings& settings, SdlOptions& options);
 
 // The settings file of one run. Reading it notes a problem on standard error (beginning
@@ -82,8 +97,9 @@ class SettingsFile {
 
   std::string program_;
   std::filesystem::path path_;
-  Settings kept_;  // what the file holds, as read or last written
-  bool write_failed_ = false;
+  Settings kept_;              // what the file holds, as read or last written
+  std::string text_;           // the file's text, as read or last written
+  bool write_failed_ = false;  // also when the file could not be read: it is left alone
 };
 
 }  // namespace slots

@@ -4,9 +4,9 @@
 int main(int argc, char** argv) {
   return slots::RunProgram(
       argc, argv, slots::EditionA(),
-      {"slots-a",
-       "a casino slot machine for one player, on the 16-colour screen",
-       slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
-       {},
-       false});
+      {.name = "slots-a",
+       .summary = "a casino slot machine for one player, on the 16-colour screen",
+       .keys = slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
+       .notes = {},
+       .monochrome = false});
 }

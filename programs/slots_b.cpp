@@ -4,9 +4,9 @@
 int main(int argc, char** argv) {
   return slots::RunProgram(
       argc, argv, slots::EditionB(),
-      {"slots-b",
-       "a casino slot machine for one player, on the monochrome screen",
-       slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
-       {},
-       true});
+      {.name = "slots-b",
+       .summary = "a casino slot machine for one player, on the monochrome screen",
+       .keys = slots::PlayKeys("the casino service: the cashier, information, play on, end play"),
+       .notes = {},
+       .monochrome = true});
 }

@@ -21,7 +21,10 @@ std::string PictureNote() {
 int main(int argc, char** argv) {
   return slots::RunProgram(
       argc, argv, slots::EditionC(),
-      {"slots-c", "a compact casino slot machine for one player, on the four-colour screen",
-       slots::PlayKeys("the cashier menu: MARKER, PLAY, NEW, QUIT (arrows and Enter, or M, P, N)"),
-       PictureNote(), false});
+      {.name = "slots-c",
+       .summary = "a compact casino slot machine for one player, on the four-colour screen",
+       .keys = slots::PlayKeys(
+           "the cashier menu: MARKER, PLAY, NEW, QUIT (arrows and Enter, or M, P, N)"),
+       .notes = PictureNote(),
+       .monochrome = false});
 }

@@ -8,12 +8,14 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "casino/editions.h"
 #include "edition_c/edition.h"
 #include "game/game.h"
 #include "platform/error.h"
 #include "platform/web/web_machine.h"
+#include "play/spin.h"
 #include "programs/run_game.h"
 
 // Waits for the player's first key or click; gives 1 when the page's speaker runs, 0 when
@@ -43,9 +45,9 @@ std::string Play() {
     if (const int seconds = slots_js_fixed_seconds(); seconds >= 0) {
       machine.FixSecondsSinceMidnight(static_cast<std::uint32_t>(seconds));
     }
-    for (int i = 0; const int stop = slots_js_forced_stop(i); ++i) {
-      machine.ForceRandom((stop - 0.5) / 19.0);
-    }
+    std::vector<int> stops;
+    for (int i = 0; const int stop = slots_js_forced_stop(i); ++i) stops.push_back(stop);
+    slots::ForceStops(machine, stops);
     slots::Game game(machine, edition);
     if (edition.use_picture) edition.use_picture(game, picture);
     machine_now = &machine;

@@ -17,6 +17,7 @@
 #include "edition_c/reels.h"
 #include "edition_c/state.h"
 #include "game/edition.h"
+#include "platform/picture.h"
 #include "platform/scripted/scripted_machine.h"
 #include "play/rules.h"
 
@@ -28,7 +29,7 @@ class CabinetPictureTest : public testing::Test {
   void SetUp() override {
     screen_.OpenScreen(ProfileId::C);
     screen_.FillBox(0, 0, 319, 199, kMagenta);  // nothing of this may show through
-    screen_.LoadScreenPicture(SLOTS_CABINET_PICTURE);
+    screen_.ShowPicture(LoadPicture(SLOTS_CABINET_PICTURE, screen_.pixels()), false);
   }
   Screen screen_;
 };

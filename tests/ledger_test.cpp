@@ -255,7 +255,7 @@ TEST_P(Ledger, PayMarkerPaysWhatTheCreditsCover) {
 
   // The next coin takes the credits to -1, and the cashier loads a hundred more.
   run.game.state.plays = 0;
-  ChargeCoin(run.game, kCasinoPlay);
+  ChargeCoin(run.game);
   EXPECT_EQ(run.game.state.slot_credits, 99);
   EXPECT_EQ(run.game.state.marker, 260);
   ASSERT_EQ(shots.size(), 1u);

@@ -53,6 +53,12 @@ class PictureTest : public testing::Test {
     return path;
   }
 
+  // The picture file laid over the screen as the game loads it.
+  void Load(const std::string& path, PictureCover cover = PictureCover::Any) {
+    screen_.ShowPicture(LoadPicture(path, screen_.pixels(), cover),
+                        cover == PictureCover::WholeScreen);
+  }
+
   fs::path dir_;
   Screen screen_;
 };
@@ -66,7 +72,7 @@ TEST_F(PictureTest, BytesLandInTheInterleavedRows) {
   memory[8192 + 81] = 0x03;            // row 3, pixel 7: colour 3
   memory[80 * 99 + 5] = 0x30;          // row 198, pixel 21: colour 3
   memory[8192 + 80 * 99 + 79] = 0x01;  // row 199, pixel 319: colour 1
-  screen_.LoadScreenPicture(Write("layout", 16384, memory));
+  Load(Write("layout", 16384, memory));
 
   std::vector<std::uint8_t> expected(320 * 200, 0);
   auto at = [&](int x, int y) -> std::uint8_t& { return expected[y * 320 + x]; };
@@ -92,7 +98,7 @@ TEST_F(PictureTest, WholePictureRoundTrip) {
   // The bytes between the banks are not shown.
   std::fill(memory.begin() + 8000, memory.begin() + 8192, 0xFF);
   const auto before = screen_.generation();
-  screen_.LoadScreenPicture(Write("whole", 16384, memory));
+  Load(Write("whole", 16384, memory));
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) ASSERT_EQ(screen_.Pixel(x, y), (x / 3 + y) % 4) << x << "," << y;
   }
@@ -103,7 +109,7 @@ TEST_F(PictureTest, ShortPictureOverwritesOnlyTheStartOfMemory) {
   // 80 bytes: row 0 only. Everything else keeps what was drawn, also beyond the viewport.
   screen_.FillBox(0, 0, 319, 199, 2);
   screen_.SetViewport(10, 10, 20, 20);
-  screen_.LoadScreenPicture(Write("row", 80, std::vector<std::uint8_t>(80, 0xFF)));
+  Load(Write("row", 80, std::vector<std::uint8_t>(80, 0xFF)));
   for (int x = 0; x < 320; ++x) {
     EXPECT_EQ(screen_.Pixel(x, 0), 3) << x;
     EXPECT_EQ(screen_.Pixel(x, 1), 2) << x;
@@ -111,12 +117,12 @@ TEST_F(PictureTest, ShortPictureOverwritesOnlyTheStartOfMemory) {
   }
   // A longer file than its header says: the rest is ignored.
   std::vector<std::uint8_t> data(200, 0x55);
-  screen_.LoadScreenPicture(Write("longer", 1, data));
+  Load(Write("longer", 1, data));
   EXPECT_EQ(screen_.Pixel(3, 0), 1);
   EXPECT_EQ(screen_.Pixel(4, 0), 3);
   // Length zero changes nothing.
   const auto pixels = screen_.pixels();
-  screen_.LoadScreenPicture(Write("empty", 0, {}));
+  Load(Write("empty", 0, {}));
   EXPECT_EQ(screen_.pixels(), pixels);
 }
 
@@ -145,7 +151,7 @@ TEST_F(PictureTest, UnusableFilesStopWithAReportNamingTheFile) {
   for (const Case& c : cases) {
     const std::string path = WriteRaw(c.name, c.bytes);
     try {
-      screen_.LoadScreenPicture(path);
+      Load(path);
       ADD_FAILURE() << c.name << " was accepted";
     } catch (const ProgramError& e) {
       const std::string report = e.what();
@@ -155,7 +161,7 @@ TEST_F(PictureTest, UnusableFilesStopWithAReportNamingTheFile) {
     EXPECT_EQ(screen_.pixels(), pixels) << c.name;
   }
   try {
-    screen_.LoadScreenPicture((dir_ / "missing").string());
+    Load((dir_ / "missing").string());
     ADD_FAILURE() << "a missing file was accepted";
   } catch (const ProgramError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot be opened"), std::string::npos) << e.what();
@@ -180,7 +186,7 @@ TEST_F(PictureTest, WholeScreenPictureReachesTheLastOddRow) {
     // The same file is a picture when any start of the memory will do.
     EXPECT_EQ(ReadPictureFile(path).fault, "");
     try {
-      screen_.LoadScreenPicture(path, PictureCover::WholeScreen);
+      Load(path, PictureCover::WholeScreen);
       EXPECT_TRUE(c.usable) << "accepted";
       EXPECT_TRUE(std::all_of(screen_.pixels().begin(), screen_.pixels().end(),
                               [](std::uint8_t p) { return p == 3; }));
@@ -211,9 +217,36 @@ TEST_F(PictureTest, EncodedScreenIsTheHeaderAndTheMemoryOfBothBanks) {
 
   // Loaded back over a different screen, every pixel is as encoded.
   screen_.FillBox(0, 0, 319, 199, 2);
-  screen_.LoadScreenPicture(Write("encoded", 16192, {expected.begin() + 7, expected.end()}));
+  Load(Write("encoded", 16192, {expected.begin() + 7, expected.end()}));
   EXPECT_EQ(screen_.pixels(), pixels);
   EXPECT_THROW(EncodeScreenPicture(std::vector<std::uint8_t>(640 * 350)), ProgramError);
+}
+
+// The screen shows a picture's pixels in place of its own. Text the picture leaves pixel for
+// pixel as it was still shows, unless the picture is of the whole screen; pixels that do not
+// fit the screen change nothing.
+TEST_F(PictureTest, AShownPictureKeepsTheTextItLeftUnlessItIsWhole) {
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "whole screen" : "part of the screen");
+    screen_.OpenScreen(ProfileId::C);
+    screen_.MoveCursor(1, 1);
+    screen_.PrintText("KEPT");
+    screen_.MoveCursor(10, 1);
+    screen_.PrintText("LOST");
+    std::vector<std::uint8_t> picture = screen_.pixels();
+    std::fill(picture.begin() + 72 * 320, picture.begin() + 80 * 320, 2);  // text row 10
+    const auto generation = screen_.generation();
+    screen_.ShowPicture(picture, whole);
+    EXPECT_EQ(screen_.pixels(), picture);
+    EXPECT_GT(screen_.generation(), generation);
+    std::vector<std::string> shown;
+    for (const Screen::TextPiece& piece : screen_.ShownText()) shown.push_back(piece.text);
+    EXPECT_EQ(shown, whole ? std::vector<std::string>{} : std::vector<std::string>{"KEPT"});
+  }
+  const auto pixels = screen_.pixels();
+  EXPECT_THROW(screen_.ShowPicture(std::vector<std::uint8_t>(320 * 199), true), ProgramError);
+  EXPECT_THROW(screen_.ShowPicture(std::vector<std::uint8_t>(320 * 200, 4), true), ProgramError);
+  EXPECT_EQ(screen_.pixels(), pixels);
 }
 
 TEST_F(PictureTest, OnlyTheFourColourScreenHasPictures) {
@@ -221,7 +254,7 @@ TEST_F(PictureTest, OnlyTheFourColourScreenHasPictures) {
   for (const ProfileId id : {ProfileId::A, ProfileId::B}) {
     Screen s;
     s.OpenScreen(id);
-    EXPECT_THROW(s.LoadScreenPicture(path), ProgramError);
+    EXPECT_THROW(LoadPicture(path, s.pixels()), ProgramError);
   }
 }
 

@@ -33,13 +33,22 @@ class Rules : public ::testing::TestWithParam<EditionId> {
   Tables tables = LoadedTables(GetParam());
 };
 
+// A forced stop is the number in the middle of its stop's range, well clear of both ends.
+TEST(UniformForStop, IsTheMiddleOfTheStopsRange) {
+  for (int p = 1; p <= 19; ++p) {
+    const double x = UniformForStop(p);
+    EXPECT_EQ(StopFromUniform(x), p);
+    EXPECT_NEAR(x * 19, p - 0.5, 1e-9) << p;
+  }
+  for (const int outside : {0, 20, -1}) EXPECT_THROW(UniformForStop(outside), ProgramError);
+}
+
 TEST(StopFromUniform, SplitsTheUnitIntervalIntoNineteenEqualStops) {
   EXPECT_EQ(StopFromUniform(0.0), 1);
   EXPECT_EQ(StopFromUniform(1.0 / 19 - 1e-9), 1);
   EXPECT_EQ(StopFromUniform(1.0 / 19 + 1e-9), 2);
   EXPECT_EQ(StopFromUniform(0.5), 10);
   EXPECT_EQ(StopFromUniform(0.99999999), 19);
-  for (int p = 1; p <= 19; ++p) EXPECT_EQ(StopFromUniform((p - 0.5) / 19), p);
   EXPECT_THROW(StopFromUniform(1.0), ProgramError);
   EXPECT_THROW(StopFromUniform(-0.01), ProgramError);
 }

@@ -19,7 +19,15 @@
 #include "game/game.h"
 #include "platform/font.h"
 #include "platform/scripted/scripted_machine.h"
+#include "play/spin.h"
 #include "tests/cabinet_fixture.h"
+
+namespace slots {
+
+// The three editions, as the tests name them.
+enum class EditionId { A, B, C };
+
+}  // namespace slots
 
 namespace slots::scenario {
 
@@ -48,8 +56,12 @@ class ScenarioMachine : public ScriptedMachine {
   std::function<void()> on_poll;
   // Called at every wait for a key, before the next answer is pressed.
   std::function<void()> on_key_wait;
+  // Called with the words as they are said, piece by piece.
+  std::function<void(const std::vector<Words::Part>&)> on_say;
 
   void Answer(const std::string& key) { answers_.push_back(key); }
+  // The stops the next spins draw (play/spin.h, ForceStops).
+  void ForceStops(const std::vector<int>& stops) { slots::ForceStops(*this, stops); }
   std::size_t answers_left() const { return answers_.size(); }
 
   // Keys pressed while the game is busy before its poll number `poll` (1 is the first
@@ -84,6 +96,10 @@ class ScenarioMachine : public ScriptedMachine {
   }
 
  protected:
+  void SayParts(const std::vector<Words::Part>& parts) override {
+    if (on_say) on_say(parts);
+    ScriptedMachine::SayParts(parts);
+  }
   void DoPause(int ticks) override {
     if (on_pause) on_pause(ticks);
     if (keep_pauses) pauses.push_back({ticks, screen()});
@@ -123,7 +139,7 @@ struct Scenario {
   // Runs the states from `first` as Run runs the program; true when the program ended.
   bool RunFrom(GameStep first, const std::vector<std::string>& keys = {}) {
     for (const auto& k : keys) machine.Answer(k);
-    return Play([this, first] { RunStates(game, first, game.record.states); });
+    return Play([this, first] { RunStates(game, first); });
   }
 
   const GameState& state() const { return game.state; }
@@ -298,7 +314,7 @@ inline const HighlightMark kHighlightMarks[] = {{{2}, ""}, {{}, "*"}};
 // The highlighted entry of the menu on screen (1-based); 0 when none or more than one look
 // highlighted.
 inline int HighlightedEntry(const Scenario& s, int entries) {
-  const HighlightMark& mark = kHighlightMarks[static_cast<int>(s.game.edition.id)];
+  const HighlightMark& mark = kHighlightMarks[static_cast<int>(s.game.edition.profile)];
   int found = 0;
   for (int i = 1; i <= entries; ++i) {
     const bool lit =

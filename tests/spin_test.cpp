@@ -63,11 +63,11 @@ class Spin : public ::testing::TestWithParam<EditionId> {
 TEST_P(Spin, WithNoCoinOnThisOrTheLastPlayDoesNothing) {
   run.machine.ForceStops({7});
   const std::uint64_t generation = run.machine.screen().generation();
-  EXPECT_EQ(SpinReels(run.game, run.game.record.spin), GameStep::LoopTop);
+  EXPECT_EQ(SpinReels(run.game), GameStep::LoopTop);
   EXPECT_EQ(run.machine.screen().generation(), generation);
   EXPECT_TRUE(run.machine.tones().empty());
   EXPECT_EQ(run.machine.now(), 0);
-  EXPECT_EQ(run.machine.NextRandom(), 6.5 / 19);  // no random number was drawn
+  EXPECT_EQ(run.machine.NextRandom(), UniformForStop(7));  // no random number was drawn
 }
 
 // The blur must be seen: five passes of at least three display frames each, and the whole
@@ -76,7 +76,7 @@ TEST_P(Spin, BlurPassesTakeVisibleTime) {
   run.game.state.coins_played = 1;
   run.machine.ForceStops({1, 1, 1});
   const double start = run.machine.now();
-  SpinReels(run.game, run.game.record.spin);
+  SpinReels(run.game);
   const auto clicks = TonesOf(run.machine, 100);
   ASSERT_EQ(clicks.size(), 15u);
   for (const auto& c : clicks) EXPECT_EQ(c.ticks, 0.25);
@@ -135,7 +135,7 @@ TEST_P(Spin, BlurTilesFillTheCellsAndTheLeftReelStopsFirst) {
       EXPECT_EQ(mismatches, 0) << "row " << row;
       EXPECT_EQ(screen.Pixel(c3.x2 + 1, c3.y1), game.edition.spin.blur_border);
     }
-    if (game.edition.id == EditionId::B) {
+    if (GetParam() == EditionId::B) {
       // Edition B paints colour 18 (dark) from the centre after tile 1: on reel 2 the centre
       // lies on a lit column of the tile, and that column goes dark; on reel 3 the centre
       // is dark and nothing changes.
@@ -148,7 +148,7 @@ TEST_P(Spin, BlurTilesFillTheCellsAndTheLeftReelStopsFirst) {
       }
     }
   };
-  SpinReels(game, game.record.spin);
+  SpinReels(game);
   EXPECT_TRUE(looked);
 }
 
@@ -156,13 +156,13 @@ TEST_P(Spin, StopsFillTheWindowAndTheReelsStopWithClicks) {
   Game& game = run.game;
   game.state.last_coins = 2;  // a spin runs on the last play's coins too
   run.machine.ForceStops({1, 2, 3, 10});
-  EXPECT_EQ(SpinReels(game, game.record.spin), GameStep::LoopTop);
+  EXPECT_EQ(SpinReels(game), GameStep::LoopTop);
   const auto& w = game.state.reel_window;
   EXPECT_EQ((std::array<int, 3>{w[1][1], w[1][2], w[1][3]}), (std::array<int, 3>{7, 6, 6}));
   EXPECT_EQ((std::array<int, 3>{w[2][1], w[2][2], w[2][3]}), (std::array<int, 3>{3, 4, 3}));
   EXPECT_EQ((std::array<int, 3>{w[3][1], w[3][2], w[3][3]}), (std::array<int, 3>{5, 2, 5}));
   // Exactly three random numbers were drawn: the fourth forced one is still there.
-  EXPECT_EQ(run.machine.NextRandom(), (10 - 0.5) / 19);
+  EXPECT_EQ(run.machine.NextRandom(), UniformForStop(10));
 
   // All nine cells show their symbols' backgrounds; the top right cell's viewport is left.
   const Tables& t = game.tables;
@@ -363,13 +363,79 @@ TEST(Blur, EveryPassPaintsItsTileOnTheFilledAndBorderedCell) {
       }
       EXPECT_EQ(wrong, 0);
     };
-    machine.ForceStops({1, 1, 1});
+    ForceStops(machine, {1, 1, 1});
     machine.Type(" ");
     EXPECT_THROW(game.record.start(game), ScriptExhausted);
     EXPECT_EQ(painted, 45);
     const auto clicks = std::count_if(machine.tones().begin(), machine.tones().end(),
                                       [](const LoggedTone& t) { return t.frequency == 100; });
     EXPECT_EQ(clicks, 15);
+  }
+}
+
+// What the game plays is what its record holds: each edition played from its start with a
+// record whose routines count their calls (and then do what the edition's own do) goes
+// through the record's states, play loop, spin and win routines, and no others.
+struct Counted {
+  static inline const Edition* edition = nullptr;
+  static inline int states = 0, play = 0, spin = 0, win = 0;
+  static void Reset(const Edition& e) {
+    edition = &e;
+    states = play = spin = win = 0;
+  }
+};
+
+TEST(Record, EveryEditionPlaysTheRoutinesOfItsRecord) {
+  const struct {
+    EditionId id;
+    std::vector<int> stops;  // a win on the centre line
+  } cases[] = {{EditionId::A, {12, 5, 3}}, {EditionId::B, {12, 5, 3}}, {EditionId::C, {6, 3, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("edition " + std::string(1, "ABC"[static_cast<int>(c.id)]));
+    const Edition& own = scenario::EditionOf(c.id);
+    Counted::Reset(own);
+    StateRoutines states = own.states;
+    states[static_cast<std::size_t>(GameStep::LoopTop)] = [](Game& game) {
+      ++Counted::states;
+      return Counted::edition->states[static_cast<std::size_t>(GameStep::LoopTop)](game);
+    };
+    const PlayRoutines play{.show_coin_plate =
+                                [](Game& game) {
+                                  ++Counted::play;
+                                  Counted::edition->play.show_coin_plate(game);
+                                },
+                            .light_payline_lamp = own.play.light_payline_lamp,
+                            .show_automode = own.play.show_automode,
+                            .extend_credit = own.play.extend_credit};
+    const SpinRoutines spin{.draw_symbol = [](Game& game, int symbol) {
+      ++Counted::spin;
+      Counted::edition->spin.draw_symbol(game, symbol);
+    }};
+    const WinRoutines win{.show_winner =
+                              [](Game& game) {
+                                ++Counted::win;
+                                Counted::edition->win.show_winner(game);
+                              },
+                          .show_paid = own.win.show_paid,
+                          .show_big_win = own.win.show_big_win};
+    const Edition counted{.values = own.values,
+                          .start = own.start,
+                          .states = states,
+                          .play = play,
+                          .spin = spin,
+                          .win = win,
+                          .tap_key = own.tap_key,
+                          .sketch = own.sketch,
+                          .find_picture = own.find_picture,
+                          .use_picture = own.use_picture};
+    Scenario run(counted);
+    run.machine.ForceStops(c.stops);
+    EXPECT_FALSE(run.Run({kEnter, kEnter, kEnter}));
+    EXPECT_EQ(Counted::states, 2) << "the loop top before the spin and after it";
+    EXPECT_EQ(Counted::play, 2) << "the coin plate before the spin and after it";
+    EXPECT_EQ(Counted::spin, 9) << "the nine cells revealed";
+    EXPECT_EQ(Counted::win, 1) << "the winner shown";
+    EXPECT_EQ(run.state().payoffs, run.state().slot_credits - 97) << "the win paid";
   }
 }
 

@@ -52,14 +52,14 @@ std::string EditionName(const ::testing::TestParamInfo<EditionId>& info) {
   return info.param == EditionId::A ? "A" : "B";
 }
 
-// The colour of the cashier's button and plate, by EditionId: red on edition A, lit (the
-// monochrome screen's only colour besides black) on edition B.
+// The colour of the cashier's button and plate, by the edition's screen: red on edition A,
+// lit (the monochrome screen's only colour besides black) on edition B.
 constexpr int kCashierButtonColour[] = {4, 1};
 
 // The cashier's button and plate: the pixels the cabinet draws for them in their colour,
 // in its lower right corner, inside the cabinet's frame.
 std::vector<Point> CashierButtonPixels(const Scenario& s) {
-  const int colour = kCashierButtonColour[static_cast<int>(s.game.edition.id)];
+  const int colour = kCashierButtonColour[static_cast<int>(s.game.edition.profile)];
   std::vector<Point> pixels;
   for (int y = 280; y <= 335; ++y) {
     for (int x = 450; x < 700; ++x) {  // left of edition B's frame

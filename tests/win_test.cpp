@@ -1,6 +1,8 @@
 // The win presentation: winner message, win tone, count-up, the big winners' path with the
 // melody, and the closing, on both editions.
 
+#include "play/win.h"
+
 #include <gtest/gtest.h>
 
 #include "casino/reels.h"
@@ -208,7 +210,7 @@ TEST(PresentWin, WinToneRisesWithTheWinAndBigWinsStartAbove100) {
     run.SetUp();
     run.game.state.slot_credits = 10;
     run.game.state.win_coins = static_cast<Integer>(c.win);
-    run.game.record.spin.present_win(run.game);
+    PresentWin(run.game);
     const auto& tones = run.machine.tones();
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones[0].frequency, c.tone) << c.win;
@@ -229,7 +231,7 @@ TEST(PresentWin, NoWinShowsNothing) {
     Scenario run(id);
     run.SetUp();
     const auto generation = run.machine.screen().generation();
-    run.game.record.spin.present_win(run.game);
+    PresentWin(run.game);
     EXPECT_EQ(run.machine.screen().generation(), generation);
     EXPECT_TRUE(run.machine.tones().empty());
     // Edition A pauses 0.7 s; edition B ends the spin with its own pause instead.

@@ -44,12 +44,14 @@ TEST(Words, EditionASaysWhatItsScreenPrints) {
   // The opening box is read during its pause, before the account is open; the figures come
   // with the first wait for a key.
   const std::vector<std::string> start = {
-      "A QUIRVEL PROGRAM. CREDITS. PLAYS. PAYOFFS. MARKER. YOU HAVE $100 CREDIT THE CASHIER "
-      "HAS YOUR MARKER. C. CASHIER",
+      "A QUIRVEL PROGRAM. YOU HAVE $100 CREDIT THE CASHIER HAS YOUR MARKER. C. CASHIER",
       "CREDITS $100. PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS"};
+  // The menus' entries are read with their keys after them; the hint of the keys is read the
+  // first time a menu opens, not each time.
   const std::string menu =
-      "CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. Highlighted: <A> "
-      "Account. Use arrows + <Enter> or first letter to select";
+      "CASINO SERVICE. Account, key A. Information, key I. Play, key P. End Play, key E. "
+      "Highlighted: Account, key A";
+  const std::string hint = ". Use arrows + Enter or first letter to select";
   ExpectHeard(
       EditionId::A, start,
       {
@@ -60,47 +62,51 @@ TEST(Words, EditionASaysWhatItsScreenPrints) {
            {kEnter, " "},
            {6, 3, 1},
            {kCoin[0], "WINNER 5", "WINNER PAID. CREDITS $104. PAYOFFS 5", "INSERT COINS"}},
+          {"a spin by the space bar alone: its coin is said before its win",
+           {" "},
+           {6, 3, 1},
+           {kCoin[0], "WINNER 5", "WINNER PAID. CREDITS $104. PAYOFFS 5", "INSERT COINS"}},
           {"AUTOMODE on and off", {"A", "S"}, {}, {"AUTOMODE", "AUTOMODE off"}},
           {"the service menu, its highlight moved",
            {"C", Key::Down, Key::Down, Key::Up},
            {},
-           {menu, "<I> Information", "<P> Play", "<I> Information"}},
-          {"back to play from the menu", {"C", "P"}, {}, {menu, "INSERT COINS"}},
+           {menu + hint, "Information, key I", "Play, key P", "Information, key I"}},
+          {"back to play from the menu", {"C", "P"}, {}, {menu + hint, "INSERT COINS"}},
           {"the cashier menu",
            {"C", "A", Key::Down},
            {},
-           {menu,
-            "CASHIER, <I> Incr. Credit, <S> Settle, <N> New Account, <P> Play, <M> Pay Marker. "
-            "Highlighted: <I> Incr. Credit. Use arrows + <Enter> or first letter to select",
-            "<S> Settle"}},
+           {menu + hint,
+            "CASHIER. Incr. Credit, key I. Settle, key S. New Account, key N. Play, key P. Pay "
+            "Marker, key M. Highlighted: Incr. Credit, key I",
+            "Settle, key S"}},
           {"the cashier's message",
            {"C", "A", "I"},
            {},
-           {menu,
-            "CASHIER, <I> Incr. Credit, <S> Settle, <N> New Account, <P> Play, <M> Pay Marker. "
-            "Highlighted: <I> Incr. Credit. Use arrows + <Enter> or first letter to select",
+           {menu + hint,
+            "CASHIER. Incr. Credit, key I. Settle, key S. New Account, key N. Play, key P. Pay "
+            "Marker, key M. Highlighted: Incr. Credit, key I",
             "YOU HAVE AN EXCELLENT CREDIT HISTORY - YOUR SLOT WILL BE LOADED WITH $100 - AND "
             "YOUR MARKER INCREASED. GOOD LUCK",
             "CREDITS $200. MARKER $200. " + menu}},
           {"the information pages",
            {"C", "I"},
            {},
-           {menu,
+           {menu + hint,
             "The Casino offers various services to assist you so that your SLOT machine play "
             "will be enjoyable. You can hit C to contact the cashier so that you may set up "
             "your personal casino account, increase your credit limit, settle your account, "
             "etc,",
-            "During play <ENTER> will insert coins for you, and the <SPACEBAR> will start the "
+            "During play ENTER will insert coins for you, and the SPACEBAR will start the "
             "SLOT spinning. One to three coins may be played each spin, the first activates the "
             "center line, then second the top line, and the third the bottom line.",
             "The SLOT will start automatically whenever three coins are inserted, or the "
             "spacebar touched. GOOD LUCK - HAVE FUN",
-            "CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. Highlighted: "
-            "<I> Information. Use arrows + <Enter> or first letter to select"}},
+            "CASINO SERVICE. Account, key A. Information, key I. Play, key P. End Play, key E. "
+            "Highlighted: Information, key I"}},
           {"the end",
            {"C", "E"},
            {},
-           {menu, "THANK YOU FOR PLAYING AND WHEN YOU ARE IN THE AREA TRY THE SLOT AGAIN"}},
+           {menu + hint, "THANK YOU FOR PLAYING AND WHEN YOU ARE IN THE AREA TRY THE SLOT AGAIN"}},
       });
 }
 
@@ -111,7 +117,8 @@ TEST(Words, EditionBSaysWhatItsScreenPrints) {
       "PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS. C. CASHIER"};
   // The highlighted entry is starred, not coloured, on the monochrome screen.
   const std::string menu =
-      "CASINO SERVICE, <A>ccount, <I>nformation, <P>lay, <E>nd Play. Highlighted: <A>ccount";
+      "CASINO SERVICE. Account, key A. Information, key I. Play, key P. End Play, key E. "
+      "Highlighted: Account, key A";
   ExpectHeard(
       EditionId::B, start,
       {
@@ -126,14 +133,14 @@ TEST(Words, EditionBSaysWhatItsScreenPrints) {
           {"the service menu, its highlight moved",
            {"C", Key::Down, Key::Down, Key::Up},
            {},
-           {menu, "<I>nformation", "<P>lay", "<I>nformation"}},
+           {menu, "Information, key I", "Play, key P", "Information, key I"}},
           {"the cashier menu and the settlement",
            {"C", "A", Key::Down, "S"},
            {},
            {menu,
-            "CASHIER, <I>ncr. Credit, <S>ettle, <N>ew Account, <P>lay, <M>arker Pay. "
-            "Highlighted: <I>ncr. Credit",
-            "<S>ettle",
+            "CASHIER. Incr. Credit, key I. Settle, key S. New Account, key N. Play, key P. Marker "
+            "Pay, key M. Highlighted: Incr. Credit, key I",
+            "Settle, key S",
             "YOUR SLOT CREDITS ARE $100 YOUR MARKER AMOUNTS TO $100 YOUR WINNINGS HAVE PAID YOUR "
             "MARKER IF YOU WANT WE CAN START A NEW ONE.",
             menu}},
@@ -145,15 +152,15 @@ TEST(Words, EditionBSaysWhatItsScreenPrints) {
             "will be enjoyable. You can hit C to contact the cashier so that you may set up "
             "your personal casino account, increase your credit limit, settle your account, "
             "etc,",
-            "During play <ENTER> will insert coins for you, and the <SPACEBAR> will start the "
+            "During play ENTER will insert coins for you, and the SPACEBAR will start the "
             "SLOT spinning. One to three coins may be played each spin, the first activates the "
             "center line, then second the top line, and the third the bottom line.",
             "You can activate the AUTOMODE by touching A, and deactivate it by touching S. When "
             "the number of coins has been selected that number will play automatically.",
             "The SLOT will start automatically whenever three coins are inserted, or the "
             "spacebar touched. GOOD LUCK - HAVE FUN",
-            "CASINO SERVICE, <A>ccount, <I>nformation, <P>lay, <E>nd Play. Highlighted: "
-            "<I>nformation"}},
+            "CASINO SERVICE. Account, key A. Information, key I. Play, key P. End Play, key E. "
+            "Highlighted: Information, key I"}},
           {"the end",
            {"C", "E"},
            {},
@@ -162,11 +169,12 @@ TEST(Words, EditionBSaysWhatItsScreenPrints) {
 }
 
 TEST(Words, EditionCSaysWhatItsScreenAndPictureShow) {
-  // The figures are read with the captions the cabinet picture shows above them; the
-  // label font's "$IOO" reads as the figure it shows.
-  const std::vector<std::string> start = {"CREDITS. PLAYS. PAID. MARKER. $100 MARKER OK",
+  // The figures are read with the captions the cabinet picture shows above them, and the
+  // captions only with them; the label font's "$IOO" reads as the figure it shows.
+  const std::vector<std::string> start = {"$100 MARKER OK",
                                           "CREDITS 100. PLAYS 0. PAID 0. MARKER 100. INSERT COINS"};
-  const std::string menu = "CASHIER, <M>ARKER, <P>LAY, <N>EW, <Q>UIT. Highlighted: <M>ARKER";
+  const std::string menu =
+      "CASHIER. MARKER, key M. PLAY, key P. NEW, key N. QUIT, key Q. Highlighted: MARKER, key M";
   const std::string coin = "CREDITS 99. PLAYS 1. 1 COIN";
   ExpectHeard(EditionId::C, start,
               {
@@ -187,7 +195,7 @@ TEST(Words, EditionCSaysWhatItsScreenAndPictureShow) {
                   {"the cashier menu, its highlight moved",
                    {"C", Key::Down, Key::Down, Key::Up},
                    {},
-                   {menu, "<P>LAY", "<N>EW", "<P>LAY"}},
+                   {menu, "PLAY, key P", "NEW, key N", "PLAY, key P"}},
                   // The menu's box goes and the coin box is drawn afresh.
                   {"back to play from the menu", {"C", "P"}, {}, {menu, "INSERT COINS"}},
                   {"the marker paid", {"C", "M"}, {}, {menu, "CREDITS 0. MARKER 0. INSERT COINS"}},
@@ -243,6 +251,23 @@ TEST(Words, ReadableTextIsWhatAReaderShouldGet) {
   for (const auto& c : cases) EXPECT_EQ(Readable(c.printed), c.read) << '"' << c.printed << '"';
 }
 
+TEST(Words, KeysAreSaidAfterTheirEntriesWithoutBrackets) {
+  const struct {
+    std::string line;
+    std::string read;
+  } cases[] = {
+      {"<A> Account", "Account, key A"},
+      {"<A>ccount", "Account, key A"},
+      {"<M>ARKER", "MARKER, key M"},
+      {"<I>ncr. Credit", "Incr. Credit, key I"},
+      {"Use arrows + <Enter>", "Use arrows + Enter"},
+      {"During play <ENTER> will insert coins", "During play ENTER will insert coins"},
+      {"1 < 2 > 0", "1 < 2 > 0"},  // not brackets round a word
+      {"<>", "<>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Unbracketed(c.line), c.read) << '"' << c.line << '"';
+}
+
 // A screen of edition A's profile with its words, on which a test prints.
 struct Printed {
   Printed() {
@@ -282,7 +307,7 @@ TEST(Words, ReadsWhatChangedOnceInReadingOrder) {
 TEST(Words, AMenuIsReadWholeThenOnlyItsNewHighlight) {
   Printed p;
   p.Menu(1);
-  EXPECT_EQ(p.words.Compose(), "MENU, entry 1, entry 2, entry 3, entry 4. Highlighted: entry 1");
+  EXPECT_EQ(p.words.Compose(), "MENU. entry 1. entry 2. entry 3. entry 4. Highlighted: entry 1");
   p.Menu(3);
   EXPECT_EQ(p.words.Compose(), "entry 3");
   p.Menu(3);  // drawn again as it was
@@ -301,6 +326,50 @@ TEST(Words, TextErasedBeforeItWasReadIsReadFirst) {
   p.screen.FillBox(0, 294, 639, 307, 0);
   p.Print(22, 10, "NEXT");
   EXPECT_EQ(p.words.Compose(), "NEXT");
+}
+
+TEST(Words, ACaptionIsReadOnlyWithItsFigure) {
+  Printed p;
+  p.screen.NoteCaption({0, 0, 200, 30}, " CREDITS");
+  p.Print(2, 2, " CREDITS        ");
+  p.Print(5, 2, "CREDITS");  // the same word elsewhere is no caption
+  EXPECT_EQ(p.words.Compose(), "CREDITS");
+  p.Print(2, 10, "$   100");
+  EXPECT_EQ(p.words.Compose(), "CREDITS $100");
+}
+
+TEST(Words, AReadOncePlaceIsReadTheFirstTimeOnly) {
+  Printed p;
+  p.screen.NoteReadOnce({0, 0, 639, 60});
+  p.Print(2, 2, "HINT");
+  p.Print(20, 2, "OTHER");
+  EXPECT_EQ(p.words.Compose(), "HINT. OTHER");
+  p.screen.FillBox(0, 0, 639, 479, 0);
+  p.Print(2, 2, "HINT");
+  p.Print(20, 2, "OTHER");
+  EXPECT_EQ(p.words.Compose(), "OTHER");
+  p.Print(2, 2, "HINT!");  // what the place shows changed
+  EXPECT_EQ(p.words.Compose(), "HINT!");
+}
+
+TEST(Words, UpdatesOfAPlaceCarryItsNumber) {
+  Printed p;
+  p.Print(2, 2, "CREDITS $100");
+  p.Print(20, 2, "NEW");
+  const std::vector<Words::Part> first = p.words.ComposeParts();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].place, 0u);  // nothing was read there before
+  p.Print(2, 2, "CREDITS  $99");
+  p.Print(2, 2, "CREDITS  $99");
+  const std::vector<Words::Part> second = p.words.ComposeParts();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].text, "CREDITS $99");
+  EXPECT_NE(second[0].place, 0u);
+  p.Print(2, 2, "CREDITS  $98");
+  const std::vector<Words::Part> third = p.words.ComposeParts();
+  ASSERT_EQ(third.size(), 1u);
+  EXPECT_EQ(third[0].place, second[0].place);
+  EXPECT_EQ(p.words.ReadAll(), "CREDITS $98. NEW");
 }
 
 TEST(Words, NotedWordsLastWhileTheirPixelsDo) {

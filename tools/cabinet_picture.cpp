@@ -363,7 +363,8 @@ int main(int argc, char** argv) {
       // The preview is drawn from the file just written, as the program will load it.
       slots::ScriptedMachine machine;
       machine.OpenScreen(slots::ProfileId::C);
-      machine.screen().LoadScreenPicture(argv[1]);
+      slots::Screen& screen = machine.screen();
+      screen.ShowPicture(slots::LoadPicture(argv[1], screen.pixels()), false);
       machine.SaveFrame(argv[2]);
     }
   } catch (const std::exception& error) {

@@ -3,11 +3,14 @@
 // `Cache-Control: no-cache`, since each build rewrites the page's files under the same names
 // (a browser asks again on each visit and gets 304 Not Modified while the file is the same;
 // the service worker's file is never taken stale from a cache). A folder asked for without
-// its slash is redirected to it.
+// its slash is redirected to it. Every answer carries the page's security headers
+// (securityHeaders): a strict content policy, under which the page runs whole, no sniffing
+// of types, no address sent to other sites, and no powers the page does not use.
 //   node tools/serve_web.mjs FOLDER [PORT]
-// Also a module: serve(routes, port, { testHook }) with routes {'/': folder, '/golden/':
-// folder, ...}. Only the tests give `testHook`, the file of their hook module: it is then
-// served as test_hook.js beside each page, and play.html loads it (withTestHook).
+// Also a module: serve(routes, port, { testHook, policy }) with routes {'/': folder,
+// '/golden/': folder, ...}. Only the tests give `testHook`, the file of their hook module: it
+// is then served as test_hook.js beside each page, and play.html loads it (withTestHook);
+// and `policy`, a Content-Security-Policy of their own in place of kContentPolicy.
 
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -27,9 +30,32 @@ try {
     'and, with a node other than Debian\'s, NODE_PATH=/usr/share/nodejs: ' + error.message.split('\n')[0]);
 }
 
+// The strictest policy the page plays under: its own files only, its WebAssembly compiled
+// from bytes ('wasm-unsafe-eval': no JavaScript eval), no inline script or style, no plugin,
+// no <base>, in no other site's frame.
+export const kContentPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+  "img-src 'self' data: blob:; object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'none'";
+
+// The headers every answer carries, with the content policy `policy` (null: none, for
+// measuring an older build that needs none). The referrer goes to
+// the site itself only; the powers the page uses (full screen, gamepads, the screen's wake
+// lock) are its own, and the ones it never uses nobody's.
+export function securityHeaders(policy = kContentPolicy) {
+  return {
+    ...(policy === null ? {} : { 'Content-Security-Policy': policy }),
+    'X-Content-Type-Options': 'nosniff',
+    'Referrer-Policy': 'same-origin',
+    'Permissions-Policy': 'accelerometer=(), camera=(), geolocation=(), gyroscope=(), magnetometer=(), ' +
+      'microphone=(), payment=(), usb=(), fullscreen=(self), gamepad=(self), screen-wake-lock=(self)',
+  };
+}
+
 // The page `html` with the tests' hook module loaded before the page's own scripts, so that
-// it hears everything they tell.
+// it hears everything they tell. The page is no longer the build's own, so it keeps no copy
+// of the build (the service worker would refuse a page of another digest): it says so in
+// its head, as any host that wants no offline copy may.
 export function withTestHook(html) {
+  html = html.replace('</head>', '<meta name="slots-offline" content="off">\n</head>');
   const tag = '<script type="module" src="test_hook.js"></script>\n';
   const at = html.indexOf('<script');
   return at < 0 ? html.replace('</body>', tag + '</body>') : html.slice(0, at) + tag + html.slice(at);
@@ -37,9 +63,14 @@ export function withTestHook(html) {
 
 // Starts serving; resolves to the http.Server once it listens (port 0: any free port), or
 // rejects when it cannot (the port is taken, say).
-export function serve(routes, port = 0, { testHook = null } = {}) {
+export function serve(routes, port = 0, { testHook = null, policy = kContentPolicy } = {}) {
   const app = express();
   app.disable('x-powered-by');
+  const headers = securityHeaders(policy);
+  app.use((request, response, next) => {
+    response.set(headers);
+    next();
+  });
   app.use(compression());
   if (testHook) {
     for (const [prefix, folder] of Object.entries(routes)) {

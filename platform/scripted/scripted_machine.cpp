@@ -54,10 +54,6 @@ void ScriptedMachine::ForceRandom(const std::vector<double>& values) {
   for (const double value : values) ForceRandom(value);
 }
 
-void ScriptedMachine::ForceStops(const std::vector<int>& stops) {
-  for (const int p : stops) ForceRandom((p - 0.5) / 19.0);
-}
-
 std::int64_t ScriptedMachine::ticks() const { return TickAt(now_ns_); }
 
 void ScriptedMachine::PressDueKeys() {

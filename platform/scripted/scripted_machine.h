@@ -53,8 +53,6 @@ class ScriptedMachine : public Machine {
   // The next random numbers NextRandom returns, before the seeded source resumes.
   using Machine::ForceRandom;
   void ForceRandom(const std::vector<double>& values);
-  // Forces the stops a spin draws: position p (1..19) is the number (p - 0.5) / 19.
-  void ForceStops(const std::vector<int>& stops);
 
   // --- what happened ------------------------------------------------------------------
   double now() const { return static_cast<double>(now_ns_) * 1e-9; }  // virtual seconds
@@ -85,10 +83,10 @@ class ScriptedMachine : public Machine {
 
   // Named keys without a character.
   struct Key {
-    static inline const std::string Up{'\0', 72};
-    static inline const std::string Down{'\0', 80};
-    static inline const std::string Left{'\0', 75};
-    static inline const std::string Right{'\0', 77};
+    static inline const std::string Up{'\0', kScanUp};
+    static inline const std::string Down{'\0', kScanDown};
+    static inline const std::string Left{'\0', kScanLeft};
+    static inline const std::string Right{'\0', kScanRight};
   };
 
  protected:

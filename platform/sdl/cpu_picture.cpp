@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/look_table.h"
+
 namespace slots {
 
 namespace {
 
 // The blow-up stops at this many times the screen's pixels, and at this many pixels.
-constexpr int kMostFactor = 4;
-constexpr int kMostSize = 2048;
+constexpr int kMostFactor = look_table::kMostSharpFactor;
+constexpr int kMostSize = look_table::kMostSharpSize;
 
 // `a` towards `b` by `weight` out of 256, each of the three 8-bit channels.
 inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {

@@ -57,13 +57,13 @@ int PcScanCodeOf(SDL_Scancode key, Uint16 modifiers) {
   if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F10) return 59 + (key - SDL_SCANCODE_F1);
   switch (key) {
     case SDL_SCANCODE_UP:
-      return 72;
+      return kScanUp;
     case SDL_SCANCODE_DOWN:
-      return 80;
+      return kScanDown;
     case SDL_SCANCODE_LEFT:
-      return 75;
+      return kScanLeft;
     case SDL_SCANCODE_RIGHT:
-      return 77;
+      return kScanRight;
     case SDL_SCANCODE_HOME:
       return 71;
     case SDL_SCANCODE_END:
@@ -87,13 +87,13 @@ int PcScanCodeOf(SDL_Scancode key, Uint16 modifiers) {
   if (modifiers & KMOD_NUM) return 0;
   switch (key) {
     case SDL_SCANCODE_KP_8:
-      return 72;
+      return kScanUp;
     case SDL_SCANCODE_KP_2:
-      return 80;
+      return kScanDown;
     case SDL_SCANCODE_KP_4:
-      return 75;
+      return kScanLeft;
     case SDL_SCANCODE_KP_6:
-      return 77;
+      return kScanRight;
     case SDL_SCANCODE_KP_7:
       return 71;
     case SDL_SCANCODE_KP_1:
@@ -121,10 +121,17 @@ WindowKey WindowKeyOf(SDL_Scancode code, Uint16 modifiers) {
   if (code == SDL_SCANCODE_L && alt) return WindowKey::Look;
   if (code == SDL_SCANCODE_PAUSE) return WindowKey::Pause;
   if (code == SDL_SCANCODE_F12) return WindowKey::Screenshot;
+  if (code == SDL_SCANCODE_F2) return WindowKey::SpeechSwitch;
+  if (code == SDL_SCANCODE_F3) return WindowKey::SpeechRepeat;
+  if (code == SDL_SCANCODE_F4) return WindowKey::SpeechScreen;
   return WindowKey::None;
 }
 
 }  // namespace
+
+bool IsSpeechKey(SDL_Scancode code) {
+  return code == SDL_SCANCODE_F2 || code == SDL_SCANCODE_F3 || code == SDL_SCANCODE_F4;
+}
 
 void SdlInput::StartGamepads(const std::string& name) {
   // Buttons by their places, as the page's gamepads report them, not by their labels.

@@ -17,12 +17,18 @@ namespace slots {
 // A key the window acts on itself; the game never reads these.
 enum class WindowKey {
   None,
-  Fullscreen,  // Alt+Enter
-  Mute,        // Alt+M
-  Look,        // Alt+L
-  Pause,       // Pause
-  Screenshot,  // F12
+  Fullscreen,    // Alt+Enter
+  Mute,          // Alt+M
+  Look,          // Alt+L
+  Pause,         // Pause
+  Screenshot,    // F12
+  SpeechSwitch,  // F2: speech on or off
+  SpeechRepeat,  // F3: the last words again; again, the ones before
+  SpeechScreen,  // F4: the whole screen read now
 };
+
+// Whether `code` is one of the speech keys, which do not cut what is being said.
+bool IsSpeechKey(SDL_Scancode code);
 
 class SdlInput {
  public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/look_table.h"
+
 namespace slots {
 
 namespace {
@@ -13,9 +15,9 @@ constexpr std::array<std::pair<std::string_view, Phosphor>, 3> kPhosphors = {
     {{"amber", Phosphor::Amber}, {"green", Phosphor::Green}, {"white", Phosphor::White}}};
 
 // The darkened rows at full strength keep this much of the light, out of 256.
-constexpr int kDarkestLight = 128;
-constexpr double kFadeStart = 1.25;  // no darkening at or below this vertical factor
-constexpr double kFadeEnd = 2.0;     // full darkening from this factor on
+constexpr int kDarkestLight = look_table::kDarkestLight;
+constexpr double kFadeStart = look_table::kFadeStart;  // no darkening at or below this factor
+constexpr double kFadeEnd = look_table::kFadeEnd;      // full darkening from this factor on
 
 }  // namespace
 
@@ -62,13 +64,13 @@ Look NextLook(Look look) {
 std::array<std::uint32_t, 2> PhosphorColours(Phosphor phosphor) {
   switch (phosphor) {
     case Phosphor::Amber:
-      return {0x0C0700, 0xFFB400};
+      return {look_table::kAmberDark, look_table::kAmberLit};
     case Phosphor::Green:
-      return {0x020C02, 0x33FF66};
+      return {look_table::kGreenDark, look_table::kGreenLit};
     case Phosphor::White:
-      return {0x0A0A0C, 0xE8EEFF};
+      return {look_table::kWhiteDark, look_table::kWhiteLit};
   }
-  return {0x0C0700, 0xFFB400};
+  return {look_table::kAmberDark, look_table::kAmberLit};
 }
 
 int ScanlineLight(double vertical_factor) {

@@ -17,6 +17,10 @@ SdlMachine::SdlMachine(std::string title, SdlOptions options)
   QuietAlsaMessages(!options_.verbose);
   input_.StartGamepads(Name());
   sound_.Start();
+  // The speech service is reached only once speech is on and there are words to say.
+  speech_ = std::make_unique<Speech>(
+      Name(), SpeechOptions{options_.speech.value(), options_.speech_rate.value()});
+  if (options_.speech.value()) SayWords();
 }
 
 SdlMachine::~SdlMachine() {
@@ -25,6 +29,7 @@ SdlMachine::~SdlMachine() {
   picture_.Stop();
   window_.Close();
   input_.CloseGamepads();
+  speech_.reset();  // the words waiting handed over, never waiting long for the service
   SDL_Quit();
 }
 
@@ -45,6 +50,14 @@ void SdlMachine::DoPlayTone(int frequency, double ticks) {
 }
 
 void SdlMachine::ShutDown() { sound_.Silence(); }
+
+// --- speech -------------------------------------------------------------------------
+
+void SdlMachine::SayParts(const std::vector<Words::Part>& parts) {
+  std::vector<SpeechQueue::Part> said;
+  for (const Words::Part& part : parts) said.push_back({part.text, part.place});
+  speech_->queue().Say(said);
+}
 
 void SdlMachine::SettingChanged(const std::string& key, const std::string& value) {
   if (options_.setting_changed) options_.setting_changed(key, value);
@@ -98,7 +111,10 @@ SdlMachine::Clock::duration SdlMachine::SleepUntil(Clock::time_point until) {
 }
 
 void SdlMachine::HandleEvent(const SDL_Event& event) {
-  if (input_.GamepadEvent(event, held(), keys())) return;
+  if (input_.GamepadEvent(event, held(), keys())) {
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) speech_->queue().KeyPressed();
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       // A display that went away is not the player's wish to quit.
@@ -106,6 +122,8 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       quit_requested_ = true;
       break;
     case SDL_KEYDOWN:
+      // Any key but the speech keys cuts what is being said: the player has moved on.
+      if (!IsSpeechKey(event.key.keysym.scancode)) speech_->queue().KeyPressed();
       HandleWindowKey(input_.KeyDown(event.key, held(), keys()));
       break;
     case SDL_TEXTINPUT:
@@ -188,6 +206,20 @@ void SdlMachine::HandleWindowKey(WindowKey key) {
         picture_.SaveNextFrame();
         Redraw(true);
       }
+      break;
+    case WindowKey::SpeechSwitch:
+      // Words read from the screen from now on: all it shows counts as new.
+      SayWords();
+      speech_->queue().Switch();
+      // Switched on, it says what the screen shows after "speech on".
+      SpeakChanges();
+      SettingChanged("speech", speech_->queue().on() ? "yes" : "no");
+      break;
+    case WindowKey::SpeechRepeat:
+      speech_->queue().Repeat();
+      break;
+    case WindowKey::SpeechScreen:
+      speech_->queue().ReadScreen(ScreenWords());
       break;
   }
 }

@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/real_time_machine.h"
 #include "platform/sdl/input.h"
@@ -15,6 +17,7 @@
 #include "platform/sdl/sound.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_picture.h"
+#include "platform/speech.h"
 
 namespace slots {
 
@@ -42,6 +45,8 @@ class SdlMachine : public RealTimeMachine {
   Clock::duration SleepUntil(Clock::time_point until) override;
   // Keys, gamepads, the window's changes and the player's wish to quit.
   void TakeEvents() override;
+  // The game's words, queued for the speech service.
+  void SayParts(const std::vector<Words::Part>& parts) override;
 
  private:
   // What the tests read of the parts (tests/sdl/sdl_machine_seam.h).
@@ -66,6 +71,7 @@ class SdlMachine : public RealTimeMachine {
   WindowPicture picture_;
   SdlSound sound_;
   SdlInput input_;
+  std::unique_ptr<Speech> speech_;  // the game's words said, when the player asks
   bool quit_requested_ = false;
   bool paused_ = false;     // the Pause key holds the game
   bool minimized_ = false;  // the minimised window holds the game

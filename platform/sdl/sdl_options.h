@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/look.h"
+#include "platform/speech.h"
 
 namespace slots {
 
@@ -61,6 +63,10 @@ struct SdlOptions {
   // The window's size kept from an earlier run (used when no scale is asked for); 0: none.
   int window_width = 0;
   int window_height = 0;
+  // Speech: the game's words said through the desktop's speech service, at a rate (none:
+  // the service's own, -100..100).
+  Choice<bool> speech;
+  Choice<std::optional<int>> speech_rate;
   // The program runs without reading or writing its settings file.
   bool no_settings = false;
   // Told of each setting the player changes in play: ("mute", "yes"), ("fullscreen",

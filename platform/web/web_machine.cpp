@@ -90,16 +90,16 @@ void WebMachine::ShutDown() {
 // --- keyboard and waiting -----------------------------------------------------------
 
 void WebMachine::KeyTyped(int kind, int value) {
-  switch (kind) {
-    case 0:
+  switch (static_cast<KeyKind>(kind)) {
+    case KeyKind::Character:
       if (const int character = Cp437Of(static_cast<char32_t>(value)); character >= 0) {
         keys().Push(std::string(1, static_cast<char>(character)));
       }
       break;
-    case 1:
+    case KeyKind::Control:
       keys().Push(std::string(1, static_cast<char>(value)));
       break;
-    case 2:
+    case KeyKind::Scan:
       if (value > 0 && value < 256) keys().Push(std::string{'\0', static_cast<char>(value)});
       break;
     default:

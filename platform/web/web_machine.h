@@ -25,9 +25,11 @@ class WebMachine : public RealTimeMachine {
 
   void ShutDown() override;
 
-  // From the page: a key typed. `kind` 0: a Unicode code point, typed as its code page 437
-  // character if it has one; 1: a control character; 2: a key without a character, by its
-  // PC scan code.
+  // The kinds of key the page types (keys.js, `Kind`): a Unicode code point, typed as its
+  // code page 437 character if it has one; a control character; a key without a
+  // character, by its PC scan code.
+  enum class KeyKind : int { Character = 0, Control = 1, Scan = 2 };
+  // From the page: a key typed, `kind` a KeyKind; another kind is ignored.
   void KeyTyped(int kind, int value);
   // From the page: a key as the key buffer holds it (a tap on the screen).
   void KeyPressed(std::string key) { keys().Push(std::move(key)); }

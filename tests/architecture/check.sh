@@ -1,11 +1,15 @@
 #!/bin/bash
 # Checks docs/architecture.md against the code it describes:
-#  - every file or folder it names in backquotes exists;
+#  - every file or folder it names in backquotes exists ("name.*": some file of that name);
 #  - a routine or table it places in a file ("`Name` (`path`)", "`Name` in `path`",
 #    "(`path`, `Name`)") is defined there;
 #  - a routine in a table column headed with a folder ("shared routine (play/)") is defined
 #    in that folder;
-#  - every fuzz target of tests/fuzz/ is named.
+#  - every fuzz target of tests/fuzz/ is named;
+#  - every product file (the sources, scripts, pages and styles of the game's folders and
+#    tools/) is named: by its path, or its path with `*` for its extension ("game/game.*"),
+#    or, when no other product file has its name, by its name alone ("play.js",
+#    "screenshot.*").
 # Usage: check.sh SOURCE_DIR. Prints each slip and exits 1 when there is one.
 set -u
 cd "${1:?usage: check.sh SOURCE_DIR}" || exit 2
@@ -24,9 +28,13 @@ defined_in() {
 checks() {
 # Files and folders.
 while read -r path; do
-  case "$path" in *'*'* | *...* | *'<'*) continue ;; esac
+  case "$path" in *...* | *'<'*) continue ;; esac
+  if [[ $path == *'*'* ]]; then
+    compgen -G "${path%/}" >/dev/null || slip "names $path, which matches no file"
+    continue
+  fi
   [ -e "${path%/}" ] || slip "names $path, which does not exist"
-done < <(grep -oE '`[a-z_]+/[A-Za-z0-9_./-]*`' "$page" | tr -d '`' | sort -u)
+done < <(grep -oE '`[a-z_]+/[A-Za-z0-9_./*-]*`' "$page" | tr -d '`' | sort -u)
 
 # A name placed in a file.
 code='[A-Za-z0-9_.]+\.(cpp|h)'
@@ -71,6 +79,23 @@ for target in tests/fuzz/*_fuzz.cpp; do
   grep -q "\`$name\`" "$page" || slip "does not name the fuzz target $name"
 done
 
+
+# The product files.
+product=(casino edition_c game play platform programs tools)
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard "${product[@]}" 2>/dev/null | grep -E '\.(cpp|h|js|mjs|html|css)$')
+[ ${#sources[@]} -eq 0 ] &&
+  mapfile -t sources < <(find "${product[@]}" -regextype posix-extended -type f \
+    -regex '.*\.(cpp|h|js|mjs|html|css)$' | sort)
+words=$(tr -c 'A-Za-z0-9_./*-' '\n' <"$page" | sed -E 's/^[.]+//; s/[.]+$//' | sort -u)
+named() { grep -qxF "$1" <<<"$words"; }
+for file in "${sources[@]}"; do
+  base=${file##*/}
+  stem=${base%.*}
+  named "$file" || named "${file%/*}/$stem.*" && continue
+  others=$(printf '%s\n' "${sources[@]}" | grep -c "/$base\$")
+  [ "$others" -eq 1 ] && { named "$base" || named "$stem.*"; } && continue
+  slip "does not name $file"
+done
 }
 
 slips=$(checks)

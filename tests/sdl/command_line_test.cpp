@@ -138,6 +138,44 @@ TEST(CommandLine, LookAndPhosphorAreNamedOrRefused) {
   }
 }
 
+TEST(CommandLine, SpeechAndItsRateAreNamedOrRefused) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool speech = false;
+    bool given = false;
+    std::optional<int> rate = std::nullopt;
+    std::string problem = {};  // a part of the refusal, or none
+  } cases[] = {
+      {{}},
+      {{"--speech"}, true, true},
+      {{"--speech", "--no-speech"}, false, true},
+      {{"--no-speech", "--speech"}, true, true},
+      {{"--speech-rate", "40"}, false, false, 40},
+      {{"--speech", "--speech-rate=-100"}, true, true, -100},
+      {{"--speech-rate", "+100"}, false, false, 100},
+      {{"--speech-rate", "101"}, false, false, {}, "from -100 to 100, not '101'"},
+      {{"--speech-rate", "fast"}, false, false, {}, "not 'fast'"},
+      {{"--speech-rate", "4x"}, false, false, {}, "not '4x'"},
+      {{"--speech-rate"}, false, false, {}, "the speech rate needs a value"},
+      {{"--speech=yes"}, false, false, {}, "option '--speech=yes' takes no value"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += " [" + a + "]";
+    SCOPED_TRACE("arguments:" + shown);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(line.action, Action::Refuse);
+      EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+      continue;
+    }
+    EXPECT_EQ(line.action, Action::Play) << line.problem;
+    EXPECT_EQ(line.options.speech.value(), c.speech);
+    EXPECT_EQ(line.options.speech.given(), c.given);
+    EXPECT_EQ(line.options.speech_rate.value(), c.rate);
+  }
+}
+
 TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
   const std::string help = Help({"slots-x", "a test", PlayKeys("the service"), "A note.\n"});
   // The folders the system keeps settings and pictures in, as the system names them.
@@ -166,6 +204,12 @@ TEST(CommandLine, TheHelpNamesEveryOptionAndKey) {
                            "--look LOOK",
                            "South (A, Cross)     Enter",
                            "Back (Select)        held for a second: Q",
+                           "--speech ",
+                           "--no-speech",
+                           "--speech-rate R",
+                           "F2         speech on or off",
+                           "F3         say the last words again",
+                           "F4         read the whole screen",
                            "A note."}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
   }

@@ -3,7 +3,8 @@
 // video driver that cannot exist, so a window can never open) unless `environment` says
 // otherwise, and settings of its own (XDG_CONFIG_HOME in that folder); gives its exit
 // status, standard output and standard error. A run that outlasts 20 s is killed and fails
-// the test.
+// the test, and so does at once every later run of that test: a program that hangs ends
+// its test in one bound, not in one for each of its runs.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -36,10 +37,24 @@ inline std::string ReadWholeFile(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The test ("Suite.Name") of the running test program whose run outlasted its bound, if any.
+inline std::string& TestThatOutlasted() {
+  static std::string test;
+  return test;
+}
+inline std::string CurrentTest() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  return info == nullptr ? "" : std::string(info->test_suite_name()) + "." + info->name();
+}
+
 inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
                                    const std::filesystem::path& folder,
                                    const std::vector<std::string>& arguments = {},
                                    const std::vector<EnvironmentChange>& environment = {}) {
+  if (const std::string test = CurrentTest(); !test.empty() && TestThatOutlasted() == test) {
+    ADD_FAILURE() << program << " not run: a run before it in this test did not end within 20 s";
+    return {};
+  }
   const std::filesystem::path out = folder / "stdout.txt";
   const std::filesystem::path errors = folder / "stderr.txt";
   std::vector<std::string> args{program.string()};
@@ -72,6 +87,7 @@ inline ProgramOutcome RunProgramIn(const std::filesystem::path& program,
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &wait_status, 0);
       ADD_FAILURE() << program << " did not end within 20 s";
+      TestThatOutlasted() = CurrentTest();
       return outcome;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -32,15 +32,17 @@ TEST(SettingsText, EverySettingSurvivesTheRoundTrip) {
   all.height = 700;
   all.look = "scanlines";
   all.phosphor = "green";
+  all.speech = true;
+  all.speech_rate = -35;
   for (const Settings& settings : {Settings{}, all}) {
     const ParsedSettings parsed = ParseSettings(FormatSettings(settings));
-    EXPECT_EQ(parsed.problem, "");
+    EXPECT_TRUE(parsed.problems.empty());
     EXPECT_TRUE(parsed.settings == settings) << FormatSettings(settings);
   }
   // As a player may write it: blanks around, comments, blank lines, Windows line ends.
   const ParsedSettings written =
       ParseSettings("# mine\r\n\n  mute=yes  \r\n\tsize = 800x600\nlook = smooth\nfullscreen = no");
-  EXPECT_EQ(written.problem, "");
+  EXPECT_TRUE(written.problems.empty());
   EXPECT_EQ(written.settings.mute, true);
   EXPECT_EQ(written.settings.fullscreen, false);
   EXPECT_EQ(written.settings.width, 800);
@@ -49,31 +51,72 @@ TEST(SettingsText, EverySettingSurvivesTheRoundTrip) {
   EXPECT_FALSE(written.settings.phosphor);
 }
 
-TEST(SettingsText, ADamagedLineIsNamedAndNothingIsTaken) {
+TEST(SettingsText, ADamagedLineIsNamedAndPassedOverAlone) {
   const struct {
-    const char* text;
+    const char* line;
     const char* problem;
   } cases[] = {
-      {"mute = yes\nloud", "line 2: not a 'key = value' line"},
-      {"speed = 3", "line 1: unknown key 'speed'"},
-      {"mute = 1", "line 1: mute must be yes or no, not '1'"},
-      {"fullscreen =", "line 1: fullscreen must be yes or no, not ''"},
-      {"size = 800", "line 1: size must be WIDTHxHEIGHT, each from 1 to 16384, not '800'"},
-      {"size = 0x600", "line 1: size must be WIDTHxHEIGHT"},
-      {"size = -800x600", "line 1: size must be WIDTHxHEIGHT"},
-      {"size = 800x99999999999", "line 1: size must be WIDTHxHEIGHT"},
-      {"size = 800x600x2", "line 1: size must be WIDTHxHEIGHT"},
-      {"look = blurry", "line 1: look must be sharp, smooth or scanlines, not 'blurry'"},
-      {"phosphor = blue", "line 1: phosphor must be amber, green or white, not 'blue'"},
+      {"loud", "line 2: not a 'key = value' line"},
+      {"speed = 3", "line 2: unknown key 'speed'"},
+      {"fullscreen = 1", "line 2: fullscreen must be yes or no, not '1'"},
+      {"fullscreen =", "line 2: fullscreen must be yes or no, not ''"},
+      {"size = 800", "line 2: size must be WIDTHxHEIGHT, each from 1 to 16384, not '800'"},
+      {"size = 0x600", "line 2: size must be WIDTHxHEIGHT"},
+      {"size = -800x600", "line 2: size must be WIDTHxHEIGHT"},
+      {"size = 800x99999999999", "line 2: size must be WIDTHxHEIGHT"},
+      {"size = 800x600x2", "line 2: size must be WIDTHxHEIGHT"},
+      {"look = Scanlines", "line 2: look must be sharp, smooth or scanlines, not 'Scanlines'"},
+      {"phosphor = blue", "line 2: phosphor must be amber, green or white, not 'blue'"},
+      {"speech = on", "line 2: speech must be yes or no, not 'on'"},
+      {"speech-rate = 150", "line 2: speech-rate must be a whole number from -100 to 100"},
+      {"speech-rate = fast", "line 2: speech-rate must be a whole number from -100 to 100"},
       // A control character is not put back on the player's terminal.
-      {"look = \x1b[2J", "line 1: look must be sharp, smooth or scanlines, not '?[2J'"},
-      {"\x01\x02\x03", "line 1: not a 'key = value' line"},
+      {"look = \x1b[2J", "line 2: look must be sharp, smooth or scanlines, not '?[2J'"},
+      {"\x01\x02\x03", "line 2: not a 'key = value' line"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const ParsedSettings parsed = ParseSettings(c.text);
-    EXPECT_EQ(parsed.problem.rfind(c.problem, 0), 0u) << parsed.problem;
-    EXPECT_TRUE(parsed.settings == Settings{});
+    SCOPED_TRACE(c.line);
+    // The good lines around it are still taken.
+    const ParsedSettings parsed =
+        ParseSettings("mute = yes\n" + std::string(c.line) + "\nphosphor = green\n");
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    EXPECT_EQ(parsed.problems[0].rfind(c.problem, 0), 0u) << parsed.problems[0];
+    EXPECT_EQ(parsed.settings.mute, true);
+    EXPECT_EQ(parsed.settings.phosphor, "green");
+  }
+  // Each bad line is named, in order.
+  const ParsedSettings two = ParseSettings("look = blurry\nmute = yes\nsize = big\n");
+  ASSERT_EQ(two.problems.size(), 2u);
+  EXPECT_EQ(two.problems[0].rfind("line 1: look", 0), 0u);
+  EXPECT_EQ(two.problems[1].rfind("line 3: size", 0), 0u);
+  EXPECT_EQ(two.settings.mute, true);
+}
+
+TEST(SettingsText, AWriteChangesOnlyTheChangedSettingsLines) {
+  Settings settings;
+  settings.mute = false;
+  settings.look = "smooth";
+  settings.width = 1000;
+  settings.height = 750;
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* merged;
+  };
+  const Case cases[] = {
+      {"the player's comments and order kept", "# mine\nlook = sharp\n\nmute = yes\n",
+       "# mine\nlook = smooth\n\nmute = no\nsize = 1000x750\n"},
+      {"a bad line of a changed key replaced",
+       "mute = yes\nsize = 1000x750\nphosphor = green\nlook = Scanlines\n",
+       "mute = no\nsize = 1000x750\nphosphor = green\nlook = smooth\n"},
+      {"lines it cannot read and later keys kept", "volume = 40\nloud\nsize = big\n",
+       "volume = 40\nloud\nsize = 1000x750\nmute = no\nlook = smooth\n"},
+      {"a key given twice said once", "look = sharp\nlook = smooth\nlook = scanlines\n",
+       "look = smooth\nmute = no\nsize = 1000x750\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MergeSettings(c.text, settings), c.merged);
   }
 }
 
@@ -88,9 +131,12 @@ TEST(SettingsText, TheCommandLineWinsForItsRunAndTheFileFillsTheRest) {
   kept.height = 600;
   kept.look = "smooth";
   kept.phosphor = "white";
+  kept.speech = true;
+  kept.speech_rate = 30;
   Settings off = kept;
   off.mute = false;
   off.fullscreen = false;
+  off.speech = false;
   struct Case {
     std::vector<std::string> arguments;
     const Settings* file;
@@ -100,14 +146,27 @@ TEST(SettingsText, TheCommandLineWinsForItsRunAndTheFileFillsTheRest) {
     int width;
     Look look;
     Phosphor phosphor;
+    bool speech = true;
+    int rate = 30;
   };
   const Case cases[] = {
       {{}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::White},
       {{"--look", "sharp"}, &kept, true, true, 0, 800, Look::Sharp, Phosphor::White},
       {{"--phosphor", "amber"}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::Amber},
       {{"--scale", "2"}, &kept, true, true, 2, 0, Look::Smooth, Phosphor::White},
-      {{"--mute", "--fullscreen"}, &off, true, true, 0, 800, Look::Smooth, Phosphor::White},
-      {{}, &off, false, false, 0, 800, Look::Smooth, Phosphor::White},
+      {{"--mute", "--fullscreen"}, &off, true, true, 0, 800, Look::Smooth, Phosphor::White, false},
+      {{}, &off, false, false, 0, 800, Look::Smooth, Phosphor::White, false},
+      {{"--no-speech"}, &kept, true, true, 0, 800, Look::Smooth, Phosphor::White, false},
+      {{"--speech", "--speech-rate", "-20"},
+       &off,
+       false,
+       false,
+       0,
+       800,
+       Look::Smooth,
+       Phosphor::White,
+       true,
+       -20},
   };
   const ProgramText text{"slots-b", "a test", "", "", true};
   for (const Case& c : cases) {
@@ -131,6 +190,8 @@ TEST(SettingsText, TheCommandLineWinsForItsRunAndTheFileFillsTheRest) {
     EXPECT_EQ(options.window_width, c.width);
     EXPECT_EQ(options.look.value(), c.look);
     EXPECT_EQ(options.phosphor.value(), c.phosphor);
+    EXPECT_EQ(options.speech.value(), c.speech);
+    EXPECT_EQ(options.speech_rate.value(), c.rate);
     EXPECT_EQ(options.name, "slots-b");
   }
 }
@@ -181,13 +242,13 @@ TEST_F(SettingsFileTest, ChangesInPlayAreWrittenAndReadBack) {
   // A change keeps what the file held besides.
   again.Change("phosphor", "green");
   const ParsedSettings parsed = ParseSettings(ReadWholeFile(path_));
-  EXPECT_EQ(parsed.problem, "");
+  EXPECT_TRUE(parsed.problems.empty());
   EXPECT_EQ(parsed.settings.mute, true);
   EXPECT_EQ(parsed.settings.width, 1000);
   EXPECT_EQ(parsed.settings.phosphor, "green");
 }
 
-TEST_F(SettingsFileTest, ADamagedOrUnreadableFileGivesTheDefaultsWithOneLine) {
+TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsWithOneLineAndADamagedOneLosesNothing) {
   const std::string where = path_.string();
   const struct {
     const char* name;
@@ -195,10 +256,6 @@ TEST_F(SettingsFileTest, ADamagedOrUnreadableFileGivesTheDefaultsWithOneLine) {
     bool folder;       // a folder in the file's place
     std::string line;
   } cases[] = {
-      {"damaged", "mute = yes\nsize = big\n", false,
-       "slots-a: settings file " + where +
-           ": line 2: size must be WIDTHxHEIGHT, each from 1 to 16384, not 'big'; using the "
-           "defaults\n"},
       {"too large", "mute = yes\n" + std::string(5000, '#') + "\n", false,
        "slots-a: settings file " + where + ": larger than 4096 bytes; using the defaults\n"},
       {"a folder", "", true,
@@ -218,18 +275,34 @@ TEST_F(SettingsFileTest, ADamagedOrUnreadableFileGivesTheDefaultsWithOneLine) {
     EXPECT_EQ(GetCapturedStderr(), c.line);
     EXPECT_TRUE(read == Settings{});
   }
-  // A change in play replaces a damaged file with what the player chose.
+  // A change in play keeps every good line of a damaged file, and the bad one.
   fs::remove_all(path_);
-  Write("size = big\nmute = yes\n");
-  SettingsFile file("slots-a", path_);
+  Write("mute = yes\nsize = 1000x750\nphosphor = green\nlook = Scanlines\nspeed = 3\n");
+  SettingsFile file("slots-b", path_);
   CaptureStderr();
   file.Read();
+  EXPECT_EQ(GetCapturedStderr(),
+            "slots-b: settings file " + where +
+                ": line 4: look must be sharp, smooth or scanlines, not 'Scanlines'; passed "
+                "over\nslots-b: settings file " +
+                where + ": line 5: unknown key 'speed'; passed over\n");
   file.Change("fullscreen", "yes");
+  EXPECT_EQ(ReadWholeFile(path_),
+            "mute = yes\nsize = 1000x750\nphosphor = green\nlook = Scanlines\nspeed = 3\n"
+            "fullscreen = yes\n");
+  file.Change("look", "smooth");
+  EXPECT_EQ(ReadWholeFile(path_),
+            "mute = yes\nsize = 1000x750\nphosphor = green\nlook = smooth\nspeed = 3\n"
+            "fullscreen = yes\n");
+  // A file too large to read is left as it was.
+  const std::string large = "mute = yes\n" + std::string(5000, '#') + "\n";
+  Write(large);
+  SettingsFile too_large("slots-a", path_);
+  CaptureStderr();
+  too_large.Read();
+  too_large.Change("fullscreen", "yes");
   GetCapturedStderr();
-  const ParsedSettings parsed = ParseSettings(ReadWholeFile(path_));
-  EXPECT_EQ(parsed.problem, "");
-  EXPECT_EQ(parsed.settings.fullscreen, true);
-  EXPECT_FALSE(parsed.settings.mute);
+  EXPECT_EQ(ReadWholeFile(path_), large);
 }
 
 TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsNotedOnce) {

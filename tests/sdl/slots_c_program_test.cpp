@@ -3,6 +3,7 @@
 // picture stops it with one line on standard error before it tries the display.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -129,6 +130,20 @@ TEST_F(SlotsCProgramTest, UnusablePictureInTheCurrentFolder) {
     EXPECT_NE(line.find("looked for in the current folder " + folder_.string()), std::string::npos)
         << line;
   }
+}
+
+TEST_F(SlotsCProgramTest, APictureThatIsNotARegularFileIsRefusedWithoutBlocking) {
+  // A named pipe with no writer would hold an open for reading forever, before any window.
+  const fs::path picture = folder_ / "SETCGA";
+  fs::remove(picture);
+  ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0);
+  const ProgramOutcome outcome = RunProgramIn(built_, folder_);
+  EXPECT_EQ(outcome.status, 2);
+  const std::string line = OneLine(outcome);
+  EXPECT_NE(line.find("the cabinet picture " + picture.string() + " is not a regular file"),
+            std::string::npos)
+      << line;
+  fs::remove(picture);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "casino/editions.h"
 #include "game/edition.h"
 #include "game/game.h"
+#include "platform/key_buffer.h"
 #include "platform/palette.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
@@ -267,6 +268,25 @@ struct Hold {
   SDL_Event go_on;
 };
 
+// The keys the game reads, by each way they reach it: a character's text, the control
+// characters, the arrows' scan codes; and what the game takes for each.
+struct Typed {
+  const char* name;
+  SDL_Event event;
+  std::string key;
+};
+std::vector<Typed> GameKeys() {
+  return {{"a letter", Text("x"), "x"},
+          {"Enter", KeyDown(SDL_SCANCODE_RETURN), "\r"},
+          {"the keypad's Enter", KeyDown(SDL_SCANCODE_KP_ENTER), "\r"},
+          {"Esc", KeyDown(SDL_SCANCODE_ESCAPE), "\x1b"},
+          {"Backspace", KeyDown(SDL_SCANCODE_BACKSPACE), "\b"},
+          {"Up", KeyDown(SDL_SCANCODE_UP), std::string{'\0', kScanUp}},
+          {"Down", KeyDown(SDL_SCANCODE_DOWN), std::string{'\0', kScanDown}},
+          {"Left", KeyDown(SDL_SCANCODE_LEFT), std::string{'\0', kScanLeft}},
+          {"Right", KeyDown(SDL_SCANCODE_RIGHT), std::string{'\0', kScanRight}}};
+}
+
 TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
   ASSERT_TRUE(machine_->has_audio()) << "the dummy audio driver should always open";
   const std::vector<Hold> holds = {
@@ -275,7 +295,7 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
        WindowEvent(SDL_WINDOWEVENT_RESTORED)},
   };
   // A one-second tone and a one-second pause (18 ticks); 0.1 s into them the game is held
-  // for 1.5 s, and a key typed meanwhile is not the game's.
+  // for 1.5 s, and no key typed meanwhile, by any way into the game, is the game's.
   constexpr auto kHeld = 1500ms;
   for (const Hold& hold : holds) {
     SCOPED_TRACE(hold.name);
@@ -285,7 +305,7 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
       std::this_thread::sleep_for(100ms);
       Push(hold.hold);
       std::this_thread::sleep_for(kHeld / 2);
-      Push(Text("x"));
+      for (const Typed& typed : GameKeys()) Push(typed.event);
       std::this_thread::sleep_for(kHeld / 2);
       sounding_while_held = Seen(*machine_).tone_sounding();
       Push(hold.go_on);
@@ -304,7 +324,16 @@ TEST_F(WindowComfortsTest, AHeldGameKeepsItsTonesAndItsPausesWhole) {
     const auto after = Clock::now();
     while (Seen(*machine_).tone_sounding() && SecondsSince(after) < 5) machine_->Pause(0.05);
     EXPECT_FALSE(Seen(*machine_).tone_sounding()) << "the tone did not go on after the hold";
-    EXPECT_EQ(machine_->PollKey(), "") << "a key typed while held reached the game";
+    std::vector<std::string> reached;
+    for (std::string key; reached.size() < 20 && !(key = machine_->PollKey()).empty();) {
+      reached.push_back(key);
+    }
+    EXPECT_EQ(reached, std::vector<std::string>{}) << "keys typed while held reached the game";
+    // The game goes on, and takes each of those keys again.
+    for (const Typed& typed : GameKeys()) {
+      Push(typed.event);
+      EXPECT_EQ(machine_->PollKey(), typed.key) << typed.name << " typed after the hold";
+    }
   }
 }
 

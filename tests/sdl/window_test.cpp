@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -268,14 +269,17 @@ class RunningProgram {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const fs::path here = fs::current_path();
     fs::current_path(folder_);
-    pid_ = Start(argv,
-                 {{"DISPLAY", display.name()},
-                  {"WAYLAND_DISPLAY", std::nullopt},
-                  {"SDL_VIDEODRIVER", std::nullopt},
-                  {"SDL_AUDIODRIVER", "dummy"},
-                  {"XDG_CONFIG_HOME", (config.empty() ? folder_ / "config" : config).string()},
-                  {"ASAN_OPTIONS", "detect_leaks=0"}},
-                 folder_ / "stderr.txt");
+    pid_ =
+        Start(argv,
+              {{"DISPLAY", display.name()},
+               {"WAYLAND_DISPLAY", std::nullopt},
+               {"SDL_VIDEODRIVER", std::nullopt},
+               {"SDL_AUDIODRIVER", "dummy"},
+               {"XDG_CONFIG_HOME", (config.empty() ? folder_ / "config" : config).string()},
+               // Leak-checked, the libraries' own leaks of a real window suppressed.
+               {"ASAN_OPTIONS", "detect_leaks=1:fast_unwind_on_malloc=0"},
+               {"LSAN_OPTIONS", "suppressions=" SLOTS_LSAN_SUPPRESSIONS ":print_suppressions=0"}},
+              folder_ / "stderr.txt");
     fs::current_path(here);
   }
   ~RunningProgram() {
@@ -324,16 +328,22 @@ class RunningProgram {
 };
 
 // Waits until the window whose title begins with `prefix` is in the state `holds` asks for;
-// fails with the last state seen.
-void ExpectWindow(XDisplay& display, const std::string& prefix, const std::string& what,
-                  const std::function<bool(const WindowState&)>& holds) {
+// fails with what it waited for and the last state seen. The rest of a test stands on what
+// it waits for, so each test asserts it (ASSERT_TRUE): the first wait that fails ends the
+// test there, with where it stood.
+testing::AssertionResult WindowBecomes(XDisplay& display, const std::string& prefix,
+                                       const std::string& what,
+                                       const std::function<bool(const WindowState&)>& holds) {
   std::optional<WindowState> seen;
   const bool held = WaitUntil([&] {
     seen = display.Find(prefix);
     return seen && holds(*seen);
   });
-  EXPECT_TRUE(held) << "the window did not become " << what << "; last seen: "
-                    << (seen ? seen->Describe() : "no window titled \"" + prefix + "...\"");
+  if (held) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "the window did not become " << what << " within "
+         << std::chrono::duration_cast<std::chrono::seconds>(kBound).count() << " s; last seen: "
+         << (seen ? seen->Describe() : "no window titled \"" + prefix + "...\"");
 }
 
 bool CoversTheScreen(const WindowState& s) {
@@ -423,13 +433,14 @@ void ExpectOptionsArrive(bool window_manager) {
     RunningProgram program(display, c.program, c.arguments);
     // The title first: it says the window is there and names its sound.
     const std::string stem = c.title.substr(0, 7);
-    ExpectWindow(display, stem, "titled \"" + c.title + "\"",
-                 [&](const WindowState& s) { return s.title == c.title; });
+    ASSERT_TRUE(WindowBecomes(display, stem, "titled \"" + c.title + "\"",
+                              [&](const WindowState& s) { return s.title == c.title; }));
     if (c.w == 0) {
-      ExpectWindow(display, stem, "full screen", CoversTheScreen);
+      ASSERT_TRUE(WindowBecomes(display, stem, "full screen", CoversTheScreen));
     } else {
-      ExpectWindow(display, stem, "windowed " + std::to_string(c.w) + "x" + std::to_string(c.h),
-                   Windowed(c.w, c.h));
+      ASSERT_TRUE(WindowBecomes(display, stem,
+                                "windowed " + std::to_string(c.w) + "x" + std::to_string(c.h),
+                                Windowed(c.w, c.h)));
     }
     EXPECT_EQ(program.End(), 0) << program.Errors();
     EXPECT_EQ(program.Errors(), c.note);
@@ -442,14 +453,14 @@ void ExpectAltEnterSwitches(bool window_manager) {
   XDisplay display(window_manager);
   ASSERT_EQ(display.Problem(window_manager), "");
   RunningProgram program(display, SLOTS_A_PROGRAM, {"--fullscreen"});
-  ExpectWindow(display, "Slots A", "full screen", CoversTheScreen);
+  ASSERT_TRUE(WindowBecomes(display, "Slots A", "full screen", CoversTheScreen));
   for (const bool full : {false, true, false}) {
     SCOPED_TRACE(full ? "Alt+Enter to full screen" : "Alt+Enter to the window");
     ASSERT_TRUE(display.Type("alt+Return"));
     if (full) {
-      ExpectWindow(display, "Slots A", "full screen", CoversTheScreen);
+      ASSERT_TRUE(WindowBecomes(display, "Slots A", "full screen", CoversTheScreen));
     } else {
-      ExpectWindow(display, "Slots A", "windowed 933x700", Windowed(933, 700));
+      ASSERT_TRUE(WindowBecomes(display, "Slots A", "windowed 933x700", Windowed(933, 700)));
     }
   }
   EXPECT_EQ(program.End(), 0) << program.Errors();
@@ -490,12 +501,12 @@ TEST(WindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
     XMoveWindow(display.x(), window, 0, 0);
     XResizeWindow(display.x(), window, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XSync(display.x(), False);
-    ExpectWindow(display, "Slots A", std::to_string(w) + "x" + std::to_string(h),
-                 [&](const WindowState& s) { return s.w == w && s.h == h; });
+    ASSERT_TRUE(WindowBecomes(display, "Slots A", std::to_string(w) + "x" + std::to_string(h),
+                              [&](const WindowState& s) { return s.w == w && s.h == h; }));
   };
 
   // The picture at 1000 x 750, once the opening is over and it stays the same.
-  resize(1000, 750);
+  ASSERT_NO_FATAL_FAILURE(resize(1000, 750));
   std::vector<long> shown;
   std::vector<long> again;
   ASSERT_TRUE(WaitUntil([&] {
@@ -506,7 +517,7 @@ TEST(WindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
   })) << "the picture did not settle: "
       << Describe(shown) << "then " << Describe(again);
   const double resident = program.ResidentMegabytes();
-  resize(8000, 8000);
+  ASSERT_NO_FATAL_FAILURE(resize(8000, 8000));
   // Drawn at the huge size: the 8000 x 6000 picture leaves the window's top 1000 rows black,
   // where the small picture was.
   std::vector<long> huge;
@@ -515,9 +526,9 @@ TEST(WindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
     return std::count(huge.begin(), huge.end(), 0L) == static_cast<long>(huge.size());
   })) << "not drawn at 8000 x 8000: "
       << Describe(huge);
-  resize(1000, 750);
+  ASSERT_NO_FATAL_FAILURE(resize(1000, 750));
   std::vector<long> now;
-  EXPECT_TRUE(WaitUntil([&] { return (now = GridOf(display, window, 1000, 750)) == shown; }))
+  ASSERT_TRUE(WaitUntil([&] { return (now = GridOf(display, window, 1000, 750)) == shown; }))
       << "shown at 1000 x 750: " << Describe(shown) << "\nnow: " << Describe(now);
   // By the time the small picture shows, the huge window's memory is given back.
   const double after = program.ResidentMegabytes();
@@ -540,19 +551,20 @@ TEST(WindowTest, LeavingFullScreenPutsTheWindowBackOnABareDisplay) {
   XDisplay display(false);
   ASSERT_EQ(display.Problem(false), "");
   RunningProgram program(display, SLOTS_C_PROGRAM, {"--scale", "2"});
-  ExpectWindow(display, "Slots C", "windowed 640x480", Windowed(640, 480));
+  ASSERT_TRUE(WindowBecomes(display, "Slots C", "windowed 640x480", Windowed(640, 480)));
   // Moved by the player first, away from where it opened.
   ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots C$", "windowmove", "100", "120"}));
-  ExpectWindow(display, "Slots C", "at 100,120",
-               [](const WindowState& s) { return s.x == 100 && s.y == 120; });
+  ASSERT_TRUE(WindowBecomes(display, "Slots C", "at 100,120",
+                            [](const WindowState& s) { return s.x == 100 && s.y == 120; }));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round + 1));
     ASSERT_TRUE(display.Type("alt+Return"));
-    ExpectWindow(display, "Slots C", "full screen", CoversTheScreen);
+    ASSERT_TRUE(WindowBecomes(display, "Slots C", "full screen", CoversTheScreen));
     ASSERT_TRUE(display.Type("alt+Return"));
-    ExpectWindow(display, "Slots C", "windowed 640x480 at 100,120", [](const WindowState& s) {
-      return !s.full_screen && s.x == 100 && s.y == 120 && s.w == 640 && s.h == 480;
-    });
+    ASSERT_TRUE(
+        WindowBecomes(display, "Slots C", "windowed 640x480 at 100,120", [](const WindowState& s) {
+          return !s.full_screen && s.x == 100 && s.y == 120 && s.w == 640 && s.h == 480;
+        }));
   }
   EXPECT_EQ(program.End(), 0) << program.Errors();
 }
@@ -566,18 +578,20 @@ TEST(WindowTest, PauseAndMinimisingShowInTheTitle) {
   const auto titled = [](const std::string& title) {
     return [title](const WindowState& s) { return s.title == title; };
   };
-  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"", titled("Slots A (sound off)"));
+  ASSERT_TRUE(WindowBecomes(display, "Slots A", "titled \"Slots A (sound off)\"",
+                            titled("Slots A (sound off)")));
   ASSERT_TRUE(display.Type("Pause"));
-  ExpectWindow(display, "Slots A", "titled \"Slots A (paused, sound off)\"",
-               titled("Slots A (paused, sound off)"));
+  ASSERT_TRUE(WindowBecomes(display, "Slots A", "titled \"Slots A (paused, sound off)\"",
+                            titled("Slots A (paused, sound off)")));
   ASSERT_TRUE(display.Type("Pause"));
-  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\"", titled("Slots A (sound off)"));
+  ASSERT_TRUE(WindowBecomes(display, "Slots A", "titled \"Slots A (sound off)\"",
+                            titled("Slots A (sound off)")));
   ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots A", "windowminimize"}));
-  EXPECT_TRUE(WaitUntil([&] { return display.Title("Slots A") == "Slots A (paused, sound off)"; }))
+  ASSERT_TRUE(WaitUntil([&] { return display.Title("Slots A") == "Slots A (paused, sound off)"; }))
       << "minimised, the title is \"" << display.Title("Slots A") << '"';
   ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots A", "windowactivate"}));
-  ExpectWindow(display, "Slots A", "titled \"Slots A (sound off)\" once back",
-               titled("Slots A (sound off)"));
+  ASSERT_TRUE(WindowBecomes(display, "Slots A", "titled \"Slots A (sound off)\" once back",
+                            titled("Slots A (sound off)")));
   EXPECT_EQ(program.End(), 0) << program.Errors();
   EXPECT_EQ(program.Errors(), "");
 }
@@ -588,7 +602,7 @@ TEST(WindowTest, TheDisplayClosingEndsTheProgramWithItsOwnLine) {
   XDisplay display(false);
   ASSERT_EQ(display.Problem(false), "");
   RunningProgram program(display, SLOTS_B_PROGRAM, {});
-  ExpectWindow(display, "Slots B", "shown", [](const WindowState&) { return true; });
+  ASSERT_TRUE(WindowBecomes(display, "Slots B", "shown", [](const WindowState&) { return true; }));
   display.EndServer();
   EXPECT_EQ(program.WaitForEnd(), 4) << program.Errors();
   EXPECT_EQ(program.Errors(), "slots-b: the display closed\n");
@@ -603,6 +617,9 @@ TEST(WindowTest, SettingsAreKeptBetweenRuns) {
   const fs::path config =
       fs::temp_directory_path() / ("window_test_settings_" + std::to_string(::getpid()));
   fs::remove_all(config);
+  // Removed however the test ends.
+  const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removed(
+      &config, [](const fs::path* folder) { fs::remove_all(*folder); });
   const fs::path file = config / "slots" / "settings";
   const auto titled = [](const std::string& title) {
     return [title](const WindowState& s) { return s.title == title; };
@@ -610,18 +627,18 @@ TEST(WindowTest, SettingsAreKeptBetweenRuns) {
   {
     SCOPED_TRACE("first run: sound off, full screen, then a window of 800 x 600");
     RunningProgram program(display, SLOTS_A_PROGRAM, {}, config);
-    ExpectWindow(display, "Slots A", "windowed 933x700", Windowed(933, 700));
+    ASSERT_TRUE(WindowBecomes(display, "Slots A", "windowed 933x700", Windowed(933, 700)));
     ASSERT_TRUE(display.Type("alt+m"));
-    ExpectWindow(display, "Slots A", "sound off", titled("Slots A (sound off)"));
+    ASSERT_TRUE(WindowBecomes(display, "Slots A", "sound off", titled("Slots A (sound off)")));
     ASSERT_TRUE(display.Xdotool({"search", "--name", "^Slots A", "windowsize", "800", "600"}));
-    ExpectWindow(display, "Slots A", "windowed 800x600", Windowed(800, 600));
+    ASSERT_TRUE(WindowBecomes(display, "Slots A", "windowed 800x600", Windowed(800, 600)));
     ASSERT_TRUE(display.Type("alt+Return"));
-    ExpectWindow(display, "Slots A", "full screen", CoversTheScreen);
+    ASSERT_TRUE(WindowBecomes(display, "Slots A", "full screen", CoversTheScreen));
     EXPECT_EQ(program.End(), 0) << program.Errors();
     EXPECT_EQ(program.Errors(), "");
   }
   const ParsedSettings kept = ParseSettings(ReadWholeFile(file));
-  EXPECT_EQ(kept.problem, "");
+  EXPECT_TRUE(kept.problems.empty());
   EXPECT_EQ(kept.settings.mute, true);
   EXPECT_EQ(kept.settings.fullscreen, true);
   EXPECT_EQ(kept.settings.width, 800);
@@ -629,10 +646,10 @@ TEST(WindowTest, SettingsAreKeptBetweenRuns) {
   {
     SCOPED_TRACE("second run, slots-c: as the first left it; back to the window");
     RunningProgram program(display, SLOTS_C_PROGRAM, {}, config);
-    ExpectWindow(display, "Slots C", "sound off", titled("Slots C (sound off)"));
-    ExpectWindow(display, "Slots C", "full screen", CoversTheScreen);
+    ASSERT_TRUE(WindowBecomes(display, "Slots C", "sound off", titled("Slots C (sound off)")));
+    ASSERT_TRUE(WindowBecomes(display, "Slots C", "full screen", CoversTheScreen));
     ASSERT_TRUE(display.Type("alt+Return"));
-    ExpectWindow(display, "Slots C", "windowed 800x600", Windowed(800, 600));
+    ASSERT_TRUE(WindowBecomes(display, "Slots C", "windowed 800x600", Windowed(800, 600)));
     EXPECT_EQ(program.End(), 0) << program.Errors();
   }
   EXPECT_EQ(ParseSettings(ReadWholeFile(file)).settings.fullscreen, false);
@@ -640,18 +657,18 @@ TEST(WindowTest, SettingsAreKeptBetweenRuns) {
   {
     SCOPED_TRACE("--scale wins over the kept size for its run, and is not kept");
     RunningProgram program(display, SLOTS_A_PROGRAM, {"--scale", "1"}, config);
-    ExpectWindow(display, "Slots A", "windowed 640x480", Windowed(640, 480));
+    ASSERT_TRUE(WindowBecomes(display, "Slots A", "windowed 640x480", Windowed(640, 480)));
     EXPECT_EQ(program.End(), 0) << program.Errors();
   }
   EXPECT_EQ(ReadWholeFile(file), before);
   {
     SCOPED_TRACE("--no-settings: the defaults, and Alt+M is not kept");
     RunningProgram program(display, SLOTS_A_PROGRAM, {"--no-settings"}, config);
-    ExpectWindow(
+    ASSERT_TRUE(WindowBecomes(
         display, "Slots A", "windowed 933x700 with the sound on",
-        [](const WindowState& s) { return s.title == "Slots A" && Windowed(933, 700)(s); });
+        [](const WindowState& s) { return s.title == "Slots A" && Windowed(933, 700)(s); }));
     ASSERT_TRUE(display.Type("alt+m"));
-    ExpectWindow(display, "Slots A", "sound off", titled("Slots A (sound off)"));
+    ASSERT_TRUE(WindowBecomes(display, "Slots A", "sound off", titled("Slots A (sound off)")));
     EXPECT_EQ(program.End(), 0) << program.Errors();
   }
   EXPECT_EQ(ReadWholeFile(file), before);
@@ -659,27 +676,26 @@ TEST(WindowTest, SettingsAreKeptBetweenRuns) {
     SCOPED_TRACE("--no-settings leaves no file where there was none");
     const fs::path empty = config / "empty";
     RunningProgram program(display, SLOTS_B_PROGRAM, {"--no-settings"}, empty);
-    ExpectWindow(display, "Slots B", "shown", titled("Slots B"));
+    ASSERT_TRUE(WindowBecomes(display, "Slots B", "shown", titled("Slots B")));
     ASSERT_TRUE(display.Type("alt+m"));
-    ExpectWindow(display, "Slots B", "sound off", titled("Slots B (sound off)"));
+    ASSERT_TRUE(WindowBecomes(display, "Slots B", "sound off", titled("Slots B (sound off)")));
     ASSERT_TRUE(display.Type("alt+Return"));
-    ExpectWindow(display, "Slots B", "full screen", CoversTheScreen);
+    ASSERT_TRUE(WindowBecomes(display, "Slots B", "full screen", CoversTheScreen));
     EXPECT_EQ(program.End(), 0) << program.Errors();
     EXPECT_FALSE(fs::exists(empty)) << "--no-settings wrote in " << empty;
   }
   {
-    SCOPED_TRACE("a damaged file: one line, and the defaults");
-    std::ofstream(file) << "mute = loud\n";
+    SCOPED_TRACE("a damaged line: one line, passed over; the good line still taken");
+    std::ofstream(file) << "mute = loud\nfullscreen = no\n";
     RunningProgram program(display, SLOTS_A_PROGRAM, {}, config);
-    ExpectWindow(
+    ASSERT_TRUE(WindowBecomes(
         display, "Slots A", "windowed 933x700 with the sound on",
-        [](const WindowState& s) { return s.title == "Slots A" && Windowed(933, 700)(s); });
+        [](const WindowState& s) { return s.title == "Slots A" && Windowed(933, 700)(s); }));
     EXPECT_EQ(program.End(), 0) << program.Errors();
     EXPECT_EQ(program.Errors(), "slots-a: settings file " + file.string() +
-                                    ": line 1: mute must be yes or no, not 'loud'; using the "
-                                    "defaults\n");
+                                    ": line 1: mute must be yes or no, not 'loud'; passed "
+                                    "over\n");
   }
-  fs::remove_all(config);
 }
 
 }  // namespace

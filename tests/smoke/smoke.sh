@@ -36,10 +36,16 @@ fi
 # Keys typed before the play loop starts, while the opening box stands, are dropped.
 sleep "$opening" 1.5
 # Each key goes to the window that has the title then: SDL may replace its first window
-# with one its renderer can draw on.
+# with one its renderer can draw on, so a key that finds no window is tried again a few
+# times, without waiting for one. Once the program has ended (Q may end it while its key is
+# still being sent) there is nothing more to type.
+shown_window() {
+  xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | tail -n 1
+}
 for key in Return Return a s q; do
-  for _ in 1 2 3; do
-    window=$(find_window) || true
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    kill -0 "$pid" 2>/dev/null || break 2
+    window=$(shown_window) || true
     if [ -n "$window" ] && xdotool key --window "$window" "$key" 2>/dev/null; then break; fi
     sleep 0.2
   done

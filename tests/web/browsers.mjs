@@ -13,7 +13,8 @@
 //     setViewport([w, h]) and protocol(method, params) (chromium only),
 //     cpuSeconds() -> CPU used so far by the browser and all its processes,
 //     slowest() -> { ms, method }: the command that took longest to answer,
-//     close(), and on chromium devtools(method, params) }
+//     close(), and on chromium devtools(method, params) and leaveQuestions(): how often a
+//     page asked before it was left (each question is answered: leave) }
 // `log(line)` gets what the page writes on its console and its uncaught exceptions;
 // `window` is the window's [width, height] in CSS pixels; `answerMs` (webkit only) how long
 // a command may go unanswered.
@@ -75,6 +76,42 @@ function answer(state, method, id, replies, problem) {
 // CPU seconds used so far by process `pid` and every process under it (Linux's /proc).
 export function treeCpuSeconds(pid) {
   return Object.values(treeCpuByKind(pid)).reduce((sum, t) => sum + t, 0);
+}
+
+// CPU seconds used so far by each thread of process `pid` and every process under it, by
+// the kind of its process and the thread's name ("renderer Compositor"), threads of one
+// name added together.
+export function treeCpuByThread(pid) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const threads = {};
+  for (const p of parents.keys()) {
+    let q = p;
+    while (q > 1 && q !== pid) q = parents.get(q) ?? 0;
+    if (q !== pid) continue;
+    try {
+      const line = readFileSync(`/proc/${p}/cmdline`, 'utf8');
+      const kind = line.match(/--type=([\w-]+)/)?.[1] || line.split(/[\0 ]/)[0].split('/').pop();
+      for (const tid of readdirSync(`/proc/${p}/task`)) {
+        const stat = readFileSync(`/proc/${p}/task/${tid}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/\d+$/, '');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const key = `${kind} ${name}`;
+        threads[key] = (threads[key] || 0) + (Number(fields[11]) + Number(fields[12])) / 100;
+      }
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return threads;
 }
 
 // The same by kind of process: chromium's `--type=` (renderer, gpu-process, utility...), or
@@ -190,7 +227,13 @@ async function openChromium(log, size) {
     await browser.stop();
     throw error;
   }
+  // A page that asks before it is left (beforeunload) is left: the question is counted.
+  let leaveQuestions = 0;
   listeners.push((m) => {
+    if (m.method === 'Page.javascriptDialogOpening' && m.sessionId === sessionId && m.params.type === 'beforeunload') {
+      leaveQuestions++;
+      page('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
+    }
     if (m.method === 'Runtime.consoleAPICalled' && m.sessionId === sessionId) {
       log(m.params.args.map((a) => a.value).join(' '));
     }
@@ -247,6 +290,7 @@ async function openChromium(log, size) {
     cpuSeconds: browser.cpuSeconds,
     pid: browser.child.pid,
     devtools: page, // devtools(method, params): any DevTools command on the page
+    leaveQuestions: () => leaveQuestions, // how often a page asked before it was left
   };
 }
 

@@ -5,8 +5,10 @@
 //     expectSame, sleep, pressKey(key) on the keyboard, devtools(method, params) or null
 //     where the browser has none, browserName }
 
-// Puts the test's pad in place of the browser's: window.testPad, button by standard index.
-const kMockPad = `(() => {
+// Puts the test's pad in place of the browser's: window.testPad, button by standard index;
+// the page takes the focus first (when it listens for pads a while), and then the pad is
+// announced as the browser does.
+const mockPad = ({ focus = true } = {}) => `(() => {
   window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0,
     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
   window.testPads = [window.testPad, null, null, null];
@@ -15,8 +17,13 @@ const kMockPad = `(() => {
   window.padLooks = 0;
   const frame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (f) => { if (f.name === 'pollGamepads') window.padLooks++; return frame(f); };
+  if (${focus}) window.dispatchEvent(new Event('focus'));
   window.dispatchEvent(new Event('gamepadconnected'));
 })()`;
+const kMockPad = mockPad();
+
+// How long the page listens for pads after the start or the focus (gamepad.js).
+const kListenMs = 5000;
 
 const kSouth = 0;
 const kEast = 1;
@@ -105,6 +112,22 @@ export async function gamepadChecks({ check, load, evaluate, until, keyWaits, di
     await keyWaits(4);
     await until('the spin\'s tones to begin', `slotsTest.record.tones.length > ${heard}`, 10_000);
   }, devtools ? {} : { [browserName]: 'the script before the page\'s own is a DevTools command of chromium' });
+
+  // A page listening for pads costs the browser its polling of the system's devices: the
+  // page listens only a while after the start, a showing or the focus.
+  await check('slots-a: pads are listened for a while after the start and after the focus, then no longer', async () => {
+    await load('slots-a');
+    await until('the listening after the start to end', `performance.now() - slotsTest.record.startMs > ${kListenMs + 300}`, kListenMs + 5000);
+    await evaluate(mockPad({ focus: false }));
+    await sleep(300);
+    const unheard = await evaluate('window.padLooks');
+    if (unheard !== 0) throw new Error(`${unheard} looks at a pad announced ${kListenMs / 1000} s after the start`);
+    await evaluate(`(window.dispatchEvent(new Event('focus')), window.dispatchEvent(new Event('gamepadconnected')), 1)`);
+    await sleep(300);
+    const heard = await evaluate('window.padLooks');
+    if (heard < 3) throw new Error(`${heard} looks at a pad announced after the focus`);
+    if (await evaluate(`document.querySelector('header .keys.pad').hidden`)) throw new Error('the pad\'s buttons are not named');
+  });
 
   await check('slots-a: gamepads are looked at only while one is connected', async () => {
     await load('slots-a');

@@ -78,6 +78,9 @@ export async function runLookChecks(t) {
         if (h) await pictureHigh(h);
         const where = `at ${h || 'the window\'s'} rows`;
         await showLook('sharp');
+        // Drawn whole, as each other look is once switched to (WebKit rounds a band drawn
+        // during play a level apart from the picture drawn whole).
+        await evaluate('slotsTest.redraw()');
         const screen = await evaluate(kScreenHash);
         const sharp = await evaluate(kReadCanvas);
         await showLook('smooth');

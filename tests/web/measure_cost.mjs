@@ -1,9 +1,12 @@
-// What automatic play costs in the page against the window, side by side: slots-a in a
-// native window filling an Xvfb screen of each size, and the page filling a headless
-// chromium window of the same size, both in automatic play at the same time, so that both meet
-// the same load. Prints, for each size, the CPU of the window's process and of the whole
-// browser (every process), the page's main thread, and the page's pace (frames shown and
-// tones played each second). A figure, not a test: it asserts nothing about speed.
+// What automatic play costs in the page against the window and against the browser's floor,
+// side by side: slots-a in a native window filling an Xvfb screen of each size, the page
+// filling a headless chromium window of the same size, and the floor, a page that shows one
+// unchanging canvas of that size in another chromium, all at the same time, so that all meet
+// the same load. First the page waits for a key (the coin entry), then both play
+// automatically. Prints, for each size and phase, the CPU of the window's process, of the
+// whole browser (every process) and of the floor's, the page's main thread, the page's pace
+// (frames shown and tones played each second), and the page's browser by process and by
+// thread. A figure, not a test: it asserts nothing about speed.
 //   node tests/web/measure_cost.mjs BUILD_WEB_FOLDER NATIVE_BUILD_FOLDER
 //        [--seconds N] [--size WxH]... [--busy N] [--profile]
 // --busy N keeps N more processes busy (a bounded spin each) while measuring; --profile
@@ -11,12 +14,13 @@
 // the page's address.
 
 import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/serve_web.mjs';
-import { openBrowser, treeCpuByKind, treeCpuSeconds } from './browsers.mjs';
+import { openBrowser, treeCpuByKind, treeCpuByThread, treeCpuSeconds } from './browsers.mjs';
 
 // The tests' hook, which the server puts into the page (see test_hook.js).
 const testHook = fileURLToPath(new URL('./test_hook.js', import.meta.url));
@@ -91,6 +95,28 @@ function printProfile({ nodes, samples }) {
   for (const [name, n] of top) console.log(`  ${((n / samples.length) * 100).toFixed(1).padStart(5)} % ${name}`);
 }
 
+// The floor: a page of one canvas filling its window, drawn once and never again, in a
+// folder of its own (its script a file of its own, as the content policy wants).
+function floorFolder() {
+  const folder = mkdtempSync(join(tmpdir(), 'slots-floor-'));
+  writeFileSync(join(folder, 'index.html'), '<!doctype html><html><head><meta charset="utf-8"><title>floor</title>' +
+    '<link rel="stylesheet" href="floor.css"></head><body><canvas id="c"></canvas>' +
+    '<script type="module" src="floor.js"></script></body></html>\n');
+  writeFileSync(join(folder, 'floor.css'), 'html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }\n' +
+    '#c { display: block; width: 100%; height: 100%; }\n');
+  writeFileSync(join(folder, 'floor.js'), `const c = document.getElementById('c');
+c.width = Math.round(innerWidth * devicePixelRatio);
+c.height = Math.round(innerHeight * devicePixelRatio);
+const g = c.getContext('2d', { alpha: false });
+g.fillStyle = '#113';
+g.fillRect(0, 0, c.width, c.height);
+g.fillStyle = '#fb0';
+g.fillRect(c.width / 4, c.height / 4, c.width / 2, c.height / 2);
+window.floorDrawn = [c.width, c.height];
+`);
+  return folder;
+}
+
 async function measureSize([w, h], base) {
   // The window: full screen on a screen of exactly this size; its sound to nowhere, at the
   // real rate.
@@ -98,17 +124,21 @@ async function measureSize([w, h], base) {
   const game = run(join(nativeFolder, 'slots-a'), ['--fullscreen', '--no-settings'], {
     DISPLAY: display, SDL_AUDIODRIVER: 'disk', SDL_DISKAUDIOFILE: '/dev/null',
   });
-  // The page: in a window of the same size.
+  // The page and the floor: each in a window of the same size.
   const browser = await openBrowser('chromium', { window: [w, h] });
+  const floor = await openBrowser('chromium', { window: [w, h] });
   const evaluate = (e) => browser.evaluate(e);
-  const until = async (what, expression, ms = 30_000) => {
+  const until = async (what, expression, ms = 30_000, b = browser) => {
     const deadline = Date.now() + ms;
-    while (!(await evaluate(expression))) {
+    while (!(await b.evaluate(expression))) {
       if (Date.now() > deadline) throw new Error('waited ' + ms / 1000 + ' s for ' + what);
       await sleep(50);
     }
   };
   try {
+    await floor.navigate(`${base}floor/index.html`);
+    await floor.setViewport([w, h]);
+    await until('the floor', '!!window.floorDrawn', 30_000, floor);
     await browser.navigate(`${base}play.html?slots-a${process.env.PAGE_EXTRA || ""}`);
     await until('the page', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await browser.press('x');
@@ -117,49 +147,64 @@ async function measureSize([w, h], base) {
     await evaluate(`document.querySelector('header').style.display = 'none'`);
     await browser.setViewport([w, h]);
     await until('the canvas at the size', `slotsTest.record.picture?.outW === ${w} && slotsTest.record.picture?.outH === ${h}`, 5000);
+    await sleep(1500); // the quiet audio stops after half a second
+    if (game.exitCode !== null) throw new Error('the window ended: ' + game.said());
+
+    const read = async () => ({
+      at: performance.now(), window: treeCpuSeconds(game.pid), browser: browser.cpuSeconds(), floor: floor.cpuSeconds(),
+      kinds: treeCpuByKind(browser.pid), threads: treeCpuByThread(browser.pid),
+      metrics: await browser.metrics(), record: await evaluate(
+        '({ frames: slotsTest.record.frames, tones: slotsTest.record.queued.length, picture: slotsTest.record.picture })'),
+    });
+    const phase = async (name) => {
+      const load = [];
+      for (let i = 0; i < busy; i++) load.push(run('timeout', [String(seconds + 5), 'sh', '-c', 'while :; do :; done']));
+      if (profile) {
+        await browser.protocol('Profiler.enable');
+        await browser.protocol('Profiler.start');
+      }
+      const a = await read();
+      await sleep(seconds * 1000);
+      const b = await read();
+      if (profile) printProfile((await browser.protocol('Profiler.stop')).profile);
+      load.forEach(stop);
+      const wall = (b.at - a.at) / 1000;
+      const pct = (x) => ((x / wall) * 100).toFixed(1);
+      const mainThread = (b.metrics.TaskDuration - a.metrics.TaskDuration) / (b.metrics.Timestamp - a.metrics.Timestamp);
+      const p = b.record.picture;
+      const page = b.browser - a.browser;
+      const floorUsed = b.floor - a.floor;
+      console.log(`cost ${w}x${h} ${name}${busy ? ` with ${busy} busy` : ''}: the window ${pct(b.window - a.window)} % of a core, ` +
+        `the page's browser ${pct(page)} %, the floor's ${pct(floorUsed)} % (the page ${(page / floorUsed).toFixed(2)} times ` +
+        `the floor, ${(((page - floorUsed) / wall) * 100).toFixed(2)} points above it; ` +
+        `${(page / (b.window - a.window)).toFixed(2)} times the window); the page's main thread ` +
+        `${(mainThread * 100).toFixed(1)} %; ${((b.record.frames - a.record.frames) / wall).toFixed(1)} frames/s, ` +
+        `${((b.record.tones - a.record.tones) / wall).toFixed(1)} tones/s; canvas ${p.outW}x${p.outH}, picture ` +
+        `${p.w}x${p.h} through ${p.scaledW}x${p.scaledH}`);
+      const spent = (x, y) => Object.keys(y).map((k) => [k, (y[k] || 0) - (x[k] || 0)]).filter(([, t]) => t > 0)
+        .sort((m, n) => n[1] - m[1]);
+      console.log('  the page\'s browser by process: ' + spent(a.kinds, b.kinds).map(([k, t]) => `${k} ${pct(t)} %`).join(', '));
+      console.log('  by thread: ' + spent(a.threads, b.threads).slice(0, 10).map(([k, t]) => `${k} ${pct(t)} %`).join(', '));
+    };
+    await phase('at a key wait');
     // Automatic play in both: A, then space.
     for (const key of ['a', 'space']) await xdotool(display, 'key', key);
     await browser.press('a');
     await browser.press(' ');
     await sleep(3000); // the first spin under way in both
     if (game.exitCode !== null) throw new Error('the window ended: ' + game.said());
-    const load = [];
-    for (let i = 0; i < busy; i++) load.push(run('timeout', [String(seconds + 5), 'sh', '-c', 'while :; do :; done']));
-    const read = async () => ({
-      at: performance.now(), window: treeCpuSeconds(game.pid), browser: browser.cpuSeconds(),
-      kinds: treeCpuByKind(browser.pid),
-      metrics: await browser.metrics(), record: await evaluate(
-        '({ frames: slotsTest.record.frames, tones: slotsTest.record.queued.length, picture: slotsTest.record.picture })'),
-    });
-    if (profile) {
-      await browser.protocol('Profiler.enable');
-      await browser.protocol('Profiler.start');
-    }
-    const a = await read();
-    await sleep(seconds * 1000);
-    const b = await read();
-    if (profile) printProfile((await browser.protocol('Profiler.stop')).profile);
-    load.forEach(stop);
-    const wall = (b.at - a.at) / 1000;
-    const pct = (x) => ((x / wall) * 100).toFixed(1);
-    const mainThread = (b.metrics.TaskDuration - a.metrics.TaskDuration) / (b.metrics.Timestamp - a.metrics.Timestamp);
-    const p = b.record.picture;
-    console.log(`cost ${w}x${h}${busy ? ` with ${busy} busy` : ''}: the window ${pct(b.window - a.window)} % of a core, ` +
-      `the browser ${pct(b.browser - a.browser)} % ` +
-      `(${((b.browser - a.browser) / (b.window - a.window)).toFixed(2)} times); the page's main thread ` +
-      `${(mainThread * 100).toFixed(1)} %; ${((b.record.frames - a.record.frames) / wall).toFixed(1)} frames/s, ` +
-      `${((b.record.tones - a.record.tones) / wall).toFixed(1)} tones/s; canvas ${p.outW}x${p.outH}, picture ` +
-      `${p.w}x${p.h} through ${p.scaledW}x${p.scaledH}`);
-    const kinds = Object.keys(b.kinds).map((k) => [k, (b.kinds[k] || 0) - (a.kinds[k] || 0)]).filter(([, t]) => t > 0);
-    console.log('  the browser by process: ' + kinds.sort((x, y) => y[1] - x[1]).map(([k, t]) => `${k} ${pct(t)} %`).join(', '));
+    await phase('in automatic play');
   } finally {
     await browser.close();
+    await floor.close();
     stop(game);
     stop(server);
   }
 }
 
-const http = await serve({ '/': webFolder }, 0, { testHook });
+const floorPage = floorFolder();
+process.on('exit', () => rmSync(floorPage, { recursive: true, force: true }));
+const http = await serve({ '/': webFolder, '/floor/': floorPage }, 0, { testHook });
 const base = `http://127.0.0.1:${http.address().port}/`;
 let failed = false;
 for (const size of sizes) {

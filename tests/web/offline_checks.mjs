@@ -309,12 +309,63 @@ export async function runOfflineChecks(t) {
     if (problems.length) throw new Error(problems.join('; '));
   });
 
+  // A first visit: the page loads its program alone, and the copy starts only once the game
+  // has started; the page then says the copy is kept, in its note and its live region.
+  await check('a first visit copies the build only once its game has started, and says when it is kept', async () => {
+    const server = await serve({ '/': webFolder });
+    const site = `http://127.0.0.1:${server.address().port}/`;
+    const byWorker = [];
+    server.on('request', (request) => {
+      if (/\/sw\.js$/.test(request.headers.referer || '')) byWorker.push(request.url);
+    });
+    try {
+      await browser().navigate(`${site}slots-b.html?seconds=0`);
+      await until('the start prompt', `/^Press/.test(document.getElementById('message').textContent)`, kPageMs);
+      await sleep(1000);
+      const before = await evaluate(`navigator.serviceWorker.getRegistration().then((r) => !!r)`);
+      if (before || byWorker.length) {
+        throw new Error(`before the start: a worker ${before ? 'registered' : 'not registered'}, ${byWorker.length} files copied`);
+      }
+      await browser().press('x');
+      await keeps(buildOf(webFolder), 'after the start');
+      const said = `[document.getElementById('note').textContent, document.getElementById('announce').textContent]`;
+      await until('the page to say the copy is kept', `${said}[0].includes('Kept') && ${said}[1].includes('every program plays without a network') || ${said}`, kPageMs);
+      // The program played came first.
+      const first = byWorker.slice(0, 3).map((u) => u.slice(1)).sort().join(' ');
+      if (!/slots-b\.(js|wasm|html)/.test(first)) throw new Error(`the copy began with ${first}`);
+    } finally {
+      server.close();
+      server.closeAllConnections();
+    }
+  });
+
+  // A copy the browser cannot keep (its storage for the site too small) is said, and the
+  // game plays on.
+  await check('a copy that cannot be kept is said, and the game plays on', async () => {
+    const server = await serve({ '/': webFolder });
+    const site = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      await browser().devtools('Storage.overrideQuotaForOrigin', { origin: site.slice(0, -1), quotaSize: 64 * 1024 });
+      await plays(`${site}slots-a.html?seconds=0`);
+      const said = `[document.getElementById('note').textContent, document.getElementById('announce').textContent]`;
+      await until('the page to say the copy could not be kept',
+        `${said}[0].includes('No offline copy') && /No copy for playing without a network: the browser's storage for this site is full/.test(${said}[1]) || ${said}`, kPageMs);
+      await browser().press(' ');
+      await until('a spin', 'slotsSeen.waits > 1', kPageMs);
+    } finally {
+      await browser().devtools('Storage.overrideQuotaForOrigin', { origin: site.slice(0, -1) }).catch(() => {});
+      server.close();
+      server.closeAllConnections();
+    }
+  }, { firefox: 'a site\'s storage quota is set through the DevTools protocol of chromium',
+    webkit: 'a site\'s storage quota is set through the DevTools protocol of chromium' });
+
   // One visit to one program's page, the server process ended, and then every page.
   await check('after one visit, with the server stopped, every program\'s page plays and the index shows', async () => {
     const server = await startServer(webFolder);
     let stopped = false;
     try {
-      await browser().navigate(`${server.site}slots-a.html?seconds=0`);
+      await plays(`${server.site}slots-a.html?seconds=0`);
       await keeps(buildOf(webFolder), 'the first visit');
       const files = JSON.parse(readFileSync(join(webFolder, 'files.json'), 'utf8')).files;
       t.figure(`the worker's copy of the build: ${Object.keys(files).length} files, ` +

@@ -10,7 +10,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { withTestHook } from '../../tools/serve_web.mjs';
+import { kContentPolicy, securityHeaders, withTestHook } from '../../tools/serve_web.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -19,7 +19,8 @@ const types = {
 
 // Each prefix's fault: `file` is answered as `answer` says. Every prefix answers files.json,
 // the size of each file as the build writes it (made from the folder when the build has
-// none), but those with `sizes: false`; `gzip` sends every script and WebAssembly file
+// none), but those with `sizes: false`; every answer carries the page's security headers,
+// its content policy `policy` where one is given; `gzip` sends every script and WebAssembly file
 // gzipped, 'chunked' without a length (as `make serve` does) or with the gzipped 'length';
 // `trickle` sends slots-a.wasm slowly, that many bytes at a time.
 const faults = {
@@ -36,6 +37,10 @@ const faults = {
   gzip: { gzip: 'chunked', trickle: 4096 },
   gzipnosizes: { gzip: 'length', sizes: false, trickle: 4096 },
   nosizes: { sizes: false, trickle: 32 * 1024 },
+  // A content policy that allows no WebAssembly compiled from bytes.
+  refused: { policy: "default-src 'self'; script-src 'self'; style-src 'self'" },
+  // The page's own policy, but for a frame of the same site (a page looked at without scripts).
+  frameable: { policy: kContentPolicy.replace("frame-ancestors 'none'", "frame-ancestors 'self'") },
 };
 const kSlowChunk = 32 * 1024;
 const kSlowChunkMs = 250;
@@ -62,6 +67,7 @@ function faultServer(folder, testHook, notFound, stalls = []) {
     try {
       if (!fault) throw new Error('no such prefix');
       if (name === 'test_hook.js') body = readFileSync(testHook);
+      else if (name === 'no-webassembly.js') body = Buffer.from('delete window.WebAssembly;\n');
       else if (name === 'files.json' && fault.sizes === false) body = null;
       else body = readFileSync(join(folder, normalize('/' + name)));
     } catch {
@@ -70,16 +76,18 @@ function faultServer(folder, testHook, notFound, stalls = []) {
     const answer = fault && fault.file === name ? fault.answer : '';
     if (!body || answer === 'missing') {
       notFound.push(path);
-      response.writeHead(404, 'Not Found');
+      response.writeHead(404, 'Not Found', securityHeaders());
       response.end('not found');
       return;
     }
     if (answer === 'truncated') body = body.subarray(0, Math.floor(body.length / 2));
     if (name === 'play.html') body = Buffer.from(withTestHook(String(body)));
     if (answer === 'no WebAssembly') {
-      body = Buffer.from(String(body).replace('<script', '<script>delete window.WebAssembly;</script>\n<script'));
+      // From a file of its own: the content policy runs no inline script.
+      body = Buffer.from(String(body).replace('<script', '<script src="no-webassembly.js"></script>\n<script'));
     }
-    const headers = { 'Content-Type': types[extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    const headers = { 'Content-Type': types[extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store',
+      ...securityHeaders(fault.policy) };
     if (fault.gzip && /\.(js|wasm)$/.test(name)) {
       body = gzipSync(body);
       headers['Content-Encoding'] = 'gzip';
@@ -124,6 +132,7 @@ export async function runPageChecks(t) {
     message: document.getElementById('message').textContent, cause: document.getElementById('cause').textContent,
     loading: !document.getElementById('loading').hidden, bytes: document.getElementById('bytes').textContent,
     focus: document.activeElement && document.activeElement.id,
+    said: document.getElementById('announce').textContent,
     described: document.getElementById(document.activeElement?.getAttribute('aria-describedby') || '-')?.textContent })`;
   const read = async () => JSON.parse(await evaluate(overlay));
   // Waits for `expression` across a navigation, when the page may not answer for a moment.
@@ -204,6 +213,7 @@ export async function runPageChecks(t) {
       // Without scripts (a sandboxed frame runs none) the page says what it needs, and shows
       // no control that would do nothing.
       const noscript = await evaluate(`new Promise((resolve) => {
+        setTimeout(() => resolve({ says: 'the frame did not load in 10 s' }), 10000);
         const frame = document.createElement('iframe');
         frame.sandbox = 'allow-same-origin';
         frame.onload = () => {
@@ -213,7 +223,7 @@ export async function runPageChecks(t) {
                     mute: shown('mute'), fullscreen: shown('fullscreen'), programs: !!d.querySelector('header a').offsetWidth });
           frame.remove();
         };
-        frame.src = 'play.html?slots-a';
+        frame.src = '../frameable/play.html?slots-a';
         document.body.appendChild(frame);
       })`);
       if (!/JavaScript/.test(noscript.says) || noscript.overlay || noscript.mute || noscript.fullscreen || !noscript.programs) {
@@ -226,6 +236,8 @@ export async function runPageChecks(t) {
       { prefix: 'damaged', said: /slots-a could not be loaded/, cause: /slots-a\.wasm arrived damaged/ },
       { prefix: 'nojs', said: /slots-a could not be loaded/, cause: /slots-a\.js.*404/ },
       { prefix: 'nowasm', said: /slots-a could not be loaded/, cause: /cannot run WebAssembly/ },
+      { prefix: 'refused', said: /slots-a could not be loaded/, cause: /slots-a\.wasm could not run: this site's content policy refuses it \(script-src/,
+        advice: /site's owner has to allow it/ },
     ];
     for (const f of failures) {
       await check(`page: a start that fails (${f.prefix}) says why and what to do, and Try again reloads`, async () => {
@@ -233,11 +245,15 @@ export async function runPageChecks(t) {
         await settle('the failure screen', `!document.getElementById('retry').hidden`);
         const shown = await read();
         await screenshot('page-' + f.prefix);
-        if (!shown.shown || !f.said.test(shown.message) || !f.cause.test(shown.cause) || !/[Tt]ry again|Play in/.test(shown.cause)) {
+        if (!shown.shown || !f.said.test(shown.message) || !f.cause.test(shown.cause) || !(f.advice || /[Tt]ry again|Play in/).test(shown.cause) ||
+            (f.prefix === 'refused' && /damaged|incomplete/.test(shown.cause))) {
           throw new Error('the page shows ' + JSON.stringify(shown));
         }
         if (shown.focus !== 'retry') throw new Error('the focus is on ' + shown.focus + ', not on Try again');
         if (shown.described !== shown.cause) throw new Error('Try again is described by ' + JSON.stringify(shown.described));
+        if (!shown.said.includes(shown.message) || !shown.said.includes(shown.cause)) {
+          throw new Error('the live region says ' + JSON.stringify(shown.said) + ', not the failure');
+        }
         await enterReloads('retry');
       });
     }
@@ -463,12 +479,78 @@ export async function runPageChecks(t) {
       if (play.icons.length === 0) throw new Error('no icon');
     });
 
+    await check('page: the start prompt is said in the live region', async () => {
+      await browser.navigate(`${at('ok')}play.html?slots-a&seconds=0`);
+      await settle('the start prompt', prompt);
+      const shown = await read();
+      if (!/^Press Enter or click to play slots-a\.$/.test(shown.message) || !shown.said.includes(shown.message)) {
+        throw new Error(`the prompt ${JSON.stringify(shown.message)}, the live region ${JSON.stringify(shown.said)}`);
+      }
+    });
+
+    // Whether leaving the page now would ask first: a beforeunload the page cancels.
+    const asksToLeave = `(() => { const e = new Event('beforeunload', { cancelable: true }); window.dispatchEvent(e);
+      return e.defaultPrevented; })()`;
+    await check('page: leaving asks first while a game is in play, not at the start nor after its end', async () => {
+      await browser.navigate(`${at('ok')}play.html?slots-a&seconds=0`);
+      await settle('the start prompt', prompt);
+      const atStart = await evaluate(asksToLeave);
+      await press('x');
+      await keyWaits(1);
+      const inGame = await evaluate(asksToLeave);
+      // A real reload in the game: the browser asks (chromium's protocol tells the question).
+      let asked = null;
+      if (browser.leaveQuestions) {
+        const before = browser.leaveQuestions();
+        await browser.navigate(`${at('ok')}play.html?slots-a&seconds=0`);
+        await settle('the start prompt again', prompt);
+        asked = browser.leaveQuestions() - before;
+        await press('x');
+        await keyWaits(1);
+      }
+      await press('q');
+      await until('the end of the game', 'slotsTest.record.ended');
+      const atEnd = await evaluate(asksToLeave);
+      const seen = { atStart, inGame, asked, atEnd };
+      if (atStart || !inGame || atEnd || asked === 0) throw new Error('asks to leave: ' + JSON.stringify(seen));
+    });
+
+    // The header's lines of text: the tops of its text's line boxes, those within half a line
+    // of each other as one.
+    const headerLines = `(() => {
+      const header = document.querySelector('header');
+      const range = document.createRange();
+      range.selectNodeContents(header);
+      const half = parseFloat(getComputedStyle(header).fontSize) * 0.7;
+      const tops = [...range.getClientRects()].filter((r) => r.width > 0 && r.height > 0).map((r) => r.top).sort((a, b) => a - b);
+      let lines = 0;
+      let last = -Infinity;
+      for (const top of tops) if (top - last > half) { lines++; last = top; }
+      return { lines, height: header.getBoundingClientRect().height, width: innerWidth };
+    })()`;
+    await check('page: the header takes one or two lines from 1024 px up, with every button and a note', async () => {
+      // slots-b has the most buttons (Look, Phosphor); without speaker.wasm a note shows too.
+      await start('silent', 'slots-b');
+      await until('the note', `!document.getElementById('note').hidden`, 10_000);
+      const widths = browser.setViewport ? [1024, 1280, 1920] : [null];
+      const seen = [];
+      for (const width of widths) {
+        if (width) await browser.setViewport([width, 768]);
+        await sleep(100);
+        seen.push(await evaluate(headerLines));
+      }
+      if (browser.setViewport) await browser.setViewport(null);
+      if (seen.some((s) => s.lines > 2 || s.width < 1000)) throw new Error('the header: ' + JSON.stringify(seen));
+    });
+
     // The words of the game's screen, as the live region gets them: the paragraphs it keeps.
     const region = `document.getElementById('announce')`;
     const lastSaid = `${region}.lastElementChild?.textContent`;
     await check('page: the live region says what the screen prints: the money, a coin, a win, a menu', async () => {
       await start('ok', 'slots-a', '&stops=12,5,3');
       await until('the opening box read', `${region}.textContent.includes('YOU HAVE $100 CREDIT THE CASHIER HAS YOUR MARKER')`, 10_000);
+      // The panel's labels are read with their figures, not alone before them.
+      if (await evaluate(`${region}.textContent.includes('CREDITS. PLAYS.')`)) throw new Error('the labels were read alone');
       await until('the money as the panel shows it',
                   `${lastSaid} === 'CREDITS $100. PLAYS 0. PAYOFFS 0. MARKER $100. INSERT COINS'`, 10_000);
       await press('Enter');
@@ -479,15 +561,16 @@ export async function runPageChecks(t) {
       await until('the win and its payment', `/^WINNER \\d+WINNER PAID\\. CREDITS \\$\\d+\\. PAYOFFS \\d+INSERT COINS$/.test(${region}.textContent)`, 10_000);
       await press('c');
       await keyWaits(4);
-      await until('the menu with its highlighted entry', `${lastSaid} === 'CASINO SERVICE, <A> Account, <I> Information, <P> Play, <E> End Play. ` +
-                  `Highlighted: <A> Account. Use arrows + <Enter> or first letter to select'`, 10_000);
+      await until('the menu with its highlighted entry', `${lastSaid} === 'CASINO SERVICE. Account, key A. Information, key I. Play, key P. ` +
+                  `End Play, key E. Highlighted: Account, key A. Use arrows + Enter or first letter to select'`, 10_000);
       await press('ArrowDown');
       await keyWaits(5);
-      await until('the highlight moved', `${lastSaid} === '<I> Information'`, 10_000);
+      await until('the highlight moved', `${lastSaid} === 'Information, key I'`, 10_000);
       const live = await evaluate(`[${region}.getAttribute('aria-live'), getComputedStyle(${region}).width, ${region}.childElementCount]`);
       if (live[0] !== 'polite' || live[1] !== '1px' || live[2] > 3) throw new Error('the region: ' + live);
       // words.js on a region of its own: a repeat said at once is said once, blanks not at
-      // all, and the region keeps its last three paragraphs.
+      // all, and the region keeps its last three paragraphs; the same words printed again
+      // later (ten seconds on, the page's clock moved) are said again.
       const kept = await evaluate(`(async () => {
         const { liveRegion } = await import('./words.js');
         const own = document.createElement('div');
@@ -495,10 +578,14 @@ export async function runPageChecks(t) {
         const shown = () => [...own.children].map((p) => p.textContent).join('|');
         for (const text of ['ONE', 'ONE', '  ', 'TWO  PLAYED']) say(text);
         const first = shown();
-        for (const text of ['THREE', 'FOUR']) say(text);
-        return first + ' / ' + shown();
+        for (const text of ['THREE', 'FOUR', 'FOUR']) say(text);
+        const second = shown();
+        const now = performance.now;
+        performance.now = () => now.call(performance) + 10_000;
+        try { say('FOUR'); } finally { delete performance.now; }
+        return [first, second, shown()].join(' / ');
       })()`);
-      if (kept !== 'ONE|TWO PLAYED / TWO PLAYED|THREE|FOUR') throw new Error('words.js kept ' + kept);
+      if (kept !== 'ONE|TWO PLAYED / TWO PLAYED|THREE|FOUR / THREE|FOUR|FOUR') throw new Error('words.js kept ' + kept);
     });
 
     await check('page: the accessibility tree names the live region and the screen', async () => {

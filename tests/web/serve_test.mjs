@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { gunzipSync } from 'node:zlib';
 
-import { serve } from '../../tools/serve_web.mjs';
+import { securityHeaders, serve } from '../../tools/serve_web.mjs';
 
 let folder;
 let golden;
@@ -120,11 +120,36 @@ test('the tests\' hook: served and loaded before the page\'s scripts only when a
     const at = html.indexOf('<script type="module" src="test_hook.js"></script>');
     assert.ok(at >= 0 && at < html.indexOf('src="play.js"'), 'the hook before the page\'s script: ' + html);
     assert.equal(html.replace('<script type="module" src="test_hook.js"></script>\n', ''), page);
+    assert.doesNotMatch(html, /slots-offline/, 'a page without a head has nothing to say there');
     const served = await get('/test_hook.js', {}, tested);
     assert.equal(served.status, 200);
     assert.match(served.headers['content-type'], /javascript/);
     assert.equal(served.body.toString(), 'window.hooked = 1;\n');
   } finally {
     tested.close();
+  }
+});
+
+test('every answer, found or not, carries the page\'s security headers', async () => {
+  for (const path of ['/', '/play.html', '/slots-a.wasm', '/sw.js', '/golden/a.png', '/missing.js', '/more']) {
+    const r = await get(path);
+    for (const [name, value] of Object.entries(securityHeaders())) {
+      // A redirect's own body is under the stricter policy its module gives it.
+      if (r.status === 301 && name === 'Content-Security-Policy') assert.equal(r.headers[name.toLowerCase()], "default-src 'none'");
+      else assert.equal(r.headers[name.toLowerCase()], value, `${path}: ${name}`);
+    }
+  }
+  const policy = securityHeaders()['Content-Security-Policy'];
+  for (const part of ["script-src 'self' 'wasm-unsafe-eval'", "default-src 'self'", "object-src 'none'",
+    "base-uri 'none'", "frame-ancestors 'none'", "style-src 'self'"]) {
+    assert.ok(policy.includes(part), `the policy lacks ${part}: ${policy}`);
+  }
+  assert.doesNotMatch(policy, /unsafe-inline|'unsafe-eval'|\*/, 'the policy allows more than its own files');
+  // The tests may serve under a policy of their own.
+  const other = await serve({ '/': folder }, 0, { policy: "default-src 'self'" });
+  try {
+    assert.equal((await get('/', {}, other)).headers['content-security-policy'], "default-src 'self'");
+  } finally {
+    other.close();
   }
 });

@@ -37,6 +37,7 @@ const record = {
   screenshots: [], // the names of the screenshots saved
   ended: false,
   problem: '',
+  copy: [], // {state, why}: what the page said of its copy for playing without network
 };
 let waiting = false;
 let screenshot = null;
@@ -79,6 +80,7 @@ on('ended', (d) => {
   record.problem = d.problem;
 });
 on('failed', (d) => (record.problem = d.problem));
+on('copy', (d) => record.copy.push({ ...d }));
 
 window.slotsTest = {
   record, waitingForKey: () => waiting, screenRgb, redraw, audioState, soundReady: ready, screenshot: () => screenshot,

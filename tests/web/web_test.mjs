@@ -115,11 +115,16 @@ async function screenshot(name) {
 
 let failed = 0;
 let passed = 0;
-// SLOTS_WEB_ONLY=PATTERN runs only the checks whose name matches PATTERN (a regular expression).
+// SLOTS_WEB_ONLY=PATTERN runs only the checks whose name matches PATTERN (a regular expression);
+// SLOTS_WEB_LIST=1 names the checks and runs none (make test-web LIST=1).
 // `notIn`: {browser: why} for a browser the check cannot run in.
 async function check(what, body, notIn = {}) {
   const name = `${browser.name}: ${what}`;
   if (process.env.SLOTS_WEB_ONLY && !new RegExp(process.env.SLOTS_WEB_ONLY).test(name)) return;
+  if (process.env.SLOTS_WEB_LIST) {
+    console.log('check ' + name);
+    return;
+  }
   if (notIn[browser.name]) {
     console.log('skip  ' + name + ': ' + notIn[browser.name]);
     return;

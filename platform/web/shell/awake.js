@@ -36,12 +36,15 @@ function letGo() {
 }
 
 // The screen is to stay on (`on`), or may go dark again.
+let watching = false;
 export function keepAwake(on) {
+  if (!watching) {
+    watching = true;
+    document.addEventListener('visibilitychange', () => {
+      if (!document.hidden) take();
+    });
+  }
   wanted = on;
   if (on) take();
   else letGo();
 }
-
-document.addEventListener('visibilitychange', () => {
-  if (!document.hidden) take();
-});

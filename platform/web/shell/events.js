@@ -1,5 +1,8 @@
-// What happens on the page, told as events on one EventTarget. The page's modules tell; the
-// page itself never depends on anyone listening, and nothing here is kept.
+// What happens on the page, told as events on one EventTarget, for whoever watches the page
+// from outside its modules: the tests' hook (tests/web/test_hook.js, which listens to every
+// one of them) and the tools that measure the page. The page's modules tell; the page itself
+// never listens nor depends on anyone listening, and nothing here is kept. The page's
+// modules hand each other what they need through their calls, set up by play.js.
 //   prompt                  the start prompt shows
 //   start                   the start key, click or tap came
 //   frame                   the game showed a frame
@@ -22,6 +25,8 @@
 //   screenshot {name, blob} the picture was saved as a PNG
 //   ended    {problem}      the game ended ('' when the player ended it)
 //   failed   {problem}      the game could not start or go on
+//   copy     {state, why}   the copy for playing without network was kept ('kept') or could
+//                           not be ('failed', why)
 
 export const events = new EventTarget();
 

@@ -3,14 +3,25 @@
 // with `holdMs` (Back types Q) only once the button has been held that long. Only pads in
 // the browser's standard mapping, where the buttons have known places, are read. The pads
 // are polled once a frame while one is connected, and not at all otherwise.
+// A browser learns of pads only for a page that listens for them, and while one listens it
+// looks at the system's devices 60 times a second (chromium's gamepad polling thread costs
+// a game waiting for a key more than the page itself). So the page listens only when a pad
+// is likely to be reached for: while loading and at the start prompt, and for a few seconds
+// after the start and after each time the page is shown again or takes the focus; once a
+// pad has been seen, for the rest of the page's life.
 
 import { keys } from './keys.js';
 
 const isDown = (button) => !!button && (button.pressed || button.value > 0.5);
 
-// `game.press(key)` takes each key (see play.js).
-export function watchGamepads(game) {
-  if (!navigator.getGamepads) return;
+// How long the page listens for a pad after the start, a showing or the focus.
+export const kListenMs = 5000;
+
+// `game.press(key)` takes each key (see play.js); `seen()` is called once a pad is seen.
+// Gives listen(ms): listen for pads for `ms` milliseconds from now (Infinity: until a pad is
+// seen, or a later listen(ms) shortens it), from the first call on.
+export function watchGamepads(game, { seen: onSeen = () => {} } = {}) {
+  if (!navigator.getGamepads) return () => {};
   const onPad = keys.filter((k) => k.pad !== undefined);
 
   // Per pad (by its index): the buttons down at the last look, and since when each held
@@ -61,9 +72,28 @@ export function watchGamepads(game) {
   // Browsers announce a pad, one plugged in before the page loaded too, at its first press.
   // The pads are not asked for before that: in headless Firefox the first look starts a
   // service that stalled the page's sound.
-  window.addEventListener('gamepadconnected', () => {
+  let padSeen = false;
+  let listening = false;
+  let until = null; // ends the listening
+  const connected = () => {
+    if (!padSeen) {
+      padSeen = true;
+      clearTimeout(until);
+      onSeen();
+    }
     if (polling) return;
     polling = true;
     requestAnimationFrame(pollGamepads);
-  });
+  };
+  return function listen(ms) {
+    if (padSeen) return;
+    if (!listening) window.addEventListener('gamepadconnected', connected);
+    listening = true;
+    clearTimeout(until);
+    if (ms === Infinity) return;
+    until = setTimeout(() => {
+      window.removeEventListener('gamepadconnected', connected);
+      listening = false;
+    }, ms);
+  };
 }

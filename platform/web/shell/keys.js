@@ -4,6 +4,7 @@
 // keyboard types every key the game could read; the on-screen buttons (touch.js) and the
 // gamepad's buttons (gamepad.js) type the game's own keys of the table below.
 
+// The kinds as the game numbers them (WebMachine::KeyKind).
 export const Kind = Object.freeze({ character: 0, control: 1, scan: 2 });
 
 const controlCharacters = { Enter: 13, Escape: 27, Backspace: 8 };

@@ -4,16 +4,17 @@
 // game's screen, and are kept for the next visit.
 
 import { tell } from './events.js';
+import * as table from './look_table.js';
 import { looks, setColours, setLook } from './screen.js';
 import { keep, kept } from './settings.js';
 
-// Each phosphor's colours (0xRRGGBB), as the window shows them (platform/sdl/look.cpp): the
-// dark glass and the lit dot. Amber is the monochrome screen's own (platform/palette.cpp);
-// the others take its place in the picture, its shades in between mapped alike.
+// Each phosphor's colours (0xRRGGBB), the window's (platform/look_table.h): the dark glass
+// and the lit dot. Amber is the monochrome screen's own; the others take its place in the
+// picture, its shades in between mapped alike.
 const phosphors = {
-  amber: { dark: 0x0c0700, lit: 0xffb400 },
-  green: { dark: 0x020c02, lit: 0x33ff66 },
-  white: { dark: 0x0a0a0c, lit: 0xe8eeff },
+  amber: { dark: table.kAmberDark, lit: table.kAmberLit },
+  green: { dark: table.kGreenDark, lit: table.kGreenLit },
+  white: { dark: table.kWhiteDark, lit: table.kWhiteLit },
 };
 const kAmber = phosphors.amber;
 const channels = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
@@ -72,15 +73,12 @@ function button(id, title, act) {
   return b;
 }
 
-// The buttons go before `before` (an element of the page's header); `isMonochrome`: the
+// The buttons go first in `controls` (the header's group of buttons); `isMonochrome`: the
 // program's screen is the monochrome one, which has a phosphor to choose.
-export function setUpLook(before, isMonochrome) {
+export function setUpLook(controls, isMonochrome) {
   monochrome = isMonochrome;
   lookButton = button('look', 'The picture sharp, smooth or with scanlines (Alt+L)', cycleLook);
-  before.before(lookButton);
-  if (monochrome) {
-    phosphorButton = button('phosphor', 'The colour of the monochrome screen', cyclePhosphor);
-    before.before(phosphorButton);
-  }
+  if (monochrome) phosphorButton = button('phosphor', 'The colour of the monochrome screen', cyclePhosphor);
+  controls.prepend(...[lookButton, phosphorButton].filter(Boolean));
   show();
 }

@@ -1,14 +1,12 @@
 // The sound switched off and on (the Sound button, Alt+M): tones still play in time,
-// unheard, and the choice is kept for the next visit.
+// unheard, and the choice is kept for the next visit (settings.js).
 
 import { tell } from './events.js';
+import { keep, kept } from './settings.js';
 
-const button = document.getElementById('mute');
 const listeners = [];
-let off = false;
-try {
-  off = localStorage.getItem('slots-muted') === '1';
-} catch {}
+let off = kept('slots-muted', ['0', '1'], '0') === '1';
+let button = null;
 
 export const muted = () => off;
 
@@ -20,18 +18,22 @@ export function onMuted(take) {
 
 function setMuted(m) {
   off = m;
-  try {
-    localStorage.setItem('slots-muted', m ? '1' : '0');
-  } catch {}
-  button.textContent = m ? 'Sound off' : 'Sound on';
-  button.setAttribute('aria-pressed', String(m));
+  keep('slots-muted', m ? '1' : '0');
+  if (button) {
+    button.textContent = m ? 'Sound off' : 'Sound on';
+    button.setAttribute('aria-pressed', String(m));
+  }
   for (const take of listeners) take(m);
   tell('muted', { muted: m });
 }
 export const toggleMuted = () => setMuted(!off);
 
-button.addEventListener('click', (e) => {
-  e.currentTarget.blur();
-  toggleMuted();
-});
-setMuted(off);
+// The Sound button: `b` switches the sound and shows its state.
+export function setUpMute(b) {
+  button = b;
+  button.addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    toggleMuted();
+  });
+  setMuted(off);
+}

@@ -1,21 +1,9 @@
-// The page installable and playable without network. Registers the service worker (sw.js),
-// which keeps the whole build for a visit without network. On a program's page
-// (play.html?slots-b, or slots-b.html, which names all this in its HTML) it also names the
-// program's manifest, its theme colour (the manifest's) and its touch icon; the index names
-// its own in its HTML.
-
-const programs = ['slots-a', 'slots-b', 'slots-c'];
-
-// The program of this page, as play.js reads it from the address; null on the index.
-function programOf(address) {
-  const page = address.pathname.slice(address.pathname.lastIndexOf('/') + 1);
-  const own = /^(slots-[abc])\.html$/.exec(page);
-  if (own) return own[1];
-  if (page !== 'play.html') return null;
-  const params = new URLSearchParams(address.search);
-  const program = programs.find((p) => params.has(p)) || params.get('program') || 'slots-a';
-  return programs.includes(program) ? program : null;
-}
+// The page installable and playable without network. keepCopy() registers the service
+// worker (sw.js), which keeps the whole build for a visit without network, and follows the
+// copy to its end; a program's page asks for it once its game has started, so that a first
+// visit loads the program being played first. nameProgram() names a program's manifest, its
+// theme colour (the manifest's) and its touch icon on play.html?slots-b, whose HTML does not
+// (slots-b.html names all this itself).
 
 function headLink(rel, href) {
   if (document.head.querySelector(`link[rel="${rel}"]`)) return;
@@ -25,7 +13,7 @@ function headLink(rel, href) {
   document.head.appendChild(link);
 }
 
-async function nameProgram(program) {
+export async function nameProgram(program) {
   headLink('manifest', program + '.webmanifest');
   headLink('apple-touch-icon', program + '-180.png');
   let theme = document.head.querySelector('meta[name="theme-color"]');
@@ -38,14 +26,64 @@ async function nameProgram(program) {
   document.head.appendChild(theme);
 }
 
-const program = programOf(location);
-const who = program || 'slots';
-if (program) nameProgram(program).catch((error) => console.warn(`${who}: no theme colour (${error.message})`));
+// What the page says of the copy in `state`: [a short note, the whole sentence], or null.
+export function copyWords(state, why = '') {
+  if (state === 'kept') return ['Kept for offline play', 'Kept in this browser: every program plays without a network now.'];
+  if (state === 'ready') return ['Kept for offline play', 'Kept in this browser: every program plays without a network.'];
+  if (state === 'failed') return ['No offline copy', `No copy for playing without a network: ${why}.`];
+  return null;
+}
 
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker
-    .register('sw.js', { updateViaCache: 'none' })
-    .catch((error) => console.warn(`${who}: no copy for playing without network (${error.message})`));
-} else {
-  console.warn(`${who}: no copy for playing without network (service workers need https:// or this machine)`);
+// How long a worker that gave up may take to say why.
+const kWhyMs = 500;
+
+// Registers the worker and follows its copy of the build: `told(state, why)` hears
+// 'keeping' when a copy starts, then 'kept' once it is complete, or 'failed' with why; or
+// 'ready' when the copy of this build was kept before. `program` (or null) is copied first.
+// `onlyIfKept`: only look for a newer build when a copy was kept before (the index, which
+// leaves a first visit's copy to the game). A page whose head holds <meta
+// name="slots-offline" content="off"> keeps no copy.
+export async function keepCopy(program, told, { onlyIfKept = false } = {}) {
+  // A host that wants no copy kept says so in the page's head.
+  if (document.querySelector('meta[name="slots-offline"][content="off"]')) return;
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+    told('failed', 'service workers need https:// or this machine');
+    return;
+  }
+  const container = navigator.serviceWorker;
+  if (onlyIfKept && !(await container.getRegistration())) return;
+  let why = '';
+  container.addEventListener('message', (e) => {
+    if (e.data && e.data.copy === 'failed') why = String(e.data.why);
+  });
+  container.startMessages();
+  const followed = new Set();
+  const follow = (worker) => {
+    if (!worker || followed.has(worker)) return;
+    followed.add(worker);
+    told('keeping');
+    if (program) worker.postMessage({ wanted: program });
+    const ended = () => {
+      if (worker.state === 'activated') told('kept');
+      else if (worker.state === 'redundant') {
+        setTimeout(() => told('failed', why || 'the copy did not complete'), kWhyMs);
+      } else {
+        return;
+      }
+      worker.removeEventListener('statechange', ended);
+    };
+    worker.addEventListener('statechange', ended);
+    ended();
+  };
+  let registration;
+  try {
+    registration = await container.register('sw.js', { updateViaCache: 'none' });
+  } catch (error) {
+    told('failed', `the browser refused it (${error.message})`);
+    return;
+  }
+  registration.addEventListener('updatefound', () => follow(registration.installing));
+  const coming = registration.installing || registration.waiting;
+  if (coming) follow(coming);
+  else if (registration.active) told('ready');
 }

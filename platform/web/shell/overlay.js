@@ -1,13 +1,29 @@
 // What the page shows over the game: the files on their way, the start prompt, the end and
 // every failure, each with what the player can do; and the note beside the keys.
 
-const overlay = document.getElementById('overlay');
-const message = document.getElementById('message');
-const cause = document.getElementById('cause');
-const loading = document.getElementById('loading');
-const progress = document.getElementById('progress');
-const bytes = document.getElementById('bytes');
-const note = document.getElementById('note');
+// The page's elements for all this, by id, given by setUpOverlay().
+let overlay = null;
+let message = null;
+let cause = null;
+let loading = null;
+let progress = null;
+let bytes = null;
+let note = null;
+let others = null;
+const buttons = {}; // 'again' and 'retry'
+
+// Takes the elements from `page` (the document): #overlay, its #message, #cause, #loading,
+// #progress, #bytes, the buttons #again and #retry (`onAgain()`, `onRetry()` when pressed)
+// and the link #others; and the header's #note.
+export function setUpOverlay(page, { onAgain, onRetry }) {
+  const get = (id) => page.getElementById(id);
+  [overlay, message, cause, loading, progress, bytes, note, others] =
+    ['overlay', 'message', 'cause', 'loading', 'progress', 'bytes', 'note', 'others'].map(get);
+  buttons.again = get('again');
+  buttons.retry = get('retry');
+  buttons.again.addEventListener('click', onAgain);
+  buttons.retry.addEventListener('click', onRetry);
+}
 
 // `text`, with `detail` below it, and the button `focus` ('again', 'retry' or none), which
 // takes the keyboard's focus.
@@ -17,14 +33,13 @@ export function show(text, { detail = '', focus = '' } = {}) {
   cause.hidden = !detail;
   loading.hidden = true;
   overlay.hidden = false;
-  for (const id of ['again', 'retry']) {
-    const button = document.getElementById(id);
+  for (const [id, button] of Object.entries(buttons)) {
     button.hidden = id !== focus;
     if (id === focus) button.focus();
   }
   // The way to other programs shows only with the end or a failure, never where a tap starts
   // the game.
-  document.getElementById('others').hidden = !focus;
+  others.hidden = !focus;
 }
 
 // The game cannot start or go on: `what` happened, `detail` says why and what to do.
@@ -54,15 +69,15 @@ export function showBytes(received, total) {
   bytes.textContent = whole ? `${kib(received)} of ${kib(total)} KiB` : `${kib(received)} KiB`;
 }
 
-// A note beside the keys, such as why the game plays without sound ('' takes it back).
-export function showNote(text) {
-  note.textContent = text;
-  note.hidden = !text;
+// Notes beside the keys, each of its own kind: why the game plays without sound ('sound'),
+// the copy for playing without network ('copy'), a screenshot that failed ('screenshot').
+// '' takes a kind's note back.
+const notes = new Map();
+export function showNote(text, kind = 'sound', title = '') {
+  if (text) notes.set(kind, { text, title });
+  else notes.delete(kind);
+  note.textContent = [...notes.values()].map((n) => n.text).join(' \u00b7 ');
+  note.title = [...notes.values()].map((n) => n.title || n.text).join('\n'); // the whole, where it is cut short
+  note.hidden = notes.size === 0;
 }
 
-export function onRetry(act) {
-  document.getElementById('retry').addEventListener('click', act);
-}
-export function onAgain(act) {
-  document.getElementById('again').addEventListener('click', act);
-}

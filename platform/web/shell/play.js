@@ -8,11 +8,12 @@ import { liveRegion } from './words.js';
 import { keepAwake } from './awake.js';
 import { askingFirst } from './confirm.js';
 import { tell } from './events.js';
-import { watchGamepads } from './gamepad.js';
+import { kListenMs, watchGamepads } from './gamepad.js';
 import { listenToKeyboard } from './keys.js';
 import { cycleLook, setUpLook } from './look.js';
-import { compile, download, Problem, runScript, scriptAddress } from './loading.js';
-import { toggleMuted } from './mute.js';
+import { compile, download, Problem, refusedWasm, runScript } from './loading.js';
+import { copyWords, keepCopy, nameProgram } from './offline.js';
+import { setUpMute, toggleMuted } from './mute.js';
 import * as overlay from './overlay.js';
 import * as screen from './screen.js';
 import { setUpScreenshot } from './screenshot.js';
@@ -34,41 +35,57 @@ document.title = `${program}: the slot machine in ${programs[program]}`;
 for (const icon of document.querySelectorAll('link[rel=icon]')) {
   icon.href = `${program}-${icon.sizes.value.split('x')[0]}.png`;
 }
-screen.nameScreen(program, programs[program]);
+screen.setUpScreen(document.getElementById('stage'), document.getElementById('screen'), program, programs[program]);
+overlay.setUpOverlay(document, { onAgain: () => location.reload(), onRetry: () => location.reload() });
+// What the game and the page say for a screen reader (the game's screen's text, the start
+// prompt, a failure, the copy), in the live region.
+const say = liveRegion(document.getElementById('announce'));
+nameProgram(program).catch((error) => console.warn(`${program}: no theme colour (${error.message})`));
 
-let started = false;
-let startGame = null; // starts the game once the program asked for its start
-let gestured = false; // a key or click came before the program asked for it
-let ended = false;
-let failed = false; // the game could not start, or stopped on a fault
+// Where the game stands, one of:
+//   loading  the files on their way (a key or click meanwhile starts the game at the prompt)
+//   prompt   the start prompt shows, until a key, click or tap
+//   playing  the game runs
+//   ended    the game ended (the player quit, or the program stopped on its own)
+//   failed   the game could not start, or stopped on a fault
+let phase = 'loading';
+const playing = () => phase === 'playing';
+const over = () => phase === 'ended' || phase === 'failed';
+let startEarly = false; // a key or click came while loading
+let startGame = null; // starts the game at the prompt
 let wake = null; // ends the sleep in progress
-let prompting = false; // the start prompt shows
-const promptText = () => (document.body.classList.contains('touch') ? `Tap to play ${program}.`
-  : `Press Enter or click to play ${program}.`);
+let touchScreen = false; // the page took the touch screen's ways (touch.js)
+const promptText = () => (touchScreen ? `Tap to play ${program}.` : `Press Enter or click to play ${program}.`);
+
+// The start prompt, shown and said.
+function showPrompt() {
+  overlay.show(promptText());
+  say(promptText());
+}
 
 // The game cannot start or go on: what happened, what the player can do, and a retry.
 function fail(what, problem) {
-  if (failed || ended) return;
-  failed = true;
+  if (over()) return;
+  phase = 'failed';
   console.warn(`${program}: ${what} ${problem.message}`);
   sound.close();
   keepAwake(false);
-  overlay.showProblem(what, problem.message + ' ' + (problem.advice || 'Try again to start a new game.'));
+  const detail = problem.message + ' ' + (problem.advice || 'Try again to start a new game.');
+  overlay.showProblem(what, detail);
+  say(`${what} ${detail}`);
   tell('failed', { problem: problem.message });
 }
 
 // --- the game's keys ------------------------------------------------------------------
 // Before the game starts, a key, click or tap starts it.
 function begin() {
-  if (started || failed) return;
-  if (startGame) startGame();
-  else gestured = true;
+  if (phase === 'prompt') startGame();
+  else if (phase === 'loading') startEarly = true;
 }
 const game = {
   // A key from the keyboard, the on-screen buttons or a gamepad, as keys.js's { kind, value }.
   press(key) {
-    if (ended || failed) return;
-    if (!started) {
+    if (!playing()) {
       begin();
       return;
     }
@@ -77,14 +94,15 @@ const game = {
   },
   // A tap on the screen pixel (x, y): the key of what is drawn there, if any.
   tap(x, y) {
-    if (!started || ended || failed || !Module._slots_tap(x, y)) return;
+    if (!playing() || !Module._slots_tap(x, y)) return;
     if (wake) wake();
   },
-  started: () => started,
-  over: () => ended || failed,
+  started: () => playing() || over(),
+  over,
   // The page on a touch screen: the start prompt says so.
   touchScreen() {
-    if (prompting && !started && !failed) overlay.show(promptText());
+    touchScreen = true;
+    if (phase === 'prompt') showPrompt();
   },
   // Keys go to the game while nothing else on the page has the focus.
   focused() {
@@ -92,12 +110,23 @@ const game = {
     return !focused || focused === document.body || focused === screen.canvas || focused === screen.stage;
   },
 };
-// The monitor's look and the screenshot, beside the sound's button.
-setUpLook(document.getElementById('mute'), program === 'slots-b');
-setUpScreenshot(document.getElementById('mute'), program);
+// The header's buttons: the monitor's look, the screenshot, the sound and full screen.
+const controls = document.querySelector('header .controls');
+setUpScreenshot(controls, program);
+setUpLook(controls, program === 'slots-b');
+setUpMute(document.getElementById('mute'));
 listenToKeyboard(game, { fullScreen: screen.toggleFullscreen, toggleSound: toggleMuted, cycleLook });
 setUpTouch(game);
-watchGamepads(game);
+// Gamepads listened for while loading and at the prompt, a while after the start and after
+// each showing or focus; the header names the pad's buttons once one is seen.
+const padKeys = document.querySelector('header .keys.pad');
+const listenForPads = watchGamepads(game, { seen: () => (padKeys.hidden = false) });
+listenForPads(Infinity); // while loading and at the prompt
+const listenAWhile = () => {
+  if (!document.hidden && playing()) listenForPads(kListenMs);
+};
+document.addEventListener('visibilitychange', listenAWhile);
+window.addEventListener('focus', listenAWhile);
 screen.stage.addEventListener('click', begin);
 document.getElementById('fullscreen').addEventListener('click', (e) => {
   e.currentTarget.blur();
@@ -106,12 +135,40 @@ document.getElementById('fullscreen').addEventListener('click', (e) => {
 // The way to the other programs asks first during a game.
 const programsLink = document.querySelector('header a');
 const leave = askingFirst(programsLink, programsLink,
-  () => `Leave? ${document.body.classList.contains('touch') ? 'Tap' : 'Click'} again`);
+  () => `Leave? ${touchScreen ? 'Tap' : 'Click'} again`);
 programsLink.addEventListener('click', (e) => {
-  if (started && !ended && !failed && !leave()) e.preventDefault();
+  if (!inGame()) return;
+  if (leave()) leaving = true;
+  else e.preventDefault();
 });
-overlay.onAgain(() => location.reload());
-overlay.onRetry(() => location.reload());
+
+// --- leaving the page -------------------------------------------------------------
+// While a game is in play, leaving the page by any way the browser offers (reload, back,
+// closing the tab) asks first; the way to the other programs asks on the page itself.
+let leaving = false; // the player confirmed on the page
+const inGame = () => playing() && !leaving;
+window.addEventListener('beforeunload', (e) => {
+  if (!inGame()) return;
+  e.preventDefault();
+  e.returnValue = ''; // what older browsers want to ask
+});
+
+// --- the copy for playing without network ------------------------------------------
+// Asked for once the game waits for its first key, so that a first visit loads the program
+// being played before the rest of the build; the page says when the copy is complete or
+// could not be kept.
+let copyAsked = false;
+function keepOffline() {
+  if (copyAsked) return;
+  copyAsked = true;
+  keepCopy(program, (state, why) => {
+    const words = state === 'kept' || state === 'failed' ? copyWords(state, why) : null;
+    if (!words) return;
+    overlay.showNote(words[0], 'copy', words[1]);
+    say(words[1]);
+    tell('copy', { state, why });
+  });
+}
 
 // --- a hidden page --------------------------------------------------------------------
 // A hidden page holds the game: the time it is hidden does not count for the game's waits.
@@ -137,8 +194,6 @@ document.addEventListener('visibilitychange', () => {
 
 // --- the machine's calls --------------------------------------------------------------
 // Emscripten's program script takes its settings from the page's Module.
-// The game's words for a screen reader (what its screen's text says), in the live region.
-const say = liveRegion(document.getElementById('announce'));
 
 window.Module = {
   canvas: screen.canvas,
@@ -148,8 +203,11 @@ window.Module = {
   instantiateWasm(imports, receive) {
     compiled
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-      .catch((error) => {
-        if (!(error instanceof Problem)) fail(`${program} could not start.`, faultOf(error));
+      .catch(async (error) => {
+        if (error instanceof Problem) return; // said where it was loaded
+        const refused = await refusedWasm(wasmName, error);
+        if (refused) couldNotLoad(refused);
+        else fail(`${program} could not start.`, faultOf(error));
       });
     return {};
   },
@@ -158,15 +216,16 @@ window.Module = {
     // Resolves on the start key, click or tap. The sound starts then too: the game draws at
     // once, and its first tone waits for soundReady().
     start() {
-      prompting = true;
-      overlay.show(promptText());
+      if (over()) return new Promise(() => {}); // failed while loading: no start
+      phase = 'prompt';
+      showPrompt();
       tell('prompt');
       requestAnimationFrame(() => setTimeout(sound.prepare));
       return new Promise((resolve) => {
         startGame = () => {
-          if (started || failed) return;
-          started = true;
-          prompting = false;
+          if (phase !== 'prompt') return;
+          phase = 'playing';
+          listenForPads(kListenMs);
           tell('start');
           keepAwake(true);
           overlay.hide();
@@ -185,7 +244,7 @@ window.Module = {
           requestAnimationFrame(() => setTimeout(beginAudio));
           setTimeout(beginAudio, 100);
         };
-        if (gestured) startGame();
+        if (startEarly) startGame();
       });
     },
     soundReady: sound.ready,
@@ -224,14 +283,15 @@ window.Module = {
     keyWait(waiting) {
       tell('keywait', { waiting: !!waiting });
       keepAwake(!waiting);
+      if (waiting) keepOffline();
     },
     playTone: sound.playTone,
     silence: sound.silence,
     tonesWaiting: sound.waiting,
     say: (text) => say(text),
     ended(problem) {
-      if (failed) return;
-      ended = true;
+      if (phase === 'failed') return;
+      phase = 'ended';
       sound.close();
       keepAwake(false);
       tell('ended', { problem });
@@ -279,13 +339,8 @@ sound.configure({
 });
 const compiled = compile(wasmName, counted(wasmName));
 compiled.catch(couldNotLoad);
-let programAddress = null; // where the program's script ran from
-scriptAddress(scriptName, counted(scriptName))
-  .then((address) => {
-    programAddress = address;
-    return runScript(address, scriptName);
-  })
-  .catch(couldNotLoad);
+const programAddress = new URL(scriptName, document.baseURI).href; // where the program's script runs from
+runScript(scriptName, counted(scriptName)).catch(couldNotLoad);
 
 // A fault of the program once loaded (an abort, an uncaught error out of its code) stops the
 // game with the same kind of screen.
@@ -296,7 +351,6 @@ function faultOf(error) {
 }
 function fromProgram(error, file = '') {
   if (typeof WebAssembly === 'object' && error instanceof WebAssembly.RuntimeError) return true;
-  if (!programAddress) return false;
   return file === programAddress || String(error && error.stack).includes(programAddress);
 }
 window.addEventListener('error', (e) => {

@@ -14,10 +14,12 @@
 // changed.
 
 import { tell } from './events.js';
+import * as table from './look_table.js';
 
-export const stage = document.getElementById('stage');
-export const canvas = document.getElementById('screen');
-const view = canvas.getContext('2d', { alpha: false });
+// The stage (the picture's place on the page) and its canvas, given by setUpScreen().
+export let stage = null;
+export let canvas = null;
+let view = null;
 // The screen's own pixels, and the same blown up by whole factors.
 const native = document.createElement('canvas');
 const nativeContext = native.getContext('2d', { alpha: false });
@@ -33,12 +35,12 @@ export const looks = Object.freeze(['sharp', 'smooth', 'scanlines']);
 let look = 'sharp';
 // How much the scanlines darken their rows, at two or more canvas rows to a screen row; below
 // that the darkening fades, to nothing at 1.25 rows, where lines a pixel apart would beat
-// against the screen's rows (as the window does, platform/sdl/look.cpp).
-const kScanlineDarkening = 0.5;
-const kFadeStart = 1.25;
-const kFadeEnd = 2;
-// Every other row dark, from the pattern's top.
-const scanlines = (() => {
+// against the screen's rows (the window's numbers, platform/look_table.h).
+const kScanlineDarkening = 1 - table.kDarkestLight / 256;
+const { kFadeStart, kFadeEnd } = table;
+// Every other row dark, from the pattern's top (made with the view).
+let scanlines = null;
+function scanlinePattern() {
   const rows = document.createElement('canvas');
   rows.width = 1;
   rows.height = 2;
@@ -46,22 +48,28 @@ const scanlines = (() => {
   c.fillStyle = '#000';
   c.fillRect(0, 1, 1, 1);
   return view.createPattern(rows, 'repeat');
-})();
+}
 
-const kMostScaledFactor = 4;
-const kMostScaledSize = 2048;
+const kMostScaledFactor = table.kMostSharpFactor;
+const kMostScaledSize = table.kMostSharpSize;
 let layout = null; // the sizes the canvas was last drawn at
 let picture = null; // where the picture was last drawn (see the event 'drawn')
 
-// The canvas's name for screen readers: the program and its screen.
-export function nameScreen(program, description) {
+// The picture on `canvasElement`, filling `stageElement` (whose size it follows); named for
+// screen readers by the program and its screen.
+export function setUpScreen(stageElement, canvasElement, program, description) {
+  stage = stageElement;
+  canvas = canvasElement;
+  view = canvas.getContext('2d', { alpha: false });
+  scanlines = scanlinePattern();
   canvas.setAttribute('aria-label', `The screen of ${program} (${description})`);
+  new ResizeObserver(() => draw()).observe(stage);
 }
 
 // Draws the screen's rows `first` to `last` (all of them when the canvas or the picture's
 // place changed since the last frame).
 function draw(first = 0, last = native.height) {
-  if (native.width === 0) return;
+  if (native.width === 0 || !view) return;
   const ratio = window.devicePixelRatio || 1;
   const outW = Math.max(1, Math.round(stage.clientWidth * ratio));
   const outH = Math.max(1, Math.round(stage.clientHeight * ratio));
@@ -117,9 +125,8 @@ function draw(first = 0, last = native.height) {
   picture = { x, y, w, h, outW, outH, scaledW: smooth ? 0 : scaled.width, scaledH: smooth ? 0 : scaled.height,
     screenW: native.width, screenH: native.height, look, darkening };
   tell('drawn', picture);
-  canvas.style.cursor = 'none';
+  if (canvas.style.cursor !== 'none') canvas.style.cursor = 'none'; // a style set anew each frame costs a style pass
 }
-new ResizeObserver(() => draw()).observe(stage);
 
 export function openScreen(width, height) {
   native.width = width;

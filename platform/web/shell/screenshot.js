@@ -27,8 +27,8 @@ async function save(program) {
   tell('screenshot', { name, blob });
 }
 
-// The button goes before `before` (an element of the page's header).
-export function setUpScreenshot(before, program) {
+// The button goes first in `controls` (the header's group of buttons).
+export function setUpScreenshot(controls, program) {
   const b = document.createElement('button');
   b.type = 'button';
   b.id = 'screenshot';
@@ -38,8 +38,8 @@ export function setUpScreenshot(before, program) {
     e.currentTarget.blur();
     save(program).catch((error) => {
       console.warn(`${program}: no screenshot (${error.message})`);
-      showNote(`No screenshot: ${error.message}`);
+      showNote(`No screenshot: ${error.message}`, 'screenshot');
     });
   });
-  before.before(b);
+  controls.prepend(b);
 }

@@ -31,18 +31,16 @@ let output = null; // the gain between the speaker and the audio device
 let speakerNode = null;
 let speakerConnected = true;
 let quietStop = 'suspend';
-let readiness = 0; // 0 while the sound starts, 1 once it runs, -1 when the game plays without
+let readiness = 'starting'; // then 'running', or 'silent' when the game plays without
 let resuming = 0; // resumes on their way
 let resumeWhenShown = false;
 let awaitingGesture = false; // the audio waits for the player's first key or tap
 
 let tellSpeaker = null; // hands the speaker a message
-let tonesSent = 0;
-let tonesBegun = 0;
-// The tones sent and not begun yet: when each was sent, and whether the speaker was silent
-// then (only such tones give an onset latency).
-const tonesWaiting = [];
-let soundingUntilMs = 0; // when the tones begun so far end, on the page's clock
+// The tones sent to the speaker: how many, how many it began, those not begun yet (when each
+// was sent, and whether the speaker was silent then: only such tones give an onset
+// latency), and when the tones begun so far end, on the page's clock.
+const tones = { sent: 0, begun: 0, waiting: [], soundingUntilMs: 0 };
 
 onMuted((m) => {
   if (output) output.gain.value = m ? 0 : 1;
@@ -54,6 +52,7 @@ onMuted((m) => {
 // `note(text)` anything else about the sound ('' takes it back).
 export function configure(given) {
   options = { ...options, ...given };
+  if (!followingVisibility) followVisibility();
 }
 
 const Context = window.AudioContext || window.webkitAudioContext;
@@ -82,11 +81,11 @@ function resume() {
   return audio.resume().finally(() => resuming--);
 }
 
-// Starts the sound; 0 while it starts, then 1 when the speaker runs, -1 when the game plays
-// without sound.
-export const ready = () => readiness;
+// Starts the sound. ready() gives the machine 0 while it starts, 1 once the speaker runs,
+// -1 when the game plays without sound.
+export const ready = () => ({ starting: 0, running: 1, silent: -1 })[readiness];
 export async function start() {
-  readiness = await run().catch(() => -1);
+  readiness = await run().catch(() => 'silent');
 }
 
 async function run() {
@@ -119,7 +118,7 @@ async function run() {
     if (audio.state !== 'running' && !activated) return awaitGesture(begun);
     if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
     tell('sound', { ms: performance.now() - begun });
-    return 1;
+    return 'running';
   } catch (error) {
     warn(`no sound (${error.message}); playing silently`);
     if (node) node.disconnect();
@@ -147,12 +146,12 @@ function awaitGesture(begun) {
   const kinds = ['keydown', 'pointerdown'];
   const stop = () => kinds.forEach((kind) => window.removeEventListener(kind, gesture, true));
   kinds.forEach((kind) => window.addEventListener(kind, gesture, true));
-  return 1;
+  return 'running';
 }
 
 function silently(why) {
   options.silent(why);
-  return -1;
+  return 'silent';
 }
 
 // The speaker in an audio worklet; gives its node.
@@ -196,28 +195,28 @@ export function close() {
 // The speaker stopped: tones are no longer sent, and none is waited for.
 function speakerGone() {
   tellSpeaker = null;
-  tonesWaiting.length = 0;
-  tonesBegun = tonesSent;
+  tones.waiting.length = 0;
+  tones.begun = tones.sent;
 }
 
 export function playTone(frequency, ticks) {
   tell('tone', { frequency, ticks });
   if (!tellSpeaker || awaitingGesture) return;
   const now = performance.now();
-  tonesWaiting.push({ ms: now, fromSilence: tonesSent === tonesBegun && now >= soundingUntilMs });
-  tonesSent++;
+  tones.waiting.push({ ms: now, fromSilence: tones.sent === tones.begun && now >= tones.soundingUntilMs });
+  tones.sent++;
   tellSpeaker({ tone: [frequency, ticks] });
   wake();
 }
 
 export function silence() {
   if (tellSpeaker && !awaitingGesture) tellSpeaker({ silence: true });
-  tonesWaiting.length = 0;
-  tonesBegun = tonesSent;
+  tones.waiting.length = 0;
+  tones.begun = tones.sent;
 }
 
 // Tones sent to the speaker that have not begun yet.
-export const waiting = () => tonesSent - tonesBegun;
+export const waiting = () => tones.sent - tones.begun;
 
 function stopQuiet() {
   if (!audio) return;
@@ -261,32 +260,36 @@ function heard(m) {
   if (m.started) {
     const atMs = audio ? onPageClock(m.at) : null;
     m.started.forEach((tone, i) => {
-      const sent = tonesWaiting.shift();
+      const sent = tones.waiting.shift();
       if (!sent) return; // sent before the speaker was silenced
-      tonesBegun++;
+      tones.begun++;
       const latencyMs = i === 0 && atMs !== null && sent.fromSilence ? atMs - sent.ms : null;
       tell('began', { ...tone, latencyMs });
-      if (atMs !== null) soundingUntilMs = Math.max(soundingUntilMs, atMs) + (tone.ticks / kTicksPerSecond) * 1000;
+      if (atMs !== null) tones.soundingUntilMs = Math.max(tones.soundingUntilMs, atMs) + (tone.ticks / kTicksPerSecond) * 1000;
     });
   } else if (m.quiet) {
-    if (tonesSent === tonesBegun) stopQuiet();
+    if (tones.sent === tones.begun) stopQuiet();
   }
 }
 
 // A hidden page: the sound is suspended, and resumes when the page is shown again. A resume
 // still on its way (a sound server may take a second to start again) would leave the audio
 // running while hidden: the suspend asked now follows it.
-document.addEventListener('visibilitychange', () => {
-  if (document.hidden) {
-    if (audio && (audio.state === 'running' || resuming > 0)) {
-      audio.suspend();
-      resumeWhenShown = true;
+let followingVisibility = false;
+function followVisibility() {
+  followingVisibility = true;
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      if (audio && (audio.state === 'running' || resuming > 0)) {
+        audio.suspend();
+        resumeWhenShown = true;
+      }
+      return;
     }
-    return;
-  }
-  if (resumeWhenShown && audio) resume().catch(() => {});
-  resumeWhenShown = false;
-});
+    if (resumeWhenShown && audio) resume().catch(() => {});
+    resumeWhenShown = false;
+  });
+}
 
 // The audio's state and, where the browser counts them, its gaps in the output.
 export function audioState() {

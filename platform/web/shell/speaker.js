@@ -32,6 +32,16 @@ export class SlotsSpeaker {
     this.quietSamples = 0;
   }
 
+  // The speaker's last `count` samples, a view of its memory made again only when the memory
+  // or the count changed (a view made 375 times a second is garbage for the audio thread).
+  samples(count) {
+    const buffer = this.x.memory.buffer;
+    const at = this.x.slots_speaker_samples();
+    const v = this.view;
+    if (!v || v.buffer !== buffer || v.byteOffset !== at || v.length !== count) this.view = new Float32Array(buffer, at, count);
+    return this.view;
+  }
+
   // A message from the page: { tone: [frequency, ticks] } or { silence: true }.
   take(message) {
     if (message.tone) {
@@ -50,7 +60,7 @@ export class SlotsSpeaker {
     for (let done = 0; done < out.length; ) {
       const count = Math.min(this.most, out.length - done);
       const began = this.x.slots_speaker_render(count);
-      const samples = new Float32Array(this.x.memory.buffer, this.x.slots_speaker_samples(), count);
+      const samples = this.samples(count);
       out.set(samples, done);
       if (began > 0 && !started) {
         // Where the first tone's wave first moves.

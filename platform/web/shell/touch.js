@@ -24,8 +24,11 @@ export function setUpTouch(game) {
     if (at) game.tap(at[0], at[1]);
   });
 
+  // The page's way on a touch screen, once taken (body.touch styles it; touch.css).
+  let touchScreen = false;
   function touchMode() {
-    if (document.body.classList.contains('touch')) return;
+    if (touchScreen) return;
+    touchScreen = true;
     document.body.classList.add('touch');
     stage.after(pad);
     game.touchScreen();
@@ -34,7 +37,7 @@ export function setUpTouch(game) {
   window.addEventListener('touchstart', touchMode, { passive: true, once: true });
   // No scrolling or zooming of the page while playing.
   document.addEventListener('touchmove', (e) => {
-    if (document.body.classList.contains('touch')) e.preventDefault();
+    if (touchScreen) e.preventDefault();
   }, { passive: false });
 }
 

@@ -1,0 +1,25 @@
+# The page's look_table.js from the window's platform/look_table.h: each line
+# `inline constexpr TYPE kName = VALUE;` becomes `export const kName = VALUE;`, so that the
+# page and the window read the looks' numbers from one table.
+#   cmake -DHEADER=platform/look_table.h -DOUT=web/look_table.js -P look_table.cmake
+foreach(needed HEADER OUT)
+  if(NOT DEFINED ${needed})
+    message(FATAL_ERROR "look_table: ${needed} is not given")
+  endif()
+endforeach()
+file(STRINGS ${HEADER} lines REGEX "^inline constexpr ")
+set(text "// The monitor's looks in numbers, made by the build from platform/look_table.h (the\n// window's): change them there.\n")
+set(count 0)
+foreach(line ${lines})
+  if(NOT line MATCHES "^inline constexpr [A-Za-z_:0-9]+ (k[A-Za-z0-9]+) = (0x[0-9A-Fa-f]+|[0-9]+(\\.[0-9]+)?);")
+    message(FATAL_ERROR "look_table: ${HEADER}: a line the page cannot read: ${line}")
+  endif()
+  string(APPEND text "export const ${CMAKE_MATCH_1} = ${CMAKE_MATCH_2};\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "look_table: ${HEADER} holds no number")
+endif()
+file(WRITE ${OUT}.new "${text}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
