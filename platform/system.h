@@ -53,7 +53,7 @@ FileText ReadSmallFile(const std::filesystem::path& path, std::size_t largest);
 // disk, which then takes the place of the old one in one step, so that a reader sees the
 // old file or the new one, never a part. "" when written, else the problem; on a problem
 // nothing is left behind but the file as it was.
-std::string ReplaceFile(const std::filesystem::path& path, std::string_view text);
+std::string WriteFileWhole(const std::filesystem::path& path, std::string_view text);
 
 // A file created for writing, only when no file has its name.
 struct NewFile {

@@ -225,8 +225,15 @@ std::string MergeSettings(std::string_view text, const Settings& settings) {
 }
 
 std::string FormatSettings(const Settings& settings) {
-  return MergeSettings("# Kept by slots-a, slots-b and slots-c between runs (see slots(6)).\n",
-                       settings);
+  // Where the manual page is a system's own way to read about a program, it is named.
+#if defined(_WIN32)
+  constexpr const char* kHeader =
+      "# Kept by slots-a, slots-b and slots-c between runs (see README.txt).\n";
+#else
+  constexpr const char* kHeader =
+      "# Kept by slots-a, slots-b and slots-c between runs (see slots(6)).\n";
+#endif
+  return MergeSettings(kHeader, settings);
 }
 
 std::optional<fs::path> SettingsPath() {
@@ -294,7 +301,7 @@ bool SettingsFile::Write() {
   fs::create_directories(path_.parent_path(), error);
   // The file as it was read, with the changed settings' lines changed.
   std::string text = text_.empty() ? FormatSettings(kept_) : MergeSettings(text_, kept_);
-  const std::string problem = error ? error.message() : system::ReplaceFile(path_, text);
+  const std::string problem = error ? error.message() : system::WriteFileWhole(path_, text);
   if (problem.empty()) {
     text_ = std::move(text);
     return true;

@@ -89,12 +89,12 @@ TEST_F(SystemTest, SmallFilesAreReadWholeAndOthersRefusedWithoutBlocking) {
 
 TEST_F(SystemTest, ReplacingAFileLeavesTheNewTextAndNothingBeside) {
   const fs::path file = folder_ / "settings";
-  EXPECT_EQ(system::ReplaceFile(file, "first\n"), "");
-  EXPECT_EQ(system::ReplaceFile(file, "second\n"), "");  // over an existing file too
+  EXPECT_EQ(system::WriteFileWhole(file, "first\n"), "");
+  EXPECT_EQ(system::WriteFileWhole(file, "second\n"), "");  // over an existing file too
   EXPECT_EQ(Contents(file), "second\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
   // A folder that is not there: a problem, and nothing made.
-  EXPECT_NE(system::ReplaceFile(folder_ / "missing" / "settings", "x"), "");
+  EXPECT_NE(system::WriteFileWhole(folder_ / "missing" / "settings", "x"), "");
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
@@ -102,7 +102,7 @@ TEST_F(SystemTest, AReplaceThatFailsAtTheLastStepLeavesNothingBehind) {
   // The new file is written whole, then cannot take the place of a folder of that name.
   const fs::path file = folder_ / "settings";
   fs::create_directories(file / "inside");
-  EXPECT_NE(system::ReplaceFile(file, "lost\n"), "");
+  EXPECT_NE(system::WriteFileWhole(file, "lost\n"), "");
   EXPECT_TRUE(fs::is_directory(file / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }

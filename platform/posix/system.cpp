@@ -148,7 +148,7 @@ FileText ReadSmallFile(const fs::path& path, std::size_t largest) {
   return read;
 }
 
-std::string ReplaceFile(const fs::path& path, std::string_view text) {
+std::string WriteFileWhole(const fs::path& path, std::string_view text) {
   // A hidden name of its own beside the file, in the same folder and so on the same disk.
   std::string name = path.filename().string();
   name.insert(0, 1, '.');

@@ -9,8 +9,6 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 // clang-format on
-// windows.h names its own ReplaceFileW so; this file defines the layer's.
-#undef ReplaceFile
 
 #include <algorithm>
 #include <atomic>
@@ -194,7 +192,7 @@ FileText ReadSmallFile(const fs::path& path, std::size_t largest) {
   return read;
 }
 
-std::string ReplaceFile(const fs::path& path, std::string_view text) {
+std::string WriteFileWhole(const fs::path& path, std::string_view text) {
   // A name of its own beside the file, in the same folder and so on the same volume:
   // the process and a count make it unique, CREATE_NEW makes sure.
   static std::atomic<unsigned> count{0};

@@ -3,8 +3,6 @@
 // waiting for it.
 #include <gtest/gtest.h>
 #include <windows.h>
-// windows.h's own ReplaceFile, a macro, would rename the layer's.
-#undef ReplaceFile
 
 #include <chrono>
 #include <cstdlib>
@@ -47,9 +45,9 @@ class WindowsSystemTest : public ::testing::Test {
 
 TEST_F(WindowsSystemTest, FilesUnderANonAsciiNameAreWrittenReplacedAndRead) {
   const fs::path file = folder_ / u8"réglages";
-  ASSERT_EQ(system::ReplaceFile(file, "mute = yes\n"), "");
+  ASSERT_EQ(system::WriteFileWhole(file, "mute = yes\n"), "");
   // Over the file just written: Windows' rename alone would refuse.
-  ASSERT_EQ(system::ReplaceFile(file, "mute = no\n"), "");
+  ASSERT_EQ(system::WriteFileWhole(file, "mute = no\n"), "");
   EXPECT_EQ(Contents(file), "mute = no\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
   const system::FileText read = system::ReadSmallFile(file, 100);
