@@ -23,6 +23,7 @@
 
 #include "platform/draw_cost.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/sanitizer.h"
 #include "tests/sdl/scanline_bands.h"
 #include "tests/sdl/sdl_machine_seam.h"
 
@@ -821,9 +822,11 @@ TEST_P(SdlPictureTest, AResizedWindowIsRedrawnAtOnce) {
     EXPECT_EQ(shown.At(w - 3, top + w * 3 / 4 - 3), 0xAA0000u);
     EXPECT_EQ(shown.At(w * 90 / 100, top + w * 3 / 4 * 80 / 100), 0x00AA00u);
   }
-  EXPECT_LT(ResidentMegabytes(), before + 8)
-      << "the huge window's pixels are still held: " << before << " MB before, "
-      << ResidentMegabytes() << " MB after";
+  if (!kAddressSanitizer) {
+    EXPECT_LT(ResidentMegabytes(), before + 8)
+        << "the huge window's pixels are still held: " << before << " MB before, "
+        << ResidentMegabytes() << " MB after";
+  }
 }
 
 TEST_P(SdlPictureTest, WindowIsNeverSmallerThanTheNativePicture) {

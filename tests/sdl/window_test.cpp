@@ -27,6 +27,7 @@
 
 #include "programs/settings.h"
 #include "tests/sdl/program_run.h"
+#include "tests/sdl/sanitizer.h"
 
 // Xlib's macros (None, Bool, Status) last, after every header that may use those words.
 // clang-format off
@@ -497,6 +498,13 @@ class HugeWindowTest : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Drawings, HugeWindowTest, ::testing::Values("renderer", "processor"));
 
 TEST_P(HugeWindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
+  if (kAddressSanitizer && std::string(GetParam()) == "renderer") {
+    // The program's OpenGL, drawn by Mesa on the processor, allocates at every frame, and
+    // each allocation's full stack is taken under the sanitizer (see slots_real_window_asan):
+    // its first frame at 1000 x 750 does not come within the bound.
+    GTEST_SKIP() << "the renderer's software OpenGL under AddressSanitizer is checked by the "
+                    "plain build";
+  }
   XDisplay display(false);
   ASSERT_EQ(display.Problem(false), "");
   RunningProgram program(display, SLOTS_A_PROGRAM, {"--scale", "1", "--mute"}, {}, GetParam());
@@ -540,8 +548,10 @@ TEST_P(HugeWindowTest, AWindowMadeHugeAndSmallAgainShowsThePictureAtItsSize) {
   // Within a second of the small picture showing, the huge window's memory is given back.
   std::this_thread::sleep_for(1s);
   const double after = program.ResidentMegabytes();
-  EXPECT_LT(after, resident + 8) << "resident " << resident << " MB at 1000 x 750 before, " << after
-                                 << " MB after the huge window";
+  if (!kAddressSanitizer) {
+    EXPECT_LT(after, resident + 8) << "resident " << resident << " MB at 1000 x 750 before, "
+                                   << after << " MB after the huge window";
+  }
   EXPECT_EQ(program.End(), 0) << program.Errors();
 }
 
