@@ -124,11 +124,12 @@ sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# Thread sanitizer over the tests of the queues shared with other threads.
+# Thread sanitizer over the tests of the queues shared with other threads, and of the
+# voice's thread.
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=thread -DSLOTS_SDL=OFF
 	cmake --build build-tsan -j $(JOBS) --target platform_tests
-	cd build-tsan && ctest --output-on-failure -R Concurrency
+	cd build-tsan && ctest --output-on-failure -R 'Concurrency|VoiceWorker'
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLOTS_BENCH=ON -DSLOTS_TESTS=OFF

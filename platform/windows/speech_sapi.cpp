@@ -8,17 +8,15 @@
 // clang-format on
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/speech.h"
+#include "platform/voice_worker.h"
 
 namespace slots {
 
@@ -35,35 +33,23 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
-struct Command {
-  enum Kind { kSpeak, kStop, kRate } kind;
-  int id = 0;  // kSpeak: the utterance; kRate: the rate
-  std::string words;
-};
-
-// Shared by the voice and its thread, which may outlive the voice.
-struct Mailbox {
+// The voice's report of each utterance's end, shared with its thread, which may outlive
+// it. Reported under the lock, so that once the voice has taken `finished` away no report
+// reaches it.
+struct Ends {
   std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Command> commands;
-  bool quit = false;
-  bool dead = false;  // no voice: commands are dropped
-  bool left = false;  // the thread is done with the voice
-  std::condition_variable gone;
-  // Held while an end is reported, so that once the voice has taken `finished` away no
-  // report reaches it.
-  std::mutex report;
   std::function<void(int)> finished;  // none once the voice is gone
+
+  void Report(int id) {
+    std::lock_guard lock(mutex);
+    if (finished) finished(id);
+  }
 };
 
-void Run(std::shared_ptr<Mailbox> mailbox, std::string program) {
+void Run(VoiceInbox& inbox, const std::string& program, Ends& ends) {
   const auto give_up = [&](const char* why) {
     std::fprintf(stderr, "%s: no speech: %s\n", program.c_str(), why);
-    std::lock_guard lock(mailbox->mutex);
-    mailbox->dead = true;
-    mailbox->commands.clear();
-    mailbox->left = true;
-    mailbox->gone.notify_all();
+    inbox.GiveUp();
   };
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
     give_up("COM could not start");
@@ -78,102 +64,64 @@ void Run(std::shared_ptr<Mailbox> mailbox, std::string program) {
   }
   std::optional<int> speaking;  // the utterance the voice is saying
   for (;;) {
-    std::unique_lock lock(mailbox->mutex);
     // The voice speaks asynchronously: its end is looked for every 20 ms while it speaks.
-    if (speaking) {
-      mailbox->wake.wait_for(lock, std::chrono::milliseconds(20));
-    } else {
-      mailbox->wake.wait(lock, [&] { return mailbox->quit || !mailbox->commands.empty(); });
-    }
+    std::optional<VoiceRequest> request =
+        speaking ? inbox.NextWithin(std::chrono::milliseconds(20)) : inbox.Next();
     // Said (S_OK), or a voice that cannot tell (a failure): either way its turn is over.
     if (const HRESULT done = speaking ? voice->WaitUntilDone(0) : S_FALSE;
         done == S_OK || FAILED(done)) {
       const int id = *speaking;
       speaking.reset();
-      lock.unlock();
-      {
-        std::lock_guard report(mailbox->report);
-        if (mailbox->finished) mailbox->finished(id);
-      }
-      lock.lock();
+      ends.Report(id);
     }
-    if (mailbox->commands.empty()) {
-      if (mailbox->quit && !speaking) break;
-      continue;  // speaking on, or woken for nothing
+    if (!request) {
+      if (!speaking && inbox.Over()) break;
+      continue;  // speaking on
     }
-    Command command = std::move(mailbox->commands.front());
-    mailbox->commands.pop_front();
-    lock.unlock();
-    switch (command.kind) {
-      case Command::kSpeak: {
-        const std::wstring words = Wide(command.words);
+    switch (request->kind) {
+      case VoiceRequest::kSpeak: {
+        const std::wstring words = Wide(request->words);
         if (SUCCEEDED(voice->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, nullptr))) {
-          speaking = command.id;
+          speaking = request->id;
         } else {
-          // Refused: the queue goes on to the next words.
-          std::lock_guard report(mailbox->report);
-          if (mailbox->finished) mailbox->finished(command.id);
+          ends.Report(request->id);  // refused: the queue goes on to the next words
         }
         break;
       }
-      case Command::kStop:
+      case VoiceRequest::kStop:
         voice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
         speaking.reset();
         break;
-      case Command::kRate:
+      case VoiceRequest::kRate:
         // SAPI's rates go from -10 to 10.
-        voice->SetRate(command.id / 10);
+        voice->SetRate(request->id / 10);
         break;
     }
   }
   voice->Release();
   CoUninitialize();
-  std::lock_guard lock(mailbox->mutex);
-  mailbox->left = true;
-  mailbox->gone.notify_all();
 }
 
-class SapiVoice : public Voice {
+// What was handed over is spoken by the thread after the window has gone, for as long as
+// the program lives; the program waits for it no longer than VoiceWorker's end does.
+class SapiVoice : public VoiceWorker {
  public:
-  SapiVoice(std::string program, std::function<void(int)> finished) : program_(std::move(program)) {
-    std::lock_guard report(mailbox_->report);
-    mailbox_->finished = std::move(finished);
+  SapiVoice(const std::string& program, std::function<void(int)> finished)
+      : SapiVoice(program, std::make_shared<Ends>()) {
+    std::lock_guard lock(ends_->mutex);
+    ends_->finished = std::move(finished);
   }
   ~SapiVoice() override {
-    {
-      std::lock_guard report(mailbox_->report);
-      mailbox_->finished = nullptr;
-    }
-    std::unique_lock lock(mailbox_->mutex);
-    if (!worker_.joinable()) return;
-    mailbox_->quit = true;
-    mailbox_->wake.notify_all();
-    // What was handed over is spoken by the thread after the window has gone, for as long
-    // as the program lives; the program does not wait for it.
-    mailbox_->gone.wait_for(lock, std::chrono::milliseconds(300), [&] { return mailbox_->left; });
-    lock.unlock();
-    worker_.detach();
+    std::lock_guard lock(ends_->mutex);
+    ends_->finished = nullptr;
   }
-
-  void Speak(int id, const std::string& words) override { Post({Command::kSpeak, id, words}); }
-  void Stop() override { Post({Command::kStop, 0, {}}); }
-  void SetRate(int rate) override { Post({Command::kRate, rate, {}}); }
 
  private:
-  void Post(Command command) {
-    std::lock_guard lock(mailbox_->mutex);
-    if (mailbox_->dead) return;
-    if (command.kind == Command::kStop) {
-      std::erase_if(mailbox_->commands, [](const Command& c) { return c.kind != Command::kRate; });
-    }
-    mailbox_->commands.push_back(std::move(command));
-    mailbox_->wake.notify_all();
-    if (!worker_.joinable()) worker_ = std::thread(Run, mailbox_, program_);
-  }
+  SapiVoice(const std::string& program, const std::shared_ptr<Ends>& ends)
+      : VoiceWorker([program, ends](VoiceInbox& inbox) { Run(inbox, program, *ends); }),
+        ends_(ends) {}
 
-  std::string program_;
-  std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
-  std::thread worker_;
+  std::shared_ptr<Ends> ends_;
 };
 
 }  // namespace

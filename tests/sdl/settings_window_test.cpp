@@ -12,29 +12,11 @@
 
 #include "platform/sdl/sdl_machine.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/sdl_events.h"
 #include "tests/sdl/sdl_machine_seam.h"
 
 namespace slots {
 namespace {
-
-// Events handed to `machine` as its loop would (the open settings screen holds the game:
-// a key wait would not come back until it closed).
-SDL_Event Key(SDL_Scancode code, Uint16 modifiers = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.scancode = code;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-  event.key.keysym.mod = modifiers;
-  return event;
-}
-
-SDL_Event Text(const char* text) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
-  return event;
-}
 
 SDL_Window* TheWindow() {
   SDL_Window* newest = nullptr;
@@ -85,8 +67,10 @@ class SettingsWindowTest : public ::testing::TestWithParam<PictureDrawing> {
     }
     Take();
   }
+  // Events handed to the machine as its loop would (the open settings screen holds the
+  // game: a key wait would not come back until it closed).
   void PushKey(SDL_Scancode code, Uint16 modifiers = KMOD_NONE) {
-    SdlMachineSeam::Handle(*machine_, Key(code, modifiers));
+    SdlMachineSeam::Handle(*machine_, KeyDown(code, modifiers));
   }
   void PushText(const char* text) { SdlMachineSeam::Handle(*machine_, Text(text)); }
   void PushButton(SDL_GameControllerButton button) {

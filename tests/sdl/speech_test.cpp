@@ -19,14 +19,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/sdl/child_process.h"
+#include "tests/sdl/wait_until.h"
 
 namespace slots {
 namespace {
@@ -34,17 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-constexpr auto kBound = 30s;  // for anything to happen on a busy machine
-
-bool WaitUntil(const std::function<bool()>& check, Clock::duration bound = kBound) {
-  const auto deadline = Clock::now() + bound;
-  while (!check()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file);

@@ -28,6 +28,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
 #include "tests/sdl/headless.h"
+#include "tests/sdl/sdl_events.h"
 #include "tests/sdl/sdl_machine_seam.h"
 
 namespace slots {
@@ -43,27 +44,11 @@ double SecondsSince(Clock::time_point start) {
 
 void Push(const SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1); }
 
-SDL_Event KeyDown(SDL_Scancode code) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.scancode = code;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-  return event;
-}
-
 SDL_Event WindowEvent(SDL_WindowEventID what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = what;
   event.window.windowID = 1;
-  return event;
-}
-
-SDL_Event Text(const char* utf8) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8);
   return event;
 }
 

@@ -28,6 +28,7 @@
 #include "programs/settings.h"
 #include "tests/sdl/program_run.h"
 #include "tests/sdl/sanitizer.h"
+#include "tests/sdl/wait_until.h"
 
 // Xlib's macros (None, Bool, Status) last, after every header that may use those words.
 // clang-format off
@@ -43,7 +44,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kBound = 30s;  // for anything to happen on a busy machine
 constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
 
@@ -52,16 +52,6 @@ pid_t Start(const std::vector<std::string>& arguments, const std::vector<Environ
   return StartProcess(arguments, env, errors);
 }
 int Stop(pid_t pid) { return StopProcess(pid, kBound); }
-
-// Polls `check` until it holds or the bound passes; false then.
-bool WaitUntil(const std::function<bool()>& check) {
-  const auto deadline = Clock::now() + kBound;
-  while (!check()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
 
 // A top-level window as the X server has it.
 struct WindowState {

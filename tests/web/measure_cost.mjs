@@ -1,12 +1,13 @@
 // What automatic play costs in the page against the window and against the browser's floor,
 // side by side: slots-a in a native window filling an Xvfb screen of each size, the page
-// filling a headless chromium window of the same size, and the floor, a page that shows one
-// unchanging canvas of that size in another chromium, all at the same time, so that all meet
-// the same load. First the page waits for a key (the coin entry), then both play
-// automatically. Prints, for each size and phase, the CPU of the window's process, of the
-// whole browser (every process) and of the floor's, the page's main thread, the page's pace
-// (frames shown and tones played each second), and the page's browser by process and by
-// thread. A figure, not a test: it asserts nothing about speed.
+// filling a headless chromium window of the same size, the floor, a page that shows one
+// unchanging canvas of that size in another chromium, and the moving floor, that page with
+// a band of its canvas drawn anew at about the game's pace, in a third: all at the same
+// time, so that all meet the same load. First the page waits for a key (the coin entry),
+// then both play automatically. Prints, for each size and phase, the CPU of the window's
+// process, of the whole browser (every process) and of the floors', the page's main thread,
+// the page's pace (frames shown and tones played each second), and the page's browser by
+// process and by thread. A figure, not a test: it asserts nothing about speed.
 //   node tests/web/measure_cost.mjs BUILD_WEB_FOLDER NATIVE_BUILD_FOLDER
 //        [--seconds N] [--size WxH]... [--busy N] [--profile]
 // --busy N keeps N more processes busy (a bounded spin each) while measuring; --profile
@@ -96,7 +97,12 @@ function printProfile({ nodes, samples }) {
 }
 
 // The floor: a page of one canvas filling its window, drawn once and never again, in a
-// folder of its own (its script a file of its own, as the content policy wants).
+// folder of its own (its script a file of its own, as the content policy wants); and the
+// moving floor, the same page with a band of it drawn anew at about the game's pace, which
+// is what the browser spends on any canvas that changes that often.
+// The moving floor's pace: about the game's in automatic play, whose frames change about a
+// tenth of the screen each.
+const kMovingFps = 19;
 function floorFolder() {
   const folder = mkdtempSync(join(tmpdir(), 'slots-floor-'));
   writeFileSync(join(folder, 'index.html'), '<!doctype html><html><head><meta charset="utf-8"><title>floor</title>' +
@@ -112,6 +118,14 @@ g.fillStyle = '#113';
 g.fillRect(0, 0, c.width, c.height);
 g.fillStyle = '#fb0';
 g.fillRect(c.width / 4, c.height / 4, c.width / 2, c.height / 2);
+// ?moving: a band of a tenth of the canvas drawn anew ${kMovingFps} times a second.
+if (location.search === '?moving') {
+  let n = 0;
+  setInterval(() => {
+    g.fillStyle = ++n % 2 ? '#fb0' : '#0bf';
+    g.fillRect(0, c.height / 3, c.width, Math.round(c.height / 10));
+  }, 1000 / ${kMovingFps});
+}
 window.floorDrawn = [c.width, c.height];
 `);
   return folder;
@@ -127,12 +141,16 @@ async function measureSize([w, h], base) {
   // The page and the floor: each in a window of the same size.
   const browser = await openBrowser('chromium', { window: [w, h] });
   const floor = await openBrowser('chromium', { window: [w, h] });
+  const moving = await openBrowser('chromium', { window: [w, h] });
   const evaluate = (e) => browser.evaluate(e);
   const until = (what, expression, ms = 30_000, b = browser) => untilIn(b, what, expression, ms, { every: 50 });
   try {
     await floor.navigate(`${base}floor/index.html`);
     await floor.setViewport([w, h]);
     await until('the floor', '!!window.floorDrawn', 30_000, floor);
+    await moving.navigate(`${base}floor/index.html?moving`);
+    await moving.setViewport([w, h]);
+    await until('the moving floor', '!!window.floorDrawn', 30_000, moving);
     await browser.navigate(`${base}play.html?slots-a${process.env.PAGE_EXTRA || ""}`);
     await until('the page', `!!(window.Module && Module.slots && typeof Module._slots_key === 'function')`);
     await browser.press('x');
@@ -145,7 +163,7 @@ async function measureSize([w, h], base) {
     if (game.exitCode !== null) throw new Error('the window ended: ' + game.said());
 
     const read = async () => ({
-      at: performance.now(), window: treeCpuSeconds(game.pid), browser: browser.cpuSeconds(), floor: floor.cpuSeconds(),
+      at: performance.now(), window: treeCpuSeconds(game.pid), browser: browser.cpuSeconds(), floor: floor.cpuSeconds(), moving: moving.cpuSeconds(),
       kinds: treeCpuByKind(browser.pid), threads: treeCpuByThread(browser.pid),
       metrics: await browser.metrics(), record: await evaluate(
         '({ frames: slotsTest.record.frames, tones: slotsTest.record.queued.length, picture: slotsTest.record.picture })'),
@@ -168,9 +186,11 @@ async function measureSize([w, h], base) {
       const p = b.record.picture;
       const page = b.browser - a.browser;
       const floorUsed = b.floor - a.floor;
+      const movingUsed = b.moving - a.moving;
       console.log(`cost ${w}x${h} ${name}${busy ? ` with ${busy} busy` : ''}: the window ${pct(b.window - a.window)} % of a core, ` +
         `the page's browser ${pct(page)} %, the floor's ${pct(floorUsed)} % (the page ${(page / floorUsed).toFixed(2)} times ` +
-        `the floor, ${(((page - floorUsed) / wall) * 100).toFixed(2)} points above it; ` +
+        `the floor, ${(((page - floorUsed) / wall) * 100).toFixed(2)} points above it), the moving floor's ` +
+        `${pct(movingUsed)} % (the page ${(page / movingUsed).toFixed(2)} times it; ` +
         `${(page / (b.window - a.window)).toFixed(2)} times the window); the page's main thread ` +
         `${(mainThread * 100).toFixed(1)} %; ${((b.record.frames - a.record.frames) / wall).toFixed(1)} frames/s, ` +
         `${((b.record.tones - a.record.tones) / wall).toFixed(1)} tones/s; canvas ${p.outW}x${p.outH}, picture ` +
@@ -191,6 +211,7 @@ async function measureSize([w, h], base) {
   } finally {
     await browser.close();
     await floor.close();
+    await moving.close();
     stop(game);
     stop(server);
   }

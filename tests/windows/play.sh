@@ -110,6 +110,19 @@ capture() {
 # How many pixels of two pictures differ by more than the blend of a scaled edge.
 differing() { compare -metric AE -fuzz 25% "$1" "$2" null: 2>&1 || true; }
 
+# Looks at the window $window (captured at $size as $work/$1.png) for up to $2 s, until the
+# pixels that differ from the picture $3 number $4 ("at-most" or "at-least") $5; false when
+# they never did. $seen holds their number at the last look.
+picture_within() {
+  local name=$1 seconds=$2 against=$3 bound=$4 count=$5
+  looked() {
+    capture "$window" "$name" "$size" || return 1
+    seen=$(differing "$work/$name.png" "$against")
+    if [ "$bound" = at-most ]; then [ "$seen" -le "$count" ]; else [ "$seen" -ge "$count" ]; fi
+  }
+  within "$seconds" looked
+}
+
 # Types a key into the window (the X server's own input, as a player's keyboard), once the
 # window has the focus.
 press() {
@@ -142,32 +155,19 @@ play_once() {
 
   step="slots-$edition ($run run): showing its cabinet"
   local seen=
-  cabinet_shown() {
-    capture "$window" "$edition-shown" "$size" || return 1
-    seen=$(differing "$work/$edition-shown.png" "$frame")
-    [ "$seen" -le $(($(echo "$size" | tr x '*') / 1000)) ]
-  }
-  within 30 cabinet_shown ||
+  picture_within "$edition-shown" 30 "$frame" at-most $(($(echo "$size" | tr x '*') / 1000)) ||
     fail "the window never showed the cabinet of $frame: $seen pixels differ at the last look"
 
   if [ "$run" = first ]; then
     step="slots-$edition: a coin (Enter)"
     press "$window" Return
-    coin_taken() {
-      capture "$window" "$edition-coin" "$size" || return 1
-      seen=$(differing "$work/$edition-coin.png" "$frame")
-      [ "$seen" -ge 50 ]
-    }
-    within 10 coin_taken || fail "the panel did not change after Enter ($seen pixels)"
+    picture_within "$edition-coin" 10 "$frame" at-least 50 ||
+      fail "the panel did not change after Enter ($seen pixels)"
 
     step="slots-$edition: a spin (space)"
     press "$window" space
-    spun() {
-      capture "$window" "$edition-spin" "$size" || return 1
-      seen=$(differing "$work/$edition-spin.png" "$work/$edition-coin.png")
-      [ "$seen" -ge 1000 ]
-    }
-    within 15 spun || fail "the reels did not change after space ($seen pixels)"
+    picture_within "$edition-spin" 15 "$work/$edition-coin.png" at-least 1000 ||
+      fail "the reels did not change after space ($seen pixels)"
 
     step="slots-$edition: F12 saves the picture in the Pictures folder"
     sleep 3 # the spin's win presentation, if any, over

@@ -7,22 +7,19 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <type_traits>
 
 #include "platform/speech.h"
+#include "platform/voice_worker.h"
 
 namespace slots {
 
@@ -100,89 +97,28 @@ void OnEnd(std::size_t msg_id, std::size_t /*client_id*/, int /*event*/) {
   if (ends.finished) ends.finished(id);
 }
 
-// What the voice asks of its thread.
-struct Command {
-  enum Kind { kSpeak, kStop, kRate } kind;
-  int id = 0;  // kSpeak: the utterance; kRate: the rate
-  std::string words;
-};
-
-// Shared by the voice and its thread, which may outlive the voice.
-struct Mailbox {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Command> commands;
-  bool quit = false;
-  bool dead = false;  // the service cannot be reached: commands are dropped
-  bool left = false;  // the thread is done with the library
-  std::condition_variable gone;
-  // When the thread's call to the library began (steady clock, ns), 0 between calls.
-  std::atomic<std::int64_t> call_began{0};
-
-  static std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  // Marks the thread in a call to the library (or out of it).
-  void InCall(bool in) { call_began = in ? Now() : 0; }
-  // The thread has been in one call longer than a server that answers takes.
-  bool Stuck() const {
-    const std::int64_t began = call_began;
-    return began != 0 && Now() - began > 100'000'000;
-  }
-};
-
-class DispatcherVoice : public Voice {
+class DispatcherVoice : public VoiceWorker {
  public:
-  DispatcherVoice(std::string program, std::function<void(int)> finished)
-      : program_(std::move(program)) {
+  DispatcherVoice(const std::string& program, std::function<void(int)> finished)
+      : VoiceWorker([program](VoiceInbox& inbox) { Run(inbox, program); }) {
     std::lock_guard lock(TheEnds().mutex);
     TheEnds().finished = std::move(finished);
   }
 
+  // The words handed over are sent (a fraction of a millisecond each) and the connection
+  // closed while the voice ends; a thread stuck in a call to a server that does not answer
+  // is not waited for.
   ~DispatcherVoice() override {
-    {
-      std::lock_guard lock(TheEnds().mutex);
-      TheEnds().finished = nullptr;
-    }
-    std::unique_lock lock(mailbox_->mutex);
-    if (!worker_.joinable()) return;
-    mailbox_->quit = true;
-    mailbox_->wake.notify_all();
-    // The words handed over are sent (a fraction of a millisecond each) and the connection
-    // closed, within 300 ms; a thread stuck in a call to a server that does not answer is
-    // not waited for at all.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (!mailbox_->left && !mailbox_->Stuck() && std::chrono::steady_clock::now() < deadline) {
-      mailbox_->gone.wait_for(lock, std::chrono::milliseconds(10));
-    }
-    lock.unlock();
-    worker_.detach();
+    std::lock_guard lock(TheEnds().mutex);
+    TheEnds().finished = nullptr;
   }
-
-  void Speak(int id, const std::string& words) override { Post({Command::kSpeak, id, words}); }
-  void Stop() override { Post({Command::kStop, 0, {}}); }
-  void SetRate(int rate) override { Post({Command::kRate, rate, {}}); }
 
  private:
-  void Post(Command command) {
-    std::lock_guard lock(mailbox_->mutex);
-    if (mailbox_->dead) return;
-    // A stop makes whatever waits before it moot, but the rate.
-    if (command.kind == Command::kStop) {
-      std::erase_if(mailbox_->commands, [](const Command& c) { return c.kind != Command::kRate; });
-    }
-    mailbox_->commands.push_back(std::move(command));
-    mailbox_->wake.notify_all();
-    if (!worker_.joinable()) worker_ = std::thread(Run, mailbox_, program_);
-  }
-
   static void Warn(const std::string& program, const std::string& why) {
     std::fprintf(stderr, "%s: no speech: %s\n", program.c_str(), why.c_str());
   }
 
-  static void Run(std::shared_ptr<Mailbox> mailbox, std::string program) {
+  static void Run(VoiceInbox& inbox, const std::string& program) {
     // A server that goes away under a write is an error of the call, not the end of the
     // program: SIGPIPE is blocked on this thread and the library's own, which it starts.
     sigset_t pipe;
@@ -194,9 +130,9 @@ class DispatcherVoice : public Voice {
     SpdConnection* connection = nullptr;
     if (Load(spd, why)) {
       char* error = nullptr;
-      mailbox->InCall(true);
-      connection = spd.open2(program.c_str(), "game", nullptr, kThreaded, nullptr, 1, &error);
-      mailbox->InCall(false);
+      connection = inbox.Calling([&] {
+        return spd.open2(program.c_str(), "game", nullptr, kThreaded, nullptr, 1, &error);
+      });
       if (connection == nullptr) {
         why = "speech-dispatcher does not answer";
         if (error != nullptr) why += std::string(" (") + error + ")";
@@ -205,46 +141,31 @@ class DispatcherVoice : public Voice {
     }
     if (connection == nullptr) {
       Warn(program, why);
-      std::lock_guard lock(mailbox->mutex);
-      mailbox->dead = true;
-      mailbox->commands.clear();
-      mailbox->left = true;
-      mailbox->gone.notify_all();
+      inbox.GiveUp();
       return;
     }
     connection->callback_end = OnEnd;
     connection->callback_cancel = OnEnd;
-    mailbox->InCall(true);
-    spd.set_notification_on(connection, kNotifyEnd);
-    spd.set_notification_on(connection, kNotifyCancel);
-    mailbox->InCall(false);
-    for (;;) {
-      std::unique_lock lock(mailbox->mutex);
-      mailbox->wake.wait(lock, [&] { return mailbox->quit || !mailbox->commands.empty(); });
-      if (mailbox->commands.empty()) break;  // quit, all sent
-      Command command = std::move(mailbox->commands.front());
-      mailbox->commands.pop_front();
-      lock.unlock();
-      mailbox->InCall(true);
-      switch (command.kind) {
-        case Command::kSpeak:
-          Say(spd, connection, command.id, command.words);
-          break;
-        case Command::kStop:
-          spd.cancel(connection);
-          break;
-        case Command::kRate:
-          spd.set_voice_rate(connection, command.id);
-          break;
-      }
-      mailbox->InCall(false);
+    inbox.Calling([&] {
+      spd.set_notification_on(connection, kNotifyEnd);
+      spd.set_notification_on(connection, kNotifyCancel);
+    });
+    while (std::optional<VoiceRequest> request = inbox.Next()) {
+      inbox.Calling([&] {
+        switch (request->kind) {
+          case VoiceRequest::kSpeak:
+            Say(spd, connection, request->id, request->words);
+            break;
+          case VoiceRequest::kStop:
+            spd.cancel(connection);
+            break;
+          case VoiceRequest::kRate:
+            spd.set_voice_rate(connection, request->id);
+            break;
+        }
+      });
     }
-    mailbox->InCall(true);
-    spd.close(connection);
-    mailbox->InCall(false);
-    std::lock_guard lock(mailbox->mutex);
-    mailbox->left = true;
-    mailbox->gone.notify_all();
+    inbox.Calling([&] { spd.close(connection); });
   }
 
   static void Say(const Library& spd, SpdConnection* connection, int id, const std::string& words) {
@@ -258,10 +179,6 @@ class DispatcherVoice : public Voice {
       ends.finished(id);  // refused, or said already
     }
   }
-
-  std::string program_;
-  std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
-  std::thread worker_;
 };
 
 }  // namespace
