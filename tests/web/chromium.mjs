@@ -7,16 +7,10 @@ import { join } from 'node:path';
 import { startProgram } from './browser_processes.mjs';
 import { answer, answers } from './browser_protocol.mjs';
 
-export async function openChromium(log, size) {
-  const profile = mkdtempSync(join(tmpdir(), 'slots-chromium-'));
-  const browser = startProgram('chromium', [
-    '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
-    '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--mute-audio',
-    `--window-size=${size}`, `--user-data-dir=${profile}`, 'about:blank',
-  ], ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], () => null, profile);
-  browser.done.catch(() => {});
-
-  const state = answers('chromium');
+// The DevTools protocol over chromium's pipe (its file descriptors 3 and 4, messages ended
+// by a zero byte): send(method, params, sessionId) resolves to a command's result;
+// `listeners` get every event.
+function devToolsPipe(browser, state) {
   let nextId = 1;
   const replies = new Map();
   const listeners = [];
@@ -40,40 +34,73 @@ export async function openChromium(log, size) {
     browser.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
     return answer(state, method, id, replies, (m) => (m.error ? new Error(method + ': ' + m.error.message) : null));
   }
+  return { send, listeners };
+}
 
+// A page of its own, attached: the session its commands go to.
+async function attachPage(send) {
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+  for (const domain of ['Page', 'Runtime', 'Performance']) await send(domain + '.enable', {}, sessionId);
+  return sessionId;
+}
+
+// What the page's events say: its console and exceptions to `log`; a question before it is
+// left (beforeunload) answered "leave", and counted. Gives the count so far.
+function listenToPage(listeners, page, sessionId, log) {
+  let leaveQuestions = 0;
+  listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    if (m.method === 'Page.javascriptDialogOpening' && m.params.type === 'beforeunload') {
+      leaveQuestions++;
+      page('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
+    }
+    if (m.method === 'Runtime.consoleAPICalled') log(m.params.args.map((a) => a.value).join(' '));
+    if (m.method === 'Runtime.exceptionThrown') log('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
+  });
+  return () => leaveQuestions;
+}
+
+const kKeys = {
+  Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
+  ' ': { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
+  ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
+};
+
+// A key pressed and released on the page, with Alt or not.
+async function pressKey(page, name, alt) {
+  const k = kKeys[name] || {
+    key: name, code: 'Key' + name.toUpperCase(), windowsVirtualKeyCode: name.toUpperCase().charCodeAt(0), text: name,
+  };
+  const modifiers = alt ? 1 : 0;
+  const text = alt ? undefined : k.text;
+  await page('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...k, text, modifiers });
+  await page('Input.dispatchKeyEvent', {
+    type: 'keyUp', key: k.key, code: k.code, windowsVirtualKeyCode: k.windowsVirtualKeyCode, modifiers,
+  });
+}
+
+export async function openChromium(log, size) {
+  const profile = mkdtempSync(join(tmpdir(), 'slots-chromium-'));
+  const browser = startProgram('chromium', [
+    '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
+    '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--mute-audio',
+    `--window-size=${size}`, `--user-data-dir=${profile}`, 'about:blank',
+  ], ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], () => null, profile);
+  browser.done.catch(() => {});
+  const state = answers('chromium');
+  const { send, listeners } = devToolsPipe(browser, state);
   let sessionId;
-  const page = (method, params) => send(method, params, sessionId);
   try {
-    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-    ({ sessionId } = await send('Target.attachToTarget', { targetId, flatten: true }));
-    await page('Page.enable');
-    await page('Runtime.enable');
-    await page('Performance.enable');
+    sessionId = await attachPage(send);
   } catch (error) {
     // A browser that cannot be set up is stopped, not left behind.
     await browser.stop();
     throw error;
   }
-  // A page that asks before it is left (beforeunload) is left: the question is counted.
-  let leaveQuestions = 0;
-  listeners.push((m) => {
-    if (m.method === 'Page.javascriptDialogOpening' && m.sessionId === sessionId && m.params.type === 'beforeunload') {
-      leaveQuestions++;
-      page('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
-    }
-    if (m.method === 'Runtime.consoleAPICalled' && m.sessionId === sessionId) {
-      log(m.params.args.map((a) => a.value).join(' '));
-    }
-    if (m.method === 'Runtime.exceptionThrown' && m.sessionId === sessionId) {
-      log('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
-    }
-  });
+  const page = (method, params) => send(method, params, sessionId);
+  const leaveQuestions = listenToPage(listeners, page, sessionId, log);
 
-  const keys = {
-    Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
-    ' ': { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
-    ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
-  };
   return {
     name: 'chromium',
     navigate: (url) => page('Page.navigate', { url }),
@@ -82,17 +109,7 @@ export async function openChromium(log, size) {
       if (r.exceptionDetails) throw new Error(expression + ': ' + JSON.stringify(r.exceptionDetails));
       return r.result.value;
     },
-    async press(name, { alt = false } = {}) {
-      const k = keys[name] || {
-        key: name, code: 'Key' + name.toUpperCase(), windowsVirtualKeyCode: name.toUpperCase().charCodeAt(0), text: name,
-      };
-      const modifiers = alt ? 1 : 0;
-      const text = alt ? undefined : k.text;
-      await page('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...k, text, modifiers });
-      await page('Input.dispatchKeyEvent', {
-        type: 'keyUp', key: k.key, code: k.code, windowsVirtualKeyCode: k.windowsVirtualKeyCode, modifiers,
-      });
-    },
+    press: (name, { alt = false } = {}) => pressKey(page, name, alt),
     async click(x, y) {
       for (const type of ['mousePressed', 'mouseReleased']) {
         await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
@@ -117,6 +134,6 @@ export async function openChromium(log, size) {
     cpuSeconds: browser.cpuSeconds,
     pid: browser.child.pid,
     devtools: page, // devtools(method, params): any DevTools command on the page
-    leaveQuestions: () => leaveQuestions, // how often a page asked before it was left
+    leaveQuestions, // how often a page asked before it was left
   };
 }
