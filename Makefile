@@ -70,15 +70,17 @@ web: deps
 	cmake --build $(WEB) -j $(JOBS)
 
 # The page in chromium, firefox and webkit: each program's screens against the golden
-# frames, its tones, its keys, its end and its full screen. ONLY=PATTERN runs only the
-# checks whose name matches PATTERN (a regular expression, such as ONLY='leaving asks'),
-# BROWSER=NAME in that browser alone; LIST=1 names every check without running any.
+# frames, its tones, its keys, its end and its full screen (tests/web/web_test.mjs), after
+# the tests of the server and of the browsers' driver. ONLY=TEXT runs only the checks whose
+# name holds TEXT or matches it as a regular expression (such as ONLY='leaving asks'), and
+# BROWSER=NAME in that browser alone; LIST=1 names every check without running any. With
+# ONLY or LIST, the server's and the driver's tests are left out.
 #   make test-web ONLY='header' BROWSER=firefox
 export SLOTS_WEB_ONLY := $(ONLY)
 export SLOTS_WEB_BROWSER := $(BROWSER)
 export SLOTS_WEB_LIST := $(LIST)
 test-web: web
-	node --test tests/web/serve_test.mjs tests/web/browsers_test.mjs
+	@[ -n "$(ONLY)$(LIST)" ] || node --test tests/web/serve_test.mjs tests/web/browsers_test.mjs
 	tests/web/run_engines.sh $(WEB)/web tests/golden
 
 # Serves the page on this machine only, gzipped and revalidated by ETag: http://127.0.0.1:$(WEB_PORT)/

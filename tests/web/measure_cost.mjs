@@ -22,6 +22,7 @@ import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser, treeCpuByKind, treeCpuByThread, treeCpuSeconds } from './browsers.mjs';
+import { sleep, untilIn } from './steps.mjs';
 
 // The tests' hook, which the server puts into the page (see test_hook.js).
 const testHook = fileURLToPath(new URL('./test_hook.js', import.meta.url));
@@ -48,7 +49,6 @@ const guard = setTimeout(() => {
   process.exit(1);
 }, 600_000);
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const children = [];
 function run(command, argv, env = {}) {
   const child = spawn(command, argv, { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env } });
@@ -143,13 +143,7 @@ async function measureSize([w, h], base) {
   const floor = await openBrowser('chromium', { window: [w, h] });
   const moving = await openBrowser('chromium', { window: [w, h] });
   const evaluate = (e) => browser.evaluate(e);
-  const until = async (what, expression, ms = 30_000, b = browser) => {
-    const deadline = Date.now() + ms;
-    while (!(await b.evaluate(expression))) {
-      if (Date.now() > deadline) throw new Error('waited ' + ms / 1000 + ' s for ' + what);
-      await sleep(50);
-    }
-  };
+  const until = (what, expression, ms = 30_000, b = browser) => untilIn(b, what, expression, ms, { every: 50 });
   try {
     await floor.navigate(`${base}floor/index.html`);
     await floor.setViewport([w, h]);

@@ -13,6 +13,7 @@ import { join } from 'node:path';
 
 import { serve } from '../../tools/serve_web.mjs';
 import { openBrowser } from './browsers.mjs';
+import { sleep } from './steps.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -31,7 +32,6 @@ const guard = setTimeout(() => {
   console.error('measure_first_visit: no end after 15 minutes');
   process.exit(1);
 }, 900_000);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A link to 127.0.0.1:`port` that carries `bytesPerSecond` towards the browser, shared by
 // every connection alike, a packet each in turn.
