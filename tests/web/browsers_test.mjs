@@ -34,9 +34,11 @@ test('webkit: a browser that stops answering fails with where it stood; closed, 
     let started = [];
     try {
       assert.equal(await browser.evaluate('new Promise((r) => setTimeout(() => r(6 * 7), 10))'), 42);
-      const minibrowser = running().find((pid) => named(pid) === 'MiniBrowser');
-      assert.ok(minibrowser, 'no MiniBrowser under the test: ' + running().map(named));
-      process.kill(minibrowser, 'SIGSTOP');
+      // The browser and its driver stopped: a browser stopped alone, its driver at times
+      // answers the next command at once with an error of its own, which is an answer.
+      const stopping = running().filter((pid) => ['MiniBrowser', 'WebKitWebDriver'].includes(named(pid)));
+      assert.equal(stopping.length, 2, 'no MiniBrowser and WebKitWebDriver under the test: ' + running().map(named));
+      stopping.forEach((pid) => process.kill(pid, 'SIGSTOP'));
       started = running();
       const sent = performance.now();
       await assert.rejects(browser.evaluate('1 + 1'), /webkit did not answer POST \/execute\/async in 5 s/);
