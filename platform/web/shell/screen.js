@@ -57,8 +57,6 @@ function fitScanlines(h, lines) {
 
 const kMostScaledFactor = table.kMostSharpFactor;
 const kMostScaledSize = table.kMostSharpSize;
-// The height of a strip the picture is drawn in, in canvas rows (see draw()).
-const kStripRows = 64;
 let layout = null; // the sizes the canvas was last drawn at
 let picture = null; // where the picture was last drawn (see the event 'drawn')
 
@@ -113,38 +111,20 @@ function draw(first = 0, last = native.height) {
   const margin = Math.ceil(smooth ? perRow : (2 * h) / scaled.height) + 1;
   const top = Math.max(y, Math.floor(y + first * perRow) - margin);
   const bottom = Math.min(y + h, Math.ceil(y + last * perRow) + margin);
-  // The picture is drawn in strips of kStripRows canvas rows, each from the source rows
-  // under it (and two either side, more than the smooth scaling reads), clipped to the strip
-  // and the band: a browser may otherwise scale and composite the whole picture for every
-  // band, clipped or not. A strip is always drawn with the same source rows at the same
-  // place, so a row drawn with a band is the row drawn with the whole picture.
-  const picturePart = smooth ? from : scaled;
-  const perSourceRow = h / picturePart.height;
-  if (look === 'scanlines') fitScanlines(h, native.height);
-  const bands = look === 'scanlines' && darkening > 0;
+  view.save();
+  view.beginPath();
+  view.rect(x, top, w, bottom - top);
+  view.clip();
+  view.imageSmoothingEnabled = true;
   view.imageSmoothingQuality = 'low';
-  for (let strip = Math.floor((top - y) / kStripRows); y + strip * kStripRows < bottom; strip++) {
-    const stripTop = Math.max(top, y + strip * kStripRows);
-    const stripBottom = Math.min(bottom, y + (strip + 1) * kStripRows);
-    const from0 = Math.max(0, Math.floor((strip * kStripRows) / perSourceRow) - 2);
-    const from1 = Math.min(picturePart.height, Math.ceil(((strip + 1) * kStripRows) / perSourceRow) + 2);
-    view.save();
-    view.beginPath();
-    view.rect(x, stripTop, w, stripBottom - stripTop);
-    view.clip();
-    view.imageSmoothingEnabled = true;
-    view.drawImage(picturePart, 0, from0, picturePart.width, from1 - from0,
-                   x, y + from0 * perSourceRow, w, (from1 - from0) * perSourceRow);
-    view.restore();
-  }
-  if (bands) {
-    // One canvas row a row of the light: only the band's rows, unscaled down the picture.
-    view.save();
+  view.drawImage(smooth ? from : scaled, x, y, w, h);
+  if (look === 'scanlines') fitScanlines(h, native.height);
+  if (look === 'scanlines' && darkening > 0) {
     view.globalCompositeOperation = 'multiply';
     view.imageSmoothingEnabled = false;
-    view.drawImage(scanlines, 0, top - y, 1, bottom - top, x, top, w, bottom - top);
-    view.restore();
+    view.drawImage(scanlines, x, y, w, h);
   }
+  view.restore();
   picture = { x, y, w, h, outW, outH, scaledW: smooth ? 0 : scaled.width, scaledH: smooth ? 0 : scaled.height,
     screenW: native.width, screenH: native.height, look, darkening: look === 'scanlines' ? darkening : 0 };
   tell('drawn', picture);
