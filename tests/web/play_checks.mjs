@@ -1,7 +1,7 @@
 // The page's paths between the player and the game: each on-screen key reaches the game as
 // its own key; a pause cut by a hidden tab lasts what was left of it once the tab is shown;
-// showing the tab again leaves a resting audio at rest; audio resting a while is closed and
-// made anew for the next tone. Each check is a function of the steps `t` (steps.mjs).
+// showing the tab again leaves a resting audio at rest. Each check is a function of the
+// steps `t` (steps.mjs).
 
 // The on-screen keys and what the game must take from each, as WebMachine::KeyTyped reads
 // it: kind 0 a character by its code point, 1 a control character, 2 a PC scan code.
@@ -138,34 +138,8 @@ async function showingTheTabAgainLeavesARestingAudioAtRest(t) {
   await t.until('the audio running for the spin\'s tones', `slotsTest.audioState().state === 'running' && !slotsTest.audioState().stopped`, 10_000);
 }
 
-// Audio resting a while is closed (where the browser made it quickly; here whatever its
-// start took), and the next spin makes it anew: every tone the game plays begins, none
-// waits, and the game plays on. Where making it anew took long, quiet audio is only
-// suspended from then on.
-async function restingAudioClosedAndMadeAnewForTheNextTone(t) {
-  await t.load('slots-a', '&quiet=close');
-  await t.until('the quiet audio closed', `slotsTest.audioState()?.stopped === 'closed'`, 15_000);
-  for (let spin = 0; spin < 2; spin++) {
-    const began = await t.evaluate('slotsTest.record.tones.length');
-    await t.press(' ');
-    await t.keyWaits(2 + spin);
-    await t.until('every tone of the spin begun', 'slotsTest.record.tones.length === slotsTest.record.queued.length', 10_000);
-    const [begun, audio, latencyMs] = await t.evaluate(
-      `[slotsTest.record.tones.length - ${began}, slotsTest.audioState(), slotsTest.record.tones[${began}]?.latencyMs]`);
-    if (begun === 0) throw new Error(`spin ${spin + 1}: no tone began`);
-    if (!audio || audio.underruns > 0) throw new Error(`spin ${spin + 1}: the audio ${JSON.stringify(audio)}`);
-    t.figure(`the audio made anew: spin ${spin + 1}'s ${begun} tones begun, the first ${latencyMs?.toFixed(1)} ms ` +
-      `after the game played it; quiet audio then ${audio.closesQuiet ? 'closed' : 'suspended'}`);
-    // Heard this late (the page's rule: 100 ms from the tone), the audio is not to be closed again.
-    if (latencyMs > 110 && audio.closesQuiet) throw new Error(`heard ${latencyMs.toFixed(0)} ms late, and still closed when quiet`);
-    if (!audio.closesQuiet) return; // made anew slowly: suspended from now on
-    await t.until('the quiet audio closed again', `slotsTest.audioState()?.stopped === 'closed'`, 15_000);
-  }
-}
-
 export const playChecks = [
   { name: 'slots-a: each on-screen key reaches the game as its own key', run: eachOnScreenKeyReachesTheGameAsItsOwnKey },
   { name: 'slots-a: a pause cut by a hidden tab lasts what was left of it once shown', run: aPauseCutByAHiddenTabLastsWhatWasLeft },
   { name: 'slots-a: showing the tab again leaves a resting audio at rest', run: showingTheTabAgainLeavesARestingAudioAtRest },
-  { name: 'slots-a: audio resting a while is closed, and made anew for the next tone', run: restingAudioClosedAndMadeAnewForTheNextTone },
 ];

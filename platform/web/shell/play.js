@@ -2,8 +2,7 @@
 // page's modules to the browser machine (web_machine.cpp, web_program.cpp), which calls
 // Module.slots, and loads the program. Test settings in the address: seconds=N fixes the
 // time of day the game seeds its random source with, stops=12,5,3 forces the first spin's
-// stops, speaker=script runs the speaker in a script processor, quiet=close closes quiet
-// audio whatever its start took, mute plays without sound.
+// stops, speaker=script runs the speaker in a script processor, mute plays without sound.
 
 import { liveRegion } from './words.js';
 import { keepAwake } from './awake.js';
@@ -334,7 +333,6 @@ sound.configure({
   program,
   off: params.has('mute'),
   script: params.get('speaker') === 'script',
-  closeQuiet: params.get('quiet') === 'close',
   speakerWasm,
   silent: (why) => overlay.showNote('No sound: ' + why),
   note: (text) => overlay.showNote(text),

@@ -31,7 +31,7 @@ const kSlowStartMs = 100;
 const kCloseQuietMs = 5000;
 const kTicksPerSecond = 1193182 / 65536;
 
-let options = { program: '', off: false, script: false, closeQuiet: false, speakerWasm: null, silent: () => {}, note: () => {} };
+let options = { program: '', off: false, script: false, speakerWasm: null, silent: () => {}, note: () => {} };
 let audio = null;
 let prepared = null;
 let output = null; // the gain between the speaker and the audio device
@@ -41,7 +41,6 @@ let quietStop = 'suspend';
 let closesQuiet = false; // quiet audio is closed a while after it was suspended
 let closing = 0; // the timer that closes it
 let closedQuiet = null; // while the quiet audio is closed: the messages for the next speaker
-let reopenedAt = null; // when the audio was last made anew, until its first tone is heard
 let readiness = 'starting'; // then 'running', or 'silent' when the game plays without
 let resuming = 0; // resumes on their way
 let resumeWhenShown = false;
@@ -58,8 +57,7 @@ onMuted(() => {
 });
 
 // `program` names the page's program in warnings; `off`: no sound at all (?mute); `script`:
-// the speaker in a script processor (?speaker=script); `closeQuiet`: quiet audio closed
-// however long the audio took to start (?quiet=close); `speakerWasm`: a promise of
+// the speaker in a script processor (?speaker=script); `speakerWasm`: a promise of
 // speaker.wasm's bytes; `silent(why)` tells the player why the game plays without sound,
 // `note(text)` anything else about the sound ('' takes it back).
 export function configure(given) {
@@ -126,7 +124,7 @@ async function run() {
     if (audio.state !== 'running' && !activated) return awaitGesture(begun);
     if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
     const ms = performance.now() - begun;
-    closesQuiet = worklet() && node instanceof AudioWorkletNode && (ms <= kSlowStartMs || options.closeQuiet);
+    closesQuiet = worklet() && node instanceof AudioWorkletNode && ms <= kSlowStartMs;
     tell('sound', { ms });
     return 'running';
   } catch (error) {
@@ -236,7 +234,6 @@ function closeQuiet() {
 // next key or tap starts it.
 async function reopen() {
   const asked = performance.now();
-  reopenedAt = asked;
   const waitingMessages = closedQuiet;
   closedQuiet = null;
   let context = null;
@@ -339,10 +336,6 @@ function heard(m) {
   tell('peak', { peak: m.peak });
   if (m.started) {
     const atMs = audio ? onPageClock(m.at) : null;
-    // Audio made anew that was heard only late (its first sample, not only its start, counts):
-    // quiet audio is only suspended from now on.
-    if (reopenedAt !== null && atMs !== null && atMs - reopenedAt > kSlowStartMs) closesQuiet = false;
-    reopenedAt = null;
     m.started.forEach((tone, i) => {
       const sent = tones.waiting.shift();
       if (!sent) return; // sent before the speaker was silenced
