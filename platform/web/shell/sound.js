@@ -6,9 +6,8 @@
 // starts with it and draws at once, while its first tone waits until the sound runs or has
 // failed (ready()); a game started where no gesture came yet (from a gamepad) plays
 // unheard until the player's first key or tap starts the sound. A speaker quiet for a
-// while stops the audio (suspends it, and a while later closes it where the browser makes
-// a new one at once); the next tone starts it again. A hidden page suspends the audio until
-// it is shown again.
+// while stops the audio; the next tone starts it again. A hidden page suspends the audio
+// until it is shown again.
 
 import { tell } from './events.js';
 import { level, onMuted } from './mute.js';
@@ -23,12 +22,6 @@ const kUngesturedSoundStartMs = 500;
 // browser nothing. Where the audio then takes longer than this to start again, the page
 // learns from that once and from then on only disconnects the speaker from the output.
 const kSlowStartMs = 100;
-// A suspended audio still keeps a browser's processes busy (chromium's, about 0.4 % of a
-// core): where the audio started within kSlowStartMs, audio suspended this long is closed,
-// and the next tone makes it anew (chromium does in about 10 ms); once that took longer
-// than kSlowStartMs, quiet audio is only suspended. Not at once: a game that plays on by
-// itself falls quiet for a second now and then.
-const kCloseQuietMs = 5000;
 const kTicksPerSecond = 1193182 / 65536;
 
 let options = { program: '', off: false, script: false, speakerWasm: null, silent: () => {}, note: () => {} };
@@ -38,9 +31,6 @@ let output = null; // the gain between the speaker and the audio device
 let speakerNode = null;
 let speakerConnected = true;
 let quietStop = 'suspend';
-let closesQuiet = false; // quiet audio is closed a while after it was suspended
-let closing = 0; // the timer that closes it
-let closedQuiet = null; // while the quiet audio is closed: the messages for the next speaker
 let readiness = 'starting'; // then 'running', or 'silent' when the game plays without
 let resuming = 0; // resumes on their way
 let resumeWhenShown = false;
@@ -119,13 +109,15 @@ async function run() {
       }
     }
     if (!node) node = await scriptSpeaker(wasm);
-    connectSpeaker(node);
+    output = audio.createGain();
+    output.gain.value = level();
+    output.connect(audio.destination);
+    node.connect(output);
+    speakerNode = node;
     await running;
     if (audio.state !== 'running' && !activated) return awaitGesture(begun);
     if (audio.state !== 'running') throw new Error(`the sound did not start in ${startMs / 1000} s`);
-    const ms = performance.now() - begun;
-    closesQuiet = worklet() && node instanceof AudioWorkletNode && ms <= kSlowStartMs;
-    tell('sound', { ms });
+    tell('sound', { ms: performance.now() - begun });
     return 'running';
   } catch (error) {
     warn(`no sound (${error.message}); playing silently`);
@@ -162,18 +154,8 @@ function silently(why) {
   return 'silent';
 }
 
-// The speaker's node to the device, through the output's gain.
-function connectSpeaker(node) {
-  output = audio.createGain();
-  output.gain.value = level();
-  output.connect(audio.destination);
-  node.connect(output);
-  speakerNode = node;
-  speakerConnected = true;
-}
-
-// The speaker in an audio worklet; gives its node. `waitingMessages`: what it is told first.
-async function workletSpeaker(wasm, waitingMessages = []) {
+// The speaker in an audio worklet; gives its node.
+async function workletSpeaker(wasm) {
   await audio.audioWorklet.addModule('speaker.js');
   const node = new AudioWorkletNode(audio, 'slots-speaker', {
     numberOfInputs: 0,
@@ -187,7 +169,6 @@ async function workletSpeaker(wasm, waitingMessages = []) {
     options.silent('the speaker stopped.');
     speakerGone();
   };
-  waitingMessages.forEach((m) => node.port.postMessage(m));
   tellSpeaker = (m) => node.port.postMessage(m);
   tell('speaker', { runs: 'audio worklet' });
   return node;
@@ -208,58 +189,7 @@ async function scriptSpeaker(wasm) {
 export function close() {
   if (audio) audio.close().catch(() => {});
   audio = null;
-  closedQuiet = null;
   speakerGone();
-}
-
-// The quiet audio closed: what the game sends meanwhile waits for the next speaker, which
-// the next tone makes (reopen).
-function closeQuiet() {
-  closing = 0;
-  if (!audio || audio.state !== 'suspended' || resuming > 0 || tones.sent !== tones.begun) return;
-  const closed = audio;
-  speakerNode.port.onmessage = null; // the old speaker's last words are not the new one's
-  audio = null;
-  output = null;
-  speakerNode = null;
-  const waitingMessages = [];
-  closedQuiet = waitingMessages;
-  tellSpeaker = (m) => waitingMessages.push(m);
-  closed.close().catch(() => {});
-}
-
-// A new audio and speaker for the tones that came since the quiet audio was closed. Where
-// that took long, quiet audio is only suspended from then on; where the new audio does not
-// run (a browser that wants a gesture again), the game plays on unheard until the player's
-// next key or tap starts it.
-async function reopen() {
-  const asked = performance.now();
-  const waitingMessages = closedQuiet;
-  closedQuiet = null;
-  let context = null;
-  try {
-    context = newContext();
-    audio = context;
-    const running = Promise.race([resume(), new Promise((r) => setTimeout(r, kSoundStartMs))]);
-    const node = await workletSpeaker(await options.speakerWasm, waitingMessages);
-    if (audio !== context) {
-      speakerGone(); // the game ended meanwhile
-      return;
-    }
-    connectSpeaker(node);
-    await running;
-    if (audio !== context) return;
-    if (performance.now() - asked > kSlowStartMs) closesQuiet = false;
-    if (context.state !== 'running' && !document.hidden) {
-      silence();
-      awaitGesture(asked);
-    }
-  } catch (error) {
-    if (context && audio !== context) return;
-    console.warn(`${options.program}: no sound (${error.message}); playing silently`);
-    close();
-    options.silent(error.message + '; the game plays silently.');
-  }
 }
 
 // The speaker stopped: tones are no longer sent, and none is waited for.
@@ -292,7 +222,6 @@ function stopQuiet() {
   if (!audio) return;
   if (quietStop === 'suspend') {
     if (audio.state === 'running') audio.suspend();
-    if (closesQuiet && !closing) closing = setTimeout(closeQuiet, kCloseQuietMs);
   } else if (speakerConnected) {
     speakerNode.disconnect();
     speakerConnected = false;
@@ -303,12 +232,6 @@ function stopQuiet() {
 function wake() {
   if (document.hidden) {
     resumeWhenShown = true;
-    return;
-  }
-  clearTimeout(closing);
-  closing = 0;
-  if (closedQuiet) {
-    reopen();
     return;
   }
   if (!speakerConnected) {
@@ -363,25 +286,18 @@ function followVisibility() {
       }
       return;
     }
-    if (resumeWhenShown && closedQuiet) reopen();
-    else if (resumeWhenShown && audio) resume().catch(() => {});
+    if (resumeWhenShown && audio) resume().catch(() => {});
     resumeWhenShown = false;
   });
 }
 
 // The audio's state and, where the browser counts them, its gaps in the output.
 export function audioState() {
-  if (closedQuiet) {
-    // The gain is the one the next audio starts with.
-    return { state: 'closed', quietStop, closesQuiet, stopped: 'closed', underruns: null, underrunMs: null, seconds: null,
-      baseLatencyMs: 0, gain: level() };
-  }
   if (!audio) return null;
   const stats = audio.playbackStats;
   return {
     state: audio.state,
     quietStop, // how a quiet speaker is stopped
-    closesQuiet, // and whether it is closed a while later
     stopped: audio.state === 'suspended' ? 'suspended' : speakerConnected ? null : 'disconnected',
     underruns: stats ? stats.underrunEvents : null,
     underrunMs: stats ? stats.underrunDuration * 1000 : null,
