@@ -98,6 +98,20 @@ mv "$work/unpacked/$(basename "$zip" .zip)" "$folder" || fail "no folder $(basen
 
 # The window of exactly that title (a regular expression), or nothing.
 window_titled() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
+# Waits up to $1 s for a visible window whose title matches $2; its id goes in $found.
+found=
+window_within() {
+  local seconds=$1 pattern=$2
+  find_titled() { found=$(window_titled "$pattern") && [ -n "$found" ]; }
+  within "$seconds" find_titled
+}
+# Starts the program $1 (slots-a, ...) in the empty folder, what it says going to $2; its
+# process id goes in $pid.
+start_program() {
+  (cd "$work/empty" && exec "$root/scripts/wine-run" --prefix "$WINEPREFIX" \
+    "$folder/$1.exe") >"$2" 2>&1 &
+  pid=$!
+}
 
 # The window's picture scaled back to the golden frame's size (the centre of each of its
 # pixels), as $work/$2.png.
@@ -142,12 +156,9 @@ play_once() {
   step="slots-$edition ($run run): opening its window"
   local launched=$SECONDS launched_ns
   launched_ns=$(date +%s%N)
-  (cd "$work/empty" && exec "$root/scripts/wine-run" --prefix "$WINEPREFIX" \
-    "$folder/slots-$edition.exe") >"$log" 2>&1 &
-  pid=$!
-  window=
-  find_window() { window=$(window_titled "^$title( \\(sound off\\))?\$") && [ -n "$window" ]; }
-  within 60 find_window || fail "no window titled \"$title\" in 60 s; it said: $(cat "$log")"
+  start_program "slots-$edition" "$log"
+  window_within 60 "^$title( \\(sound off\\))?\$" || fail "no window titled \"$title\" in 60 s; it said: $(cat "$log")"
+  window=$found
   say "slots-$edition opened its window in $((($(date +%s%N) - launched_ns) / 1000000)) ms"
   local name muted
   name=$(xdotool getwindowname "$window")
@@ -224,12 +235,9 @@ done
 step="slots-c with a broken SETCGA: its problem in a box"
 head -c 100 "$folder/SETCGA" >"$work/empty/SETCGA"
 log=$work/slots-c-problem.log
-(cd "$work/empty" && exec "$root/scripts/wine-run" --prefix "$WINEPREFIX" \
-  "$folder/slots-c.exe") >"$log" 2>&1 &
-pid=$!
-box=
-find_box() { box=$(window_titled '^slots-c$') && [ -n "$box" ]; }
-within 60 find_box || fail "no box titled slots-c; it said: $(cat "$log")"
+start_program slots-c "$log"
+window_within 60 '^slots-c$' || fail "no box titled slots-c; it said: $(cat "$log")"
+box=$found
 grep -q "^slots-c: .*SETCGA.*cut short" "$log" || fail "no line on standard error: $(cat "$log")"
 press "$box" Return
 ended() { ! kill -0 "$pid" 2>/dev/null; }
