@@ -187,7 +187,9 @@ play_once() {
     within 10 saved || fail "no slots-$edition-*.png in $pictures; it said: $(cat "$log")"
     local picture
     picture=$(compgen -G "$pictures/slots-$edition-*.png" | head -n 1)
-    identify "$picture" >/dev/null 2>&1 || fail "$picture is not a picture"
+    # The file is there as soon as it is made, and whole once written.
+    whole() { identify "$picture" >/dev/null 2>&1; }
+    within 10 whole || fail "$picture is not a picture"
     grep -q "saved the picture as" "$log" || fail "no line about the picture: $(cat "$log")"
 
     step="slots-$edition: Alt+M keeps the sound setting"
