@@ -46,11 +46,14 @@ function restamp(folder) {
 
 // --- what the browser keeps -------------------------------------------------------------
 
-// What the browser keeps: {cache name: {file: SHA-256}}, and its worker's state.
+// What the browser keeps: {cache name: {file: SHA-256}}, and its worker's state. Opening a
+// cache makes it when it is not there: one the worker deleted while the caches before it
+// were read (hashing a build takes a while) would be made again, empty, and stay.
 const kKept = `(async () => {
   const hex = (b) => [...new Uint8Array(b)].map((x) => x.toString(16).padStart(2, '0')).join('');
   const out = {};
   for (const name of await caches.keys()) {
+    if (!(await caches.has(name))) continue; // deleted meanwhile
     const cache = await caches.open(name);
     const files = {};
     for (const r of await cache.keys()) {
